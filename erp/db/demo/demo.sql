@@ -1,0 +1,1 @@
+-- Deterministic demo data; psql variable :labels gives the number of labels.

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+struct pg_conn;
+typedef struct pg_conn PGconn;
+
+namespace qe {
+
+class Query;
+
+// The database component "Data_Base": every statement of the library runs through it. It either
+// adopts a connection opened by someone else (the host), which it never closes, or opens its own
+// from its parameter list. It knows its open data sets and runs explicit transactions; outside one,
+// each statement commits at once.
+class Database {
+public:
+    explicit Database(const QString& name = QStringLiteral("Data_Base"));
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    const QString& name() const { return name_; }
+
+    // The database of that name, as the platform's session finds it (the library's queries and
+    // routines use "Data_Base"); throws qe::Error when none exists.
+    static Database& named(const QString& name);
+
+    // Runs every statement in the session of a connection that the caller owns and keeps open.
+    void adopt(PGconn* handle);
+    // Drops the connection: an adopted one is forgotten, an own one is closed.
+    void release();
+    bool connected() const { return handle_ != nullptr; }
+    bool ownsConnection() const { return owned_; }
+    // The connection in use; throws DatabaseError when there is none.
+    PGconn* handle() const;
+
+    // Parameter list: lines "name=value". May only be replaced while there is no connection
+    // (throws std::logic_error otherwise).
+    const QStringList& params() const { return params_; }
+    void setParams(const QStringList& lines);
+    // Value of the first line whose name matches (case-insensitive); the line splits at its first
+    // "=". Empty when there is no such line.
+    QString paramValue(const QString& name) const;
+
+    // Opens a connection of its own from the parameter list (names that libpq knows are passed on,
+    // the rest is kept for the library) and then runs afterConnect. Never used with an adopted handle.
+    void open();
+    std::function<void(Database&)> afterConnect;
+
+    void startTransaction();
+    void commit();
+    void rollback();
+    bool inTransaction() const { return inTransaction_; }
+
+    // Closes every open query of this database (their "after close" events run).
+    void closeDataSets();
+
+private:
+    friend class Query;
+    void attach(Query* query);
+    void detach(Query* query);
+    void execCommand(const char* sql);
+
+    QString name_;
+    PGconn* handle_ = nullptr;
+    bool owned_ = false;
+    bool inTransaction_ = false;
+    QStringList params_;
+    std::vector<Query*> queries_;
+};
+
+// The library's one database, "Data_Base".
+inline Database& dataBase() { return Database::named(QStringLiteral("Data_Base")); }
+
+}  // namespace qe

@@ -1,0 +1,180 @@
+#pragma once
+
+#include "data/Variant.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace qe {
+
+class Database;
+class Query;
+
+// How a parameter travels to the server.
+enum class ParamType { Unknown, Integer, Float, Date, DateTime, Text };
+
+// Kind of a result column.
+enum class FieldType { Unknown, Integer, Float, Text, DateTime, Boolean };
+
+// A named parameter of a query: a colon and a name in the SQL text. Every occurrence of a name
+// (compared without regard to case) takes the same value.
+class Param {
+public:
+    explicit Param(const QString& name) : name_(name) {}
+    const QString& name() const { return name_; }
+    ParamType type() const { return type_; }
+    const Variant& value() const { return value_; }
+    bool isBound() const { return type_ != ParamType::Unknown; }
+    bool isNull() const { return value_.isEmptyOrNull(); }
+
+    void setAsFloat(double v);
+    void setAsInteger(qint64 v);
+    void setAsDate(const QDate& v);  // a date without time
+    void setAsDateTime(const QDateTime& v);
+    void setAsString(const QString& v);
+    // Binds SQL NULL of the given type.
+    void setNull(ParamType type);
+    // Binds a variant by its kind (numbers, dates, texts; Empty and Null give NULL).
+    void setValue(const Variant& v);
+
+private:
+    QString name_;
+    ParamType type_ = ParamType::Unknown;
+    Variant value_;
+};
+
+// A column of the current row of a query, or of a given row.
+class Field {
+public:
+    Field(Query& query, int column, int row = -1) : query_(&query), column_(column), row_(row) {}
+    const QString& name() const;
+    int index() const { return column_; }
+    FieldType type() const;
+
+    bool isNull() const;
+    Variant value() const;
+    // Text as the user reads it: numbers as the server wrote them, dates "dd/mm/yyyy" with
+    // " hh:mm:ss" when the time is not midnight; "" for NULL.
+    QString asString() const;
+    qint64 asInteger() const;  // NULL reads 0
+    double asFloat() const;    // NULL reads 0
+    QDateTime asDateTime() const;  // NULL reads an invalid date-time
+    // Edits the row in memory only (a cached update); nothing ever reaches the server.
+    void setValue(const Variant& v);
+
+    // Display format of the column ("" none), e.g. ",0.000"; kept by the query across openings.
+    QString displayFormat() const;
+    void setDisplayFormat(const QString& format);
+
+private:
+    Query* query_;
+    int column_;
+    int row_;
+};
+
+// A statement with named parameters on a Database, holding its result rows in memory (read in
+// place, never copied row by row) with a cursor and in-memory edits.
+//
+// SQL conventions: ":name" is a parameter, "::" a literal colon; comments are scanned like the
+// rest, text inside single quotes is not.
+//
+// Events (run by the query itself, in the screen's handlers; they may throw):
+//   beforeOpen  - before the statement is sent; an exception keeps the query closed;
+//   afterOpen   - after the rows arrived; then afterScroll when there is a row;
+//   afterScroll - after the cursor moved to another row;
+//   afterClose  - after an open query was closed.
+// Signals are for passive observers (grids): they never throw.
+class Query : public QObject {
+    Q_OBJECT
+public:
+    explicit Query(Database& db, QObject* parent = nullptr);
+    ~Query() override;
+
+    Database& database() const { return *db_; }
+
+    // Changing the text closes the query and re-reads the parameter list; parameters that keep
+    // their name keep their value.
+    const QStringList& sql() const { return sql_; }
+    void setSql(const QStringList& lines);
+    void setSqlText(const QString& text);  // split at line breaks
+    QString sqlText() const;               // lines joined by "\n"
+
+    std::vector<Param>& params() { return params_; }
+    const std::vector<Param>& params() const { return params_; }
+    // Throws qe::Error when the query has no such parameter.
+    Param& paramByName(const QString& name);
+    Param* findParam(const QString& name);
+
+    void open();
+    // Runs a statement that returns no rows; returns the number of rows it affected.
+    qint64 execSql();
+    void close();
+    bool active() const { return active_; }
+
+    // Cursor.
+    int recordCount() const;
+    bool isEmpty() const { return recordCount() == 0; }
+    bool eof() const { return eof_; }
+    bool bof() const { return bof_; }
+    int recNo() const { return row_; }  // 0-based; -1 when closed or empty
+    void first();
+    void next();
+    void prior();
+    void last();
+    void moveTo(int row);
+
+    // Columns.
+    int fieldCount() const;
+    int fieldIndex(const QString& name) const;  // case-insensitive; -1 when absent
+    bool hasField(const QString& name) const { return fieldIndex(name) >= 0; }
+    const QString& fieldName(int column) const;
+    FieldType fieldType(int column) const;
+    Field field(int column) { return Field(*this, column); }
+    Field fieldByName(const QString& name);  // current row; throws qe::Error when absent
+
+    // Rows in place, without moving the cursor (grids read and edit through these).
+    bool isNull(int row, int column) const;
+    Variant value(int row, int column) const;
+    QString text(int row, int column) const;  // as Field::asString
+    void setValue(int row, int column, const Variant& v);
+    // Clears every in-memory edit.
+    void discardEdits();
+
+    QString displayFormat(int column) const;
+    void setDisplayFormat(const QString& fieldName, const QString& format);
+
+    std::function<void(Query&)> beforeOpen;
+    std::function<void(Query&)> afterOpen;
+    std::function<void(Query&)> afterScroll;
+    std::function<void(Query&)> afterClose;
+
+signals:
+    void opened();
+    void closed();
+    void currentRowChanged(int row);
+    void valueChanged(int row, int column);
+
+private:
+    struct Result;
+    void reparseParams();
+    void scrollTo(int row);
+
+    Database* db_;
+    QStringList sql_;
+    std::vector<Param> params_;
+    std::unique_ptr<Result> result_;
+    bool active_ = false;
+    int row_ = -1;
+    bool eof_ = true;
+    bool bof_ = true;
+    std::vector<std::pair<QString, QString>> displayFormats_;
+};
+
+}  // namespace qe
