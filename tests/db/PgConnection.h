@@ -1,0 +1,51 @@
+#pragma once
+
+#include <libpq-fe.h>
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace qe::test {
+
+// A server error, with the message exactly as libpq reports it to a client.
+class PgError : public std::runtime_error {
+public:
+    PgError(const std::string& message, std::string sqlState)
+        : std::runtime_error(message), sqlState_(std::move(sqlState)) {}
+    const std::string& sqlState() const { return sqlState_; }
+
+private:
+    std::string sqlState_;
+};
+
+using Row = std::vector<std::optional<std::string>>;
+
+// One libpq connection for the database tests; parameters travel as untyped text, as the
+// product's data layer sends them.
+class PgConnection {
+public:
+    explicit PgConnection(const std::string& conninfo);
+    explicit PgConnection(PGconn* adopted);
+    ~PgConnection();
+    PgConnection(const PgConnection&) = delete;
+    PgConnection& operator=(const PgConnection&) = delete;
+
+    std::vector<Row> query(const std::string& sql,
+                           const std::vector<std::optional<std::string>>& params = {});
+    void exec(const std::string& sql, const std::vector<std::optional<std::string>>& params = {}) {
+        query(sql, params);
+    }
+    // First column of the first row; nullopt for SQL null; throws when there is no row.
+    std::optional<std::string> value(const std::string& sql,
+                                     const std::vector<std::optional<std::string>>& params = {});
+    std::string text(const std::string& sql, const std::vector<std::optional<std::string>>& params = {});
+
+    int backendPid() const { return PQbackendPID(conn_); }
+
+private:
+    PGconn* conn_;
+};
+
+}  // namespace qe::test
