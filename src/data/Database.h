@@ -75,6 +75,8 @@ private:
 };
 
 // The library's one database, "Data_Base".
-inline Database& dataBase() { return Database::named(QStringLiteral("Data_Base")); }
+inline Database& dataBase() {
+    return Database::named(QStringLiteral("Data_Base"));
+}
 
 }  // namespace qe

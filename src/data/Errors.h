@@ -27,7 +27,8 @@ private:
 // text, as the error dialog hands it to the server's translation.
 class DatabaseError : public Error {
 public:
-    DatabaseError(const QString& message, const QString& sqlState = {}) : Error(message), sqlState_(sqlState) {}
+    DatabaseError(const QString& message, const QString& sqlState = {})
+        : Error(message), sqlState_(sqlState) {}
     // Five-character SQLSTATE, empty for failures of the connection itself.
     const QString& sqlState() const { return sqlState_; }
 

@@ -12,6 +12,9 @@
 #include <memory>
 #include <vector>
 
+struct pg_result;
+typedef struct pg_result PGresult;
+
 namespace qe {
 
 class Database;
@@ -59,12 +62,14 @@ public:
     FieldType type() const;
 
     bool isNull() const;
+    // Integer columns read as 16-bit (smallint) or 32-bit integers, as 64-bit ones only beyond
+    // 32 bits; numeric and floating columns as doubles; NULL (and an empty query) as Null.
     Variant value() const;
     // Text as the user reads it: numbers as the server wrote them, dates "dd/mm/yyyy" with
     // " hh:mm:ss" when the time is not midnight; "" for NULL.
     QString asString() const;
-    qint64 asInteger() const;  // NULL reads 0
-    double asFloat() const;    // NULL reads 0
+    qint64 asInteger() const;      // NULL reads 0
+    double asFloat() const;        // NULL reads 0
     QDateTime asDateTime() const;  // NULL reads an invalid date-time
     // Edits the row in memory only (a cached update); nothing ever reaches the server.
     void setValue(const Variant& v);
@@ -112,6 +117,8 @@ public:
     Param& paramByName(const QString& name);
     Param* findParam(const QString& name);
 
+    // Does nothing when already open. Every parameter must have been given a value (even a null
+    // one); otherwise qe::Error.
     void open();
     // Runs a statement that returns no rows; returns the number of rows it affected.
     qint64 execSql();
@@ -165,10 +172,13 @@ private:
     struct Result;
     void reparseParams();
     void scrollTo(int row);
+    PGresult* execute();
+    void checkCell(int row, int column, bool checkRow) const;
 
     Database* db_;
     QStringList sql_;
     std::vector<Param> params_;
+    QString serverText_;
     std::unique_ptr<Result> result_;
     bool active_ = false;
     int row_ = -1;

@@ -67,7 +67,8 @@ public:
     bool toBool() const;
 
     // The value as text the server reads back into a column of its kind: numbers with a
-    // decimal point, dates as "dd/mm/yyyy" followed by " hh:mm:ss" when there is a time.
+    // decimal point, dates as "yyyy-mm-dd" followed by " hh:mm:ss" when there is a time (ISO
+    // order, which no session date style can misread). toString() gives dates as "dd/mm/yyyy".
     QString toServerText() const;
 
     bool operator==(const Variant& other) const;

@@ -1,0 +1,242 @@
+#include "data/Database.h"
+
+#include "data/Errors.h"
+#include "data/PgResult.h"
+#include "data/Query.h"
+
+#include <libpq-fe.h>
+
+#include <QHash>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace qe {
+
+namespace {
+
+QHash<QString, Database*>& registry() {
+    static QHash<QString, Database*> databases;
+    return databases;
+}
+
+QString registryKey(const QString& name) {
+    return name.toCaseFolded();
+}
+
+// The ERP's names for the connection parameters that libpq calls otherwise.
+QString libpqKeyword(const QString& name) {
+    static const QHash<QString, QString> aliases = {
+        {QStringLiteral("user name"), QStringLiteral("user")},
+        {QStringLiteral("password"), QStringLiteral("password")},
+        {QStringLiteral("server name"), QStringLiteral("host")},
+        {QStringLiteral("database name"), QStringLiteral("dbname")},
+        {QStringLiteral("port"), QStringLiteral("port")},
+    };
+    const QString key = name.trimmed().toLower();
+    if (const auto it = aliases.constFind(key); it != aliases.constEnd()) {
+        return *it;
+    }
+    static const QStringList known = [] {
+        QStringList keywords;
+        PQconninfoOption* options = PQconndefaults();
+        for (PQconninfoOption* o = options; o && o->keyword; ++o) {
+            keywords.append(QString::fromLatin1(o->keyword));
+        }
+        PQconninfoFree(options);
+        return keywords;
+    }();
+    return known.contains(key) ? key : QString();
+}
+
+QString quoted(const QString& value) {
+    QString out = QStringLiteral("'");
+    for (const QChar c : value) {
+        if (c == u'\'' || c == u'\\') {
+            out += u'\\';
+        }
+        out += c;
+    }
+    out += u'\'';
+    return out;
+}
+
+QString connectionMessage(PGconn* conn) {
+    const QString text = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+    return text.isEmpty() ? QStringLiteral("Falha na conexão com o banco de dados.") : text;
+}
+
+}  // namespace
+
+Database::Database(const QString& name) : name_(name) {
+    auto& databases = registry();
+    const QString key = registryKey(name);
+    if (databases.contains(key)) {
+        throw std::logic_error("a database named " + name.toStdString() + " already exists");
+    }
+    databases.insert(key, this);
+}
+
+Database::~Database() {
+    release();
+    registry().remove(registryKey(name_));
+}
+
+Database& Database::named(const QString& name) {
+    Database* db = registry().value(registryKey(name));
+    if (!db) {
+        throw Error(QStringLiteral("Banco de dados \"%1\" não encontrado.").arg(name));
+    }
+    return *db;
+}
+
+void Database::adopt(PGconn* handle) {
+    if (!handle) {
+        throw std::invalid_argument("Database::adopt: null connection handle");
+    }
+    release();
+    handle_ = handle;
+    owned_ = false;
+}
+
+void Database::release() {
+    if (handle_ && owned_) {
+        PQfinish(handle_);
+    }
+    handle_ = nullptr;
+    owned_ = false;
+    inTransaction_ = false;
+}
+
+PGconn* Database::handle() const {
+    if (!handle_) {
+        throw DatabaseError(QStringLiteral("Banco de dados \"%1\" sem conexão.").arg(name_));
+    }
+    return handle_;
+}
+
+void Database::setParams(const QStringList& lines) {
+    if (handle_) {
+        throw std::logic_error("Database::setParams: the parameter list cannot change while connected");
+    }
+    params_ = lines;
+}
+
+QString Database::paramValue(const QString& name) const {
+    for (const QString& line : params_) {
+        const qsizetype eq = line.indexOf(u'=');
+        const QString lineName = eq < 0 ? line : line.left(eq);
+        if (lineName.trimmed().compare(name.trimmed(), Qt::CaseInsensitive) == 0) {
+            return eq < 0 ? QString() : line.mid(eq + 1);
+        }
+    }
+    return {};
+}
+
+void Database::open() {
+    if (handle_) {
+        return;
+    }
+    QStringList pairs{QStringLiteral("client_encoding='UTF8'")};
+    for (const QString& line : params_) {
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq < 0) {
+            continue;
+        }
+        const QString keyword = libpqKeyword(line.left(eq));
+        const QString value = line.mid(eq + 1);
+        if (!keyword.isEmpty() && !value.isEmpty()) {
+            pairs.append(keyword + u'=' + quoted(value));
+        }
+    }
+    PGconn* conn = PQconnectdb(pairs.join(u' ').toUtf8().constData());
+    if (PQstatus(conn) != CONNECTION_OK) {
+        const QString message = connectionMessage(conn);
+        PQfinish(conn);
+        throw DatabaseError(message);
+    }
+    handle_ = conn;
+    owned_ = true;
+    inTransaction_ = false;
+    if (afterConnect) {
+        try {
+            afterConnect(*this);
+        } catch (...) {
+            // A session that missed its set-up (role, company) must not serve statements.
+            release();
+            throw;
+        }
+    }
+}
+
+void Database::startTransaction() {
+    if (inTransaction_) {
+        throw Error(QStringLiteral("Já existe uma transação ativa."));
+    }
+    execCommand("BEGIN");
+    inTransaction_ = true;
+}
+
+void Database::commit() {
+    if (!inTransaction_) {
+        throw Error(QStringLiteral("Não há transação ativa."));
+    }
+    // The server ends the transaction whatever the outcome of COMMIT.
+    inTransaction_ = false;
+    const PgResult res(PQexec(handle(), "COMMIT"));
+    if (!res || PQresultStatus(res.get()) != PGRES_COMMAND_OK) {
+        throwServerError(handle_, res.get());
+    }
+    // After a failed statement the server answers COMMIT with ROLLBACK: nothing was written.
+    if (qstrcmp(PQcmdStatus(res.get()), "ROLLBACK") == 0) {
+        throw DatabaseError(
+            QStringLiteral("A transação foi desfeita pelo servidor: nenhuma alteração foi gravada."),
+            QStringLiteral("25P02"));
+    }
+}
+
+void Database::rollback() {
+    if (!inTransaction_) {
+        throw Error(QStringLiteral("Não há transação ativa."));
+    }
+    inTransaction_ = false;
+    execCommand("ROLLBACK");
+}
+
+void Database::closeDataSets() {
+    std::exception_ptr first;
+    const std::vector<Query*> open = queries_;
+    for (Query* query : open) {
+        // A query closed by an earlier handler is gone from the list already.
+        if (std::find(queries_.begin(), queries_.end(), query) == queries_.end()) {
+            continue;
+        }
+        try {
+            query->close();
+        } catch (...) {
+            if (!first) {
+                first = std::current_exception();
+            }
+        }
+    }
+    if (first) {
+        std::rethrow_exception(first);
+    }
+}
+
+void Database::attach(Query* query) {
+    queries_.push_back(query);
+}
+
+void Database::detach(Query* query) {
+    std::erase(queries_, query);
+}
+
+void Database::execCommand(const char* sql) {
+    const PgResult res(PQexec(handle(), sql));
+    if (!res || PQresultStatus(res.get()) != PGRES_COMMAND_OK) {
+        throwServerError(handle_, res.get());
+    }
+}
+
+}  // namespace qe

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+namespace qe {
+
+// A number as the server reads it: decimal point, no grouping, the shortest text that reads back
+// to the same value ("5", "2.5"), whatever the workstation's locale.
+QString numberText(double v);
+QString numberText(float v);
+
+}  // namespace qe

@@ -1,0 +1,66 @@
+#include "data/Variant.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace qe {
+namespace {
+
+struct TextCase {
+    Variant value;
+    QString text;
+    QString serverText;
+};
+
+TEST(VariantTest, TextsAreLocaleFreeAndDatesUnambiguousForTheServer) {
+    const QDateTime midnight(QDate(2026, 2, 1), QTime(0, 0));
+    const QDateTime morning(QDate(2026, 2, 1), QTime(8, 30, 5));
+    const TextCase cases[] = {
+        {Variant(), "", ""},
+        {Variant::null(), "", ""},
+        {Variant::int32(-42), "-42", "-42"},
+        {Variant::uint8(200), "200", "200"},
+        {Variant::real(5.0), "5", "5"},
+        {Variant::real(1234.5), "1234.5", "1234.5"},
+        {Variant::single(0.1f), "0.1", "0.1"},
+        {Variant::currency(10.12345), "10.1235", "10.1235"},
+        {Variant::dateTime(midnight), "01/02/2026", "2026-02-01"},
+        {Variant::dateTime(morning), "01/02/2026 08:30:05", "2026-02-01 08:30:05"},
+        {Variant::text("ação"), "ação", "ação"},
+    };
+    for (const TextCase& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(c.value.toString(), c.text);
+        EXPECT_EQ(c.value.toServerText(), c.serverText);
+    }
+}
+
+TEST(VariantTest, ConversionsAndTheirRefusals) {
+    EXPECT_DOUBLE_EQ(Variant::text(" 2.5 ").toDouble(), 2.5);
+    EXPECT_EQ(Variant::text("123").toInt64(), 123);
+    EXPECT_EQ(Variant::real(7.0).toInt(), 7);
+    // Date-times count days from 30/12/1899, the time a fraction of the day.
+    const QDateTime t(QDate(1899, 12, 31), QTime(3, 0));
+    EXPECT_DOUBLE_EQ(Variant::dateTime(t).toDouble(), 1.125);
+    EXPECT_EQ(Variant::real(1.125).toDateTime(), t);
+    EXPECT_EQ(Variant::text("16/12/2026 10:00:00").toDateTime(),
+              QDateTime(QDate(2026, 12, 16), QTime(10, 0)));
+
+    EXPECT_THROW(Variant::text("abc").toDouble(), std::invalid_argument);
+    EXPECT_THROW(Variant::text("1,5").toDouble(), std::invalid_argument);
+    EXPECT_THROW(Variant::null().toInt64(), std::invalid_argument);
+    EXPECT_THROW(Variant().toDateTime(), std::invalid_argument);
+    EXPECT_THROW(Variant::int64(std::int64_t(1) << 40).toInt(), std::invalid_argument);
+    EXPECT_THROW(Variant::uint64(~std::uint64_t(0)).toInt64(), std::invalid_argument);
+}
+
+TEST(VariantTest, EqualityNeedsTheSameKind) {
+    EXPECT_EQ(Variant::int32(5), Variant::int32(5));
+    EXPECT_FALSE(Variant::int32(5) == Variant::int16(5));
+    EXPECT_FALSE(Variant() == Variant::null());
+    EXPECT_EQ(Variant::null(), Variant::null());
+}
+
+}  // namespace
+}  // namespace qe
