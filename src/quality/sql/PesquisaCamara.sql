@@ -1,0 +1,4 @@
+SELECT *
+  FROM (SELECT CODIGO_CAMARA "Código", DESCRICAO || ' - ' || CODIGO_CAMARA "Câmara", NUMERO_CAMARA "Número Câmara"
+          FROM QUILA_MAT.CAMARA) CAMARAS
+ ORDER BY "Câmara"
