@@ -48,6 +48,27 @@ std::vector<Row> PgConnection::query(const std::string& sql,
     return rows;
 }
 
+void PgConnection::send(const std::string& sql) {
+    if (PQsendQuery(conn_, sql.c_str()) != 1) {
+        throw std::runtime_error(std::string("send failed: ") + PQerrorMessage(conn_));
+    }
+}
+
+void PgConnection::finish() {
+    std::optional<PgError> error;
+    while (PGresult* res = PQgetResult(conn_)) {
+        const auto status = PQresultStatus(res);
+        if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK && !error) {
+            const char* state = PQresultErrorField(res, PG_DIAG_SQLSTATE);
+            error.emplace(PQresultErrorMessage(res), state ? state : "");
+        }
+        PQclear(res);
+    }
+    if (error) {
+        throw *error;
+    }
+}
+
 std::optional<std::string> PgConnection::value(const std::string& sql,
                                                const std::vector<std::optional<std::string>>& params) {
     auto rows = query(sql, params);

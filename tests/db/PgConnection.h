@@ -44,6 +44,11 @@ public:
 
     int backendPid() const { return PQbackendPID(conn_); }
 
+    // Sends a statement without waiting for it, so that another connection can act while this one
+    // waits on a lock; finish() collects its outcome and throws PgError when it failed.
+    void send(const std::string& sql);
+    void finish();
+
 private:
     PGconn* conn_;
 };

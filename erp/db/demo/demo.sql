@@ -377,7 +377,10 @@ SELECT nextval('quila_pcp.sq_bloqueio_lote_entrada') AS id, x.*
           FROM demo_bo WHERE bo % 2 = 0
          ORDER BY 4, 1, 2, 3) x;
 
+-- History keys follow time, as the screens would have written them.
 CREATE TEMP TABLE demo_hist ON COMMIT DROP AS
+SELECT nextval('quila_pcp.sq_hist_bloqueio_lote_entrada') AS id, x.*
+  FROM (
     -- lock rows
     SELECT g.i, d.id AS doc, 1 AS bloqueado, d.data_bloqueio AS data_operacao
       FROM g JOIN demo_doc d ON d.bo IS NULL AND d.emp = g.emp AND d.grupo = g.i / 100
@@ -399,13 +402,13 @@ CREATE TEMP TABLE demo_hist ON COMMIT DROP AS
     UNION ALL
     SELECT g.i, NULL, 0, d.data_bloqueio + interval '3 hours'
       FROM g JOIN demo_doc d ON d.bo IS NULL AND d.emp = g.emp AND d.grupo = g.i / 100
-     WHERE g.sit = 38 AND d.grupo % 6 <> 5;
+     WHERE g.sit = 38 AND d.grupo % 6 <> 5
+     ORDER BY data_operacao, i, bloqueado DESC) x;
 
--- A label is locked exactly when its latest history row is a lock.
-CREATE TEMP TABLE demo_bloqueada ON COMMIT DROP AS
-SELECT i FROM (SELECT DISTINCT ON (i) i, bloqueado FROM demo_hist ORDER BY i, data_operacao DESC, bloqueado) x
- WHERE bloqueado = 1;
-ALTER TABLE demo_bloqueada ADD PRIMARY KEY (i);
+-- Every label's latest history row; the label is locked exactly when that row is a lock.
+CREATE TEMP TABLE demo_atual ON COMMIT DROP AS
+SELECT DISTINCT ON (i) i, id, bloqueado FROM demo_hist ORDER BY i, data_operacao DESC, id DESC;
+ALTER TABLE demo_atual ADD PRIMARY KEY (i);
 
 -- Labels -----------------------------------------------------------------------------------------------
 
@@ -413,8 +416,8 @@ INSERT INTO quila_pcp.lote_entrada (
     id_lote_entrada, numero_caixa, sequencial_produto, codigo_almoxarifado, id_endereco_almoxarifado, id_camara,
     id_pallet, id_tabela_pcp, id_item_tabela_pcp, id_linha_producao, id_ordem_venda, id_parametro_lote, procedencia,
     codigo_sif, data_producao, data_abate, data_etiqueta, data_impressa, data_validade, quantidade, peso, tara_total,
-    segunda_via, bloqueado, expedido, cancelado, liberado_saida, usuario_cancelamento, data_cancelamento,
-    data_movimentacao_saida, id_item_recepcao_produto, id_item_lote_devolucao, id_item_pedido_lote,
+    segunda_via, bloqueado, id_hist_bloqueio_atual, expedido, cancelado, liberado_saida, usuario_cancelamento,
+    data_cancelamento, data_movimentacao_saida, id_item_recepcao_produto, id_item_lote_devolucao, id_item_pedido_lote,
     id_requisicao_produto_item, id_recepcao_origem, id_rastreio_origem)
 SELECT i,
        -- every 997th box repeats the number of the one before (printed twice)
@@ -436,7 +439,8 @@ SELECT i,
        date '2026-10-01' + d + 90,
        1, 10 + (i % 200) / 10.0, 0.6,
        CASE WHEN i % 101 = 0 THEN 1 ELSE 0 END,
-       CASE WHEN b.i IS NOT NULL THEN 1 ELSE 0 END,
+       coalesce(a.bloqueado, 0),
+       a.id,
        CASE WHEN sit BETWEEN 24 AND 28 OR sit = 33 THEN 1 ELSE 0 END,
        CASE WHEN sit IN (31, 32) THEN 1 ELSE 0 END,
        CASE WHEN sit IN (27, 28) THEN 1 ELSE 0 END,
@@ -449,7 +453,7 @@ SELECT i,
        CASE WHEN sit = 33 THEN i END,
        CASE WHEN sit BETWEEN 20 AND 23 OR sit = 33 THEN rec END,
        CASE WHEN sit BETWEEN 20 AND 23 OR sit = 33 THEN rec * 10 + h % 3 + 1 END
-  FROM g LEFT JOIN demo_bloqueada b USING (i);
+  FROM g LEFT JOIN demo_atual a USING (i);
 
 -- Deboning: consumed labels weighed into their own production order.
 INSERT INTO quila_pec.pesagem_desossa (id_pesagem_desossa, id_lote_entrada, id_ordem_producao, peso, data_movimento,
@@ -546,20 +550,23 @@ SELECT id, emp,
        CASE WHEN (bo IS NULL AND grupo % 6 = 5) OR bo % 4 = 0 THEN data_bloqueio + interval '1 day 2 hours' END
   FROM demo_doc;
 
+-- The labels already point at their latest rows (demo_atual), so the trigger that keeps those keys
+-- would only repeat the work row by row.
+ALTER TABLE quila_pcp.hist_bloqueio_lote_entrada DISABLE TRIGGER tg_hist_bloqueio_lote_entrada_ins;
 INSERT INTO quila_pcp.hist_bloqueio_lote_entrada (
     id_hist_bloqueio_lote_entrada, id_lote_entrada, id_setor_industria, id_motivo_bloqueio, bloqueado,
     data_operacao, usuario, id_bloqueio_lote_entrada, numero_documento, observacao_parecer)
-SELECT nextval('quila_pcp.sq_hist_bloqueio_lote_entrada'), x.*
-  FROM (SELECT h.i, CASE WHEN h.bloqueado = 1 THEN b.id_setor_industria ELSE 1 END,
-               CASE WHEN h.bloqueado = 1 AND b.id_boletim_ocorrencia_dev IS NOT NULL THEN 4
-                    WHEN h.bloqueado = 1 THEN (h.doc % 3) + 1 ELSE 6 END,
-               h.bloqueado, h.data_operacao,
-               CASE WHEN h.bloqueado = 1 THEN b.usuario_bloqueio ELSE 'ANA.RIBEIRO' END,
-               h.doc, CASE WHEN h.doc IS NOT NULL THEN b.numero_documento END,
-               CASE WHEN h.bloqueado = 1 THEN b.observacao
-                    ELSE 'Produto reavaliado pela garantia da qualidade e considerado conforme.' END
-          FROM demo_hist h LEFT JOIN quila_pcp.bloqueio_lote_entrada b ON b.id_bloqueio_lote_entrada = h.doc
-         ORDER BY h.data_operacao, h.i, h.bloqueado DESC) x;
+SELECT h.id, h.i, CASE WHEN h.bloqueado = 1 THEN b.id_setor_industria ELSE 1 END,
+       CASE WHEN h.bloqueado = 1 AND b.id_boletim_ocorrencia_dev IS NOT NULL THEN 4
+            WHEN h.bloqueado = 1 THEN (h.doc % 3) + 1 ELSE 6 END,
+       h.bloqueado, h.data_operacao,
+       CASE WHEN h.bloqueado = 1 THEN b.usuario_bloqueio ELSE 'ANA.RIBEIRO' END,
+       h.doc, CASE WHEN h.doc IS NOT NULL THEN b.numero_documento END,
+       CASE WHEN h.bloqueado = 1 THEN b.observacao
+            ELSE 'Produto reavaliado pela garantia da qualidade e considerado conforme.' END
+  FROM demo_hist h LEFT JOIN quila_pcp.bloqueio_lote_entrada b ON b.id_bloqueio_lote_entrada = h.doc
+ ORDER BY h.id;
+ALTER TABLE quila_pcp.hist_bloqueio_lote_entrada ENABLE TRIGGER tg_hist_bloqueio_lote_entrada_ins;
 
 
 -- Indexes and foreign keys back.

@@ -29,6 +29,8 @@ CREATE TABLE quila_pcp.lote_entrada (
     tara_total numeric(12, 3) NOT NULL DEFAULT 0,
     segunda_via smallint NOT NULL DEFAULT 0,
     bloqueado smallint NOT NULL DEFAULT 0,
+    -- Key of the label's latest lock-history row, kept by the history's trigger (06_bloqueio.sql).
+    id_hist_bloqueio_atual bigint,
     expedido smallint NOT NULL DEFAULT 0,
     cancelado smallint NOT NULL DEFAULT 0,
     liberado_saida smallint NOT NULL DEFAULT 0,

@@ -63,13 +63,74 @@ CREATE INDEX ix_hist_bloqueio_lote_entrada_lote ON quila_pcp.hist_bloqueio_lote_
 CREATE INDEX ix_hist_bloqueio_lote_entrada_doc ON quila_pcp.hist_bloqueio_lote_entrada
     (id_bloqueio_lote_entrada, id_lote_entrada);
 
+-- Keeps quila_pcp.lote_entrada.id_hist_bloqueio_atual on the label's latest history row (greatest
+-- data_operacao, then greatest key), whatever a statement did to the history. The labels it
+-- touched are locked first, in key order, and their history is read only afterwards, by a
+-- statement of its own: writers of one label's history queue on that row lock, and under READ
+-- COMMITTED the later one reads what the earlier one committed. The label row is rewritten even
+-- when its key stays, so that a REPEATABLE READ writer that could not see a concurrent change fails
+-- with a serialization error instead of storing a stale key.
+CREATE FUNCTION quila_pcp.hist_bloqueio_lote_entrada_atual() RETURNS trigger
+    LANGUAGE plpgsql
+    AS $$
+DECLARE
+    v_lotes bigint[];
+BEGIN
+    IF TG_OP = 'INSERT' THEN
+        SELECT array_agg(DISTINCT id_lote_entrada) INTO v_lotes FROM novas;
+    ELSIF TG_OP = 'DELETE' THEN
+        SELECT array_agg(DISTINCT id_lote_entrada) INTO v_lotes FROM antigas;
+    ELSE
+        SELECT array_agg(id_lote_entrada) INTO v_lotes
+          FROM (SELECT id_lote_entrada FROM novas UNION SELECT id_lote_entrada FROM antigas) x;
+    END IF;
+    IF v_lotes IS NULL THEN
+        RETURN NULL;
+    END IF;
+
+    PERFORM 1
+       FROM quila_pcp.lote_entrada le
+      WHERE le.id_lote_entrada = ANY (v_lotes)
+      ORDER BY le.id_lote_entrada
+        FOR NO KEY UPDATE;
+
+    UPDATE quila_pcp.lote_entrada le
+       SET id_hist_bloqueio_atual =
+           (SELECT h.id_hist_bloqueio_lote_entrada
+              FROM quila_pcp.hist_bloqueio_lote_entrada h
+             WHERE h.id_lote_entrada = le.id_lote_entrada
+             ORDER BY h.data_operacao DESC, h.id_hist_bloqueio_lote_entrada DESC
+             LIMIT 1)
+     WHERE le.id_lote_entrada = ANY (v_lotes);
+    RETURN NULL;
+END
+$$;
+
+CREATE TRIGGER tg_hist_bloqueio_lote_entrada_ins AFTER INSERT ON quila_pcp.hist_bloqueio_lote_entrada
+    REFERENCING NEW TABLE AS novas
+    FOR EACH STATEMENT EXECUTE FUNCTION quila_pcp.hist_bloqueio_lote_entrada_atual();
+CREATE TRIGGER tg_hist_bloqueio_lote_entrada_upd AFTER UPDATE ON quila_pcp.hist_bloqueio_lote_entrada
+    REFERENCING OLD TABLE AS antigas NEW TABLE AS novas
+    FOR EACH STATEMENT EXECUTE FUNCTION quila_pcp.hist_bloqueio_lote_entrada_atual();
+CREATE TRIGGER tg_hist_bloqueio_lote_entrada_del AFTER DELETE ON quila_pcp.hist_bloqueio_lote_entrada
+    REFERENCING OLD TABLE AS antigas
+    FOR EACH STATEMENT EXECUTE FUNCTION quila_pcp.hist_bloqueio_lote_entrada_atual();
+
+-- From a history row to the label that holds it as current (the lock-document screens search the
+-- view by document). A hash index on purpose: it answers those lookups but gives no ordered scan,
+-- so the planner does not take a merge over every current row as cheaper than reading the few
+-- labels a search returns by key.
+CREATE INDEX ix_lote_entrada_hist_atual ON quila_pcp.lote_entrada USING hash (id_hist_bloqueio_atual);
+
 -- Per label, its latest history row (greatest data_operacao, then greatest key) with the sector's
--- and the reason's descriptions. Written as a row without a later sibling rather than with
--- DISTINCT ON or a window, so the planner can flatten it into an outer join and fetch the history
--- of just the labels a search returns through the index above.
+-- and the reason's descriptions: the row the label itself points to, so a search that returns a
+-- few labels reads just their rows, by key. The label's key comes from the label: joined on the
+-- history's copy as well, the planner would multiply the two conditions' selectivities, expect
+-- about one row for the whole view and nest loops over it. For the same reason there is no
+-- "key is not null" filter here: the planner would count the nulls out twice.
 CREATE VIEW quila_pcp.v_hist_bloqueio_lote_entrada AS
     SELECT h.id_hist_bloqueio_lote_entrada,
-           h.id_lote_entrada,
+           le.id_lote_entrada,
            h.id_setor_industria,
            h.id_motivo_bloqueio,
            h.bloqueado,
@@ -80,13 +141,8 @@ CREATE VIEW quila_pcp.v_hist_bloqueio_lote_entrada AS
            h.observacao_parecer,
            s.descricao AS descricao_setor_industria,
            m.descricao AS descricao_motivo_bloqueio
-      FROM quila_pcp.hist_bloqueio_lote_entrada h
+      FROM quila_pcp.lote_entrada le
+      JOIN quila_pcp.hist_bloqueio_lote_entrada h
+        ON h.id_hist_bloqueio_lote_entrada = le.id_hist_bloqueio_atual
       LEFT JOIN quila_pcp.setor_industria s ON s.id_setor_industria = h.id_setor_industria
-      LEFT JOIN quila_pcp.motivo_bloqueio m ON m.id_motivo_bloqueio = h.id_motivo_bloqueio
-     WHERE NOT EXISTS (
-           SELECT 1
-             FROM quila_pcp.hist_bloqueio_lote_entrada h2
-            WHERE h2.id_lote_entrada = h.id_lote_entrada
-              AND (h2.data_operacao > h.data_operacao
-                   OR (h2.data_operacao = h.data_operacao
-                       AND h2.id_hist_bloqueio_lote_entrada > h.id_hist_bloqueio_lote_entrada)));
+      LEFT JOIN quila_pcp.motivo_bloqueio m ON m.id_motivo_bloqueio = h.id_motivo_bloqueio;
