@@ -31,10 +31,18 @@ public:
     static void install(MessageService* service);
 };
 
-inline void warning(const QString& text) { MessageService::current().warning(text); }
-inline void information(const QString& text) { MessageService::current().information(text); }
-inline void error(const QString& text) { MessageService::current().error(text); }
-inline bool confirm(const QString& text) { return MessageService::current().confirm(text); }
+inline void warning(const QString& text) {
+    MessageService::current().warning(text);
+}
+inline void information(const QString& text) {
+    MessageService::current().information(text);
+}
+inline void error(const QString& text) {
+    MessageService::current().error(text);
+}
+inline bool confirm(const QString& text) {
+    return MessageService::current().confirm(text);
+}
 
 // A refusal: the warning box, then the silent abort (qe::Abort).
 [[noreturn]] void refuse(const QString& text);

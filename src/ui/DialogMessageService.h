@@ -1,0 +1,21 @@
+#pragma once
+
+#include "ui/Messages.h"
+
+namespace qe::ui {
+
+// The product's message service: real message boxes and the real file-save dialog, with
+// Portuguese buttons, owned by the window the user is working in.
+class DialogMessageService : public MessageService {
+public:
+    void warning(const QString& text) override;
+    void information(const QString& text) override;
+    void error(const QString& text) override;
+    bool confirm(const QString& text) override;
+    QString saveFileName(const SaveFileRequest& request) override;
+
+    // fileName with the extension of filter ("Name (*.ext)") added when it has none of its own.
+    static QString withFilterExtension(const QString& fileName, const QString& filter);
+};
+
+}  // namespace qe::ui
