@@ -1,0 +1,161 @@
+// The data grid over a 1,000,000-row query on a private cluster: open time against raw libpq,
+// first paint, memory per row, and the times of filter, sort and group.
+#include "data/Database.h"
+#include "data/Query.h"
+#include "ui/grid/DataGrid.h"
+#include "ui/grid/GridView.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <libpq-fe.h>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+const int kRows = 1000000;
+
+const char* const kSql =
+    "SELECT 0 selecionado, g id, CASE g % 4 WHEN 0 THEN 'Produzida' WHEN 1 THEN 'Bloqueada' "
+    "WHEN 2 THEN 'Vendida' ELSE 'Expedida' END status, (g % 1000) * 1.25 peso, "
+    "CAST('2026-01-01' AS timestamp) + (g % 365) * interval '1 day' data_producao, 'obs ' || g observacao "
+    "FROM generate_series(1, 1000000) g";
+
+double rssMb() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+double timed(const std::function<void()>& work) {
+    QElapsedTimer t;
+    t.start();
+    work();
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+QString runErpdb(const QString& command, const QString& dir) {
+    QProcess p;
+    p.start(QStringLiteral(QE_SOURCE_DIR "/erp/db/erpdb"), {command, dir});
+    p.waitForFinished(300000);
+    const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).trimmed().split(u'\n');
+    if (p.exitCode() != 0)
+        std::fprintf(stderr, "erpdb %s failed: %s\n", qPrintable(command),
+                     p.readAllStandardError().constData());
+    return lines.isEmpty() ? QString() : lines.last();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    const QString conninfo = runErpdb(QStringLiteral("start"), dir.path());
+    PGconn* conn = PQconnectdb(conninfo.toUtf8().constData());
+    if (PQstatus(conn) != CONNECTION_OK) {
+        std::fprintf(stderr, "no connection: %s\n", PQerrorMessage(conn));
+        runErpdb(QStringLiteral("stop"), dir.path());
+        return 1;
+    }
+
+    // Baseline: the same statement through libpq alone, reading one column of every row.
+    double rawOpen = 0;
+    double rawRead = 0;
+    {
+        PGresult* result = nullptr;
+        rawOpen = timed([&] { result = PQexec(conn, kSql); });
+        long long total = 0;
+        rawRead = timed([&] {
+            for (int r = 0; r < PQntuples(result); ++r)
+                total += PQgetlength(result, r, 3);
+        });
+        PQclear(result);
+        std::printf("raw libpq: open %.0f ms, read a column %.1f ms (%lld bytes)\n", rawOpen, rawRead, total);
+    }
+
+    qe::Database db(QStringLiteral("Data_Base"));
+    db.adopt(conn);
+    qe::Query query(db);
+    query.setSqlText(QString::fromLatin1(kSql));
+    const double rssBefore = rssMb();
+    const double open = timed([&] { query.open(); });
+    const double rssQuery = rssMb();
+    std::printf("query: open %.0f ms (%.2fx raw), %d rows, %.1f bytes/row\n", open, open / rawOpen,
+                query.recordCount(), (rssQuery - rssBefore) * 1048576.0 / kRows);
+
+    qe::ui::DataGrid grid(QStringLiteral("cxGridBench"), QStringLiteral("cxGridBenchDBTV"));
+    grid.resize(1200, 700);
+    double firstPaint = timed([&] {
+        grid.addColumn(QStringLiteral("SELECIONADO"))->setCheckColumn();
+        grid.addColumn(QStringLiteral("ID"), QStringLiteral("Código"));
+        grid.addColumn(QStringLiteral("STATUS"), QStringLiteral("Status"));
+        grid.addColumn(QStringLiteral("PESO"), QStringLiteral("Peso"))
+            ->setDisplayFormat(QStringLiteral(",0.000"));
+        grid.addColumn(QStringLiteral("DATA_PRODUCAO"), QStringLiteral("Data Produção"));
+        grid.addColumn(QStringLiteral("OBSERVACAO"), QStringLiteral("Observação"));
+        grid.addFooterSummary(
+            {QStringLiteral("PESO"), qe::ui::GridSummary::Kind::Sum, QStringLiteral(",0.000")});
+        grid.setFooterVisible(true);
+        grid.setQuery(&query);
+        grid.show();
+        grid.grab();
+    });
+    const double rssGrid = rssMb();
+    std::printf("grid: first paint %.0f ms, grid memory %.1f bytes/row\n", firstPaint,
+                (rssGrid - rssQuery) * 1048576.0 / kRows);
+
+    const double filter = timed([&] {
+        grid.setColumnFilter(
+            QStringLiteral("STATUS"),
+            qe::ui::ColumnFilter::valueList({QStringLiteral("Produzida"), QStringLiteral("Vendida")}));
+        grid.grab();
+    });
+    std::printf("filter (value list): %.0f ms, %d displayed rows\n", filter, grid.displayedRowCount());
+    const double customFilter = timed([&] {
+        grid.setColumnFilter(
+            QStringLiteral("PESO"),
+            qe::ui::ColumnFilter::condition(qe::ui::ColumnFilter::Operator::Greater, QStringLiteral("500")));
+        grid.grab();
+    });
+    std::printf("filter (custom condition): %.0f ms, %d displayed rows\n", customFilter,
+                grid.displayedRowCount());
+    grid.clearFilters();
+    const double sortNumber = timed([&] {
+        grid.sortBy(QStringLiteral("PESO"), Qt::DescendingOrder);
+        grid.grab();
+    });
+    const double sortText = timed([&] {
+        grid.sortBy(QStringLiteral("OBSERVACAO"), Qt::AscendingOrder);
+        grid.grab();
+    });
+    std::printf("sort 1,000,000 rows: number %.0f ms, text %.0f ms\n", sortNumber, sortText);
+    const double group = timed([&] {
+        grid.groupBy(QStringLiteral("STATUS"));
+        grid.grab();
+    });
+    const double expand = timed([&] {
+        grid.expandAll();
+        grid.grab();
+    });
+    const double footer = timed([&] { grid.footerValue(0); });
+    std::printf("group by status: %.0f ms, expand all %.0f ms, footer sum %.0f ms\n", group, expand, footer);
+    std::printf("rss total %.0f MB\n", rssMb());
+
+    query.close();
+    db.release();
+    PQfinish(conn);
+    runErpdb(QStringLiteral("stop"), dir.path());
+    return 0;
+}

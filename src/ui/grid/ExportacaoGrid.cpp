@@ -1,0 +1,211 @@
+#include "ui/grid/ExportacaoGrid.h"
+
+#include "data/Errors.h"
+#include "ui/Messages.h"
+#include "ui/grid/DataGrid.h"
+#include "ui/grid/GridColumnsModel.h"
+#include "ui/grid/GridGroupModel.h"
+#include "ui/grid/GridHeader.h"
+#include "ui/grid/GridSortModel.h"
+#include "ui/grid/GridView.h"
+#include "ui/spreadsheet/SpreadsheetTable.h"
+
+#include <QFileInfo>
+
+namespace qe {
+
+namespace ui {
+
+QString excelNumberFormat(const QString& displayFormat) {
+    if (displayFormat.isEmpty())
+        return {};
+    // Only the positive section: the reader's locale supplies the separators.
+    const QString section = displayFormat.section(u';', 0, 0);
+    QString prefix;
+    QString suffix;
+    bool seen = false;
+    bool afterPoint = false;
+    bool thousands = false;
+    int integerZeros = 0;
+    int decimalsMin = 0;
+    int decimalsMax = 0;
+    for (const QChar c : section) {
+        if (c == u'0' || c == u'#' || c == u',' || (c == u'.' && !afterPoint)) {
+            seen = true;
+            suffix.clear();
+            if (c == u',')
+                thousands = true;
+            else if (c == u'.')
+                afterPoint = true;
+            else if (afterPoint) {
+                ++decimalsMax;
+                if (c == u'0')
+                    decimalsMin = decimalsMax;
+            } else if (c == u'0') {
+                ++integerZeros;
+            }
+        } else if (c != u'\'' && c != u'"') {
+            (seen ? suffix : prefix) += c;
+        }
+    }
+    QString code = thousands ? QStringLiteral("#,##0") : QStringLiteral("0");
+    if (integerZeros > 1 && !thousands)
+        code = QString(integerZeros, u'0');
+    if (decimalsMax > 0)
+        code += u'.' + QString(decimalsMin, u'0') + QString(decimalsMax - decimalsMin, u'#');
+    const auto quoted = [](const QString& s) {
+        return s.isEmpty() ? s : u'"' + QString(s).remove(u'"') + u'"';
+    };
+    return quoted(prefix) + code + quoted(suffix);
+}
+
+}  // namespace ui
+
+QString EscolherArquivoExportacao() {
+    ui::SaveFileRequest request;
+    request.title = QStringLiteral("Exportar dados do grid");
+    request.filters = {QStringLiteral("Excel XLSX (*.xlsx)"), QStringLiteral("Excel XLS (*.xls)")};
+    const QString name = ui::MessageService::current().saveFileName(request);
+    if (name.isEmpty())
+        return {};
+    if (QFileInfo::exists(name) && !ui::confirm(QStringLiteral("Arquivo já existe. Deseja substituí-lo?")))
+        return {};
+    return QFileInfo(name).absoluteFilePath();
+}
+
+namespace {
+
+struct ExportColumn {
+    int column;
+    QString format;  // Excel number format
+};
+
+class GridExporter {
+public:
+    GridExporter(ui::DataGrid& grid, SpreadsheetTable& table, const std::vector<ExportColumn>& columns)
+        : grid_(grid), table_(table), columns_(columns) {}
+
+    void writeRows(const QModelIndex& parent) {
+        ui::GridGroupModel& model = *grid_.groupModel();
+        const int rows = model.rowCount(parent);
+        for (int r = 0; r < rows; ++r) {
+            const QModelIndex index = model.index(r, 0, parent);
+            switch (model.kind(index)) {
+                case ui::GridGroupModel::NodeKind::Row:
+                    writeData(grid_.sortModel()->sourceRow(model.sortRow(index)));
+                    break;
+                case ui::GridGroupModel::NodeKind::Group:
+                    table_.nextRow();
+                    table_.writeText(0, model.groupText(index));
+                    writeRows(index);
+                    break;
+                case ui::GridGroupModel::NodeKind::GroupFooter:
+                    writeGroupFooter(index);
+                    break;
+            }
+        }
+    }
+
+    void writeFooter() {
+        const auto& summaries = grid_.footerSummaries();
+        if (summaries.empty() || !grid_.isFooterVisible())
+            return;
+        table_.nextRow();
+        for (size_t i = 0; i < columns_.size(); ++i) {
+            for (size_t s = 0; s < summaries.size(); ++s) {
+                if (grid_.columnIndex(summaries[s].fieldName) == columns_[i].column)
+                    table_.writeNumber(int(i), grid_.footerValue(int(s)),
+                                       ui::excelNumberFormat(summaries[s].format));
+            }
+        }
+    }
+
+private:
+    void writeData(int row) {
+        const ui::GridColumnsModel& model = *grid_.columnsModel();
+        table_.nextRow();
+        for (size_t i = 0; i < columns_.size(); ++i) {
+            const int c = columns_[i].column;
+            if (model.isNull(row, c)) {
+                table_.writeBlank(int(i));
+                continue;
+            }
+            switch (model.type(c)) {
+                case FieldType::Integer:
+                case FieldType::Float:
+                    table_.writeNumber(int(i), model.value(row, c).toDouble(), columns_[i].format);
+                    break;
+                case FieldType::DateTime: {
+                    const QDateTime v = model.value(row, c).toDateTime();
+                    table_.writeDateTime(int(i), v,
+                                         v.time() == QTime(0, 0) ? QStringLiteral("dd/mm/yyyy")
+                                                                 : QStringLiteral("dd/mm/yyyy hh:mm:ss"));
+                    break;
+                }
+                default:
+                    table_.writeText(int(i), model.text(row, c));
+                    break;
+            }
+        }
+    }
+
+    void writeGroupFooter(const QModelIndex& footer) {
+        ui::GridGroupModel& model = *grid_.groupModel();
+        table_.nextRow();
+        const auto& summaries = model.groupSummaries();
+        for (size_t i = 0; i < columns_.size(); ++i) {
+            for (size_t s = 0; s < summaries.size(); ++s) {
+                if (summaries[s].first == columns_[i].column)
+                    table_.writeNumber(int(i), model.groupSummaryValue(footer, int(s)),
+                                       ui::excelNumberFormat(summaries[s].second.format));
+            }
+        }
+    }
+
+    ui::DataGrid& grid_;
+    SpreadsheetTable& table_;
+    const std::vector<ExportColumn>& columns_;
+};
+
+}  // namespace
+
+void ExportarGrid(ui::DataGrid& grid) {
+    const QString fileName = EscolherArquivoExportacao();
+    if (fileName.isEmpty())
+        return;
+    const QString extension = u'.' + QFileInfo(fileName).suffix().toUpper();
+    SpreadsheetWriter::Format format;
+    if (extension == QStringLiteral(".XLS"))
+        format = SpreadsheetWriter::Format::Xls;
+    else if (extension == QStringLiteral(".XLSX"))
+        format = SpreadsheetWriter::Format::Xlsx;
+    else
+        throw Error(QStringLiteral("Extensão de arquivo não suportada!"));
+
+    const ui::GridColumnsModel& model = *grid.columnsModel();
+    Query* query = grid.query();
+    std::vector<ExportColumn> columns;
+    QList<SpreadsheetTable::Column> header;
+    ui::GridHeader* gridHeader = grid.header();
+    for (int v = 0; v < gridHeader->count(); ++v) {
+        const int c = gridHeader->logicalIndex(v);
+        ui::GridColumn* column = model.column(c);
+        if (!column || !column->isVisible() || model.fieldOf(c) < 0)
+            continue;
+        QString display = column->displayFormat();
+        if (display.isEmpty() && query)
+            display = query->displayFormat(model.fieldOf(c));
+        columns.push_back({c, ui::excelNumberFormat(display)});
+        header.append({column->caption(), gridHeader->sectionSize(c) / 7.0});
+    }
+
+    auto writer = SpreadsheetWriter::create(format, fileName);
+    SpreadsheetTable table(*writer, QStringLiteral("Dados"), header);
+    GridExporter exporter(grid, table, columns);
+    exporter.writeRows({});
+    exporter.writeFooter();
+    writer->close();
+    ui::information(QStringLiteral("Exportação do grid concluída."));
+}
+
+}  // namespace qe

@@ -1,0 +1,340 @@
+#include "GridFixture.h"
+
+#include "ui/grid/GridColumnsModel.h"
+#include "ui/grid/GridGroupModel.h"
+#include "ui/grid/GridHeader.h"
+#include "ui/grid/GridLocalizer.h"
+#include "ui/grid/GridSortModel.h"
+#include "ui/grid/GridView.h"
+#include "ui/grid/GroupByPanel.h"
+#include "ui/grid/QueryTableModel.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+namespace qe::test {
+namespace {
+
+using ui::ColumnFilter;
+using ui::GridSummary;
+using Op = ColumnFilter::Operator;
+using Ids = std::vector<int>;
+
+class DataGridTest : public GridFixture {
+protected:
+    // The label grid's shape: a check column, read-only columns, a memo, a hidden one.
+    void addLabelColumns() {
+        grid_->addColumn(QStringLiteral("SELECIONADO"))->setCheckColumn();
+        for (auto [field, caption] : {std::pair{"ID", "Código"},
+                                      {"STATUS", "Status"},
+                                      {"PESO", "Peso"},
+                                      {"QTDE", "Quantidade"},
+                                      {"DATA_PRODUCAO", "Data Produção"}}) {
+            grid_->addColumn(QString::fromLatin1(field), QString::fromUtf8(caption))->setReadOnly(true);
+        }
+        grid_->column(QStringLiteral("PESO"))->setDisplayFormat(QStringLiteral(",0.000"));
+        grid_->addColumn(QStringLiteral("OBSERVACAO"), QStringLiteral("Observação"))
+            ->setMemoPopup({300, 190});
+        grid_->addColumn(QStringLiteral("OCULTO"))->setVisible(false);
+        grid_->setQuery(query_.get());
+    }
+};
+
+TEST_F(DataGridTest, QueryModelReadsRowsInPlaceWithBrazilianTexts) {
+    // Given the plain table model over the query, with a display format on PESO
+    ui::QueryTableModel model(query_.get());
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    query_->open();
+    query_->setDisplayFormat(QStringLiteral("PESO"), QStringLiteral(",0.000"));
+
+    ASSERT_EQ(model.rowCount(), 6);
+    ASSERT_EQ(model.columnCount(), 8);
+    const int peso = query_->fieldIndex(QStringLiteral("PESO"));
+    const int data = query_->fieldIndex(QStringLiteral("DATA_PRODUCAO"));
+    EXPECT_EQ(model.headerData(peso, Qt::Horizontal).toString().toUpper(), QStringLiteral("PESO"));
+    // Then display texts follow the Brazilian conventions and edit values keep their types
+    EXPECT_EQ(model.index(0, peso).data().toString(), QStringLiteral("1.234,500"));
+    EXPECT_EQ(model.index(3, peso).data().toString(), QString());
+    EXPECT_FALSE(model.index(3, peso).data(Qt::EditRole).isValid());
+    EXPECT_DOUBLE_EQ(model.index(1, peso).data(Qt::EditRole).toDouble(), 10.25);
+    EXPECT_EQ(model.index(0, data).data().toString(), QStringLiteral("02/01/2026"));
+    EXPECT_EQ(model.index(1, data).data().toString(), QStringLiteral("03/01/2026 08:30:00"));
+    EXPECT_EQ(model.index(1, data).data(Qt::EditRole).toDateTime(),
+              QDateTime(QDate(2026, 1, 3), QTime(8, 30)));
+
+    // When a value changes in memory the view hears of it; closing empties the model
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    query_->setValue(2, 0, Variant::int32(0));
+    EXPECT_EQ(changed.count(), 1);
+    query_->close();
+    EXPECT_EQ(model.rowCount(), 0);
+    EXPECT_EQ(model.columnCount(), 0);
+}
+
+TEST_F(DataGridTest, CheckColumnPostsAtOnceAndSignalsTheRow) {
+    addLabelColumns();
+    query_->open();
+    ui::GridColumn* check = grid_->column(QStringLiteral("SELECIONADO"));
+    QSignalSpy edited(check, &ui::GridColumn::editValueChanged);
+    ui::GridGroupModel* model = grid_->groupModel();
+
+    // Given row 3 marked by the query, rows read as checked / unchecked
+    EXPECT_EQ(model->index(2, 0).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+    EXPECT_EQ(model->index(0, 0).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    EXPECT_TRUE(model->flags(model->index(0, 0)) & Qt::ItemIsUserCheckable);
+    EXPECT_FALSE(model->flags(model->index(0, 1)) & Qt::ItemIsEditable);
+
+    // When the user checks row 1, the value is in the query at once and the row is signalled
+    ASSERT_TRUE(model->setData(model->index(0, 0), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_EQ(query_->text(0, 0), QStringLiteral("1"));
+    ASSERT_EQ(edited.count(), 1);
+    EXPECT_EQ(edited.at(0).at(0).toInt(), 0);
+    ASSERT_TRUE(model->setData(model->index(2, 0), Qt::Unchecked, Qt::CheckStateRole));
+    EXPECT_EQ(query_->text(2, 0), QStringLiteral("0"));
+
+    // And read-only columns refuse edits
+    EXPECT_FALSE(model->setData(model->index(0, 3), 5.0, Qt::EditRole));
+}
+
+TEST_F(DataGridTest, FootersSumAndCountWithTheirFormats) {
+    addLabelColumns();
+    const int peso =
+        grid_->addFooterSummary({QStringLiteral("PESO"), GridSummary::Kind::Sum, QStringLiteral(",0.000")});
+    const int qtde =
+        grid_->addFooterSummary({QStringLiteral("QTDE"), GridSummary::Kind::Count, QStringLiteral(",0")});
+    const int total =
+        grid_->addFooterSummary({QStringLiteral("QTDE"), GridSummary::Kind::Sum, QStringLiteral("Total:,0")});
+    // The same format on two summaries of two columns
+    const int ids =
+        grid_->addFooterSummary({QStringLiteral("ID"), GridSummary::Kind::Sum, QStringLiteral(",0.000")});
+    grid_->setFooterVisible(true);
+    query_->open();
+
+    EXPECT_EQ(grid_->footerText(peso), QStringLiteral("1.365,250"));
+    EXPECT_EQ(grid_->footerText(qtde), QStringLiteral("6"));
+    EXPECT_EQ(grid_->footerText(total), QStringLiteral("Total:10"));
+    EXPECT_EQ(grid_->footerText(ids), QStringLiteral("21,000"));
+
+    // When a filter leaves two rows, the footers follow the displayed rows
+    grid_->setColumnFilter(QStringLiteral("STATUS"), ColumnFilter::valueList({QStringLiteral("Produzida")}));
+    EXPECT_EQ(grid_->footerText(peso), QStringLiteral("1.335,000"));
+    EXPECT_EQ(grid_->footerText(qtde), QStringLiteral("3"));
+
+    // And an edit of a summed value reaches the footer
+    query_->setValue(0, query_->fieldIndex(QStringLiteral("PESO")), Variant::real(1000));
+    EXPECT_EQ(grid_->footerText(peso), QStringLiteral("1.100,500"));
+}
+
+TEST_F(DataGridTest, FiltersLeaveTheDisplayedRows) {
+    addLabelColumns();
+    query_->open();
+    struct Case {
+        const char* name;
+        const char* field;
+        ColumnFilter filter;
+        Ids expected;
+    };
+    ColumnFilter orFilter;
+    orFilter.allConditions = false;
+    orFilter.conditions = {{Op::Less, QStringLiteral("1")}, {Op::Greater, QStringLiteral("1.000")}};
+    const Case cases[] = {
+        {"value list",
+         "STATUS",
+         ColumnFilter::valueList({QStringLiteral("Produzida"), QStringLiteral("Vendida")}),
+         {1, 3, 4, 6}},
+        {"value list of formatted numbers", "PESO", ColumnFilter::valueList({QStringLiteral("10,250")}), {2}},
+        {"blank cells", "PESO", ColumnFilter::valueList({QString()}), {4}},
+        {"number greater than", "PESO", ColumnFilter::condition(Op::Greater, QStringLiteral("20")), {1, 6}},
+        {"number between, or", "PESO", orFilter, {1, 3}},
+        {"text contains, any case",
+         "STATUS",
+         ColumnFilter::condition(Op::Contains, QStringLiteral("DA")),
+         {1, 2, 3, 4, 5, 6}},
+        {"text begins with", "STATUS", ColumnFilter::condition(Op::BeginsWith, QStringLiteral("exp")), {5}},
+        {"date from",
+         "DATA_PRODUCAO",
+         ColumnFilter::condition(Op::GreaterOrEqual, QStringLiteral("03/01/2026")),
+         {2, 5, 6}},
+        {"not blank", "DATA_PRODUCAO", ColumnFilter::condition(Op::NotBlank, {}), {1, 2, 3, 5, 6}},
+    };
+    for (const Case& c : cases) {
+        grid_->setColumnFilter(QString::fromLatin1(c.field), c.filter);
+        EXPECT_TRUE(grid_->hasColumnFilter()) << c.name;
+        EXPECT_EQ(displayedIds(), c.expected) << c.name;
+        grid_->clearFilters();
+        EXPECT_FALSE(grid_->hasColumnFilter()) << c.name;
+        EXPECT_EQ(grid_->displayedRowCount(), 6) << c.name;
+    }
+}
+
+TEST_F(DataGridTest, FilterListsOfferValuesOfTheOtherFiltersRows) {
+    addLabelColumns();
+    query_->open();
+    EXPECT_EQ(grid_->filterValues(QStringLiteral("PESO")),
+              QStringList({QStringLiteral("0,500"), QStringLiteral("10,250"), QStringLiteral("20,000"),
+                           QStringLiteral("100,000"), QStringLiteral("1.234,500")}));
+    // Filters of two columns combine; each column's list ignores its own filter
+    grid_->setColumnFilter(QStringLiteral("STATUS"), ColumnFilter::valueList({QStringLiteral("Produzida")}));
+    grid_->setColumnFilter(QStringLiteral("PESO"), ColumnFilter::condition(Op::Less, QStringLiteral("200")));
+    EXPECT_EQ(displayedIds(), Ids({3, 6}));
+    EXPECT_TRUE(grid_->isColumnFiltered(QStringLiteral("PESO")));
+    EXPECT_FALSE(grid_->isColumnFiltered(QStringLiteral("ID")));
+    EXPECT_EQ(grid_->filterValues(QStringLiteral("PESO")),
+              QStringList({QStringLiteral("0,500"), QStringLiteral("100,000"), QStringLiteral("1.234,500")}));
+    // Filters survive a new search
+    query_->close();
+    query_->open();
+    EXPECT_EQ(displayedIds(), Ids({3, 6}));
+}
+
+TEST_F(DataGridTest, SortingByAHeaderOrdersByValue) {
+    addLabelColumns();
+    query_->open();
+    struct Case {
+        const char* field;
+        Qt::SortOrder order;
+        Ids expected;
+    };
+    const Case cases[] = {
+        {"PESO", Qt::AscendingOrder, {4, 3, 2, 5, 6, 1}},  // blank first, then by value (not by text)
+        {"PESO", Qt::DescendingOrder, {1, 6, 5, 2, 3, 4}},
+        {"STATUS", Qt::AscendingOrder, {2, 5, 1, 3, 6, 4}},  // case-insensitive, stable
+        {"DATA_PRODUCAO", Qt::AscendingOrder, {4, 3, 1, 2, 6, 5}},
+    };
+    for (const Case& c : cases) {
+        grid_->sortBy(QString::fromLatin1(c.field), c.order);
+        EXPECT_EQ(displayedIds(), c.expected) << c.field;
+    }
+    // A click on a header sorts, a second click reverses
+    grid_->clearSorting();
+    const int qtde = grid_->columnIndex(QStringLiteral("QTDE"));
+    emit grid_->header()->sectionClicked(qtde);
+    EXPECT_EQ(displayedIds(), Ids({1, 3, 5, 2, 6, 4}));
+    emit grid_->header()->sectionClicked(qtde);
+    EXPECT_EQ(displayedIds(), Ids({4, 2, 6, 1, 3, 5}));
+}
+
+TEST_F(DataGridTest, GroupsWithFootersAndExpandAll) {
+    addLabelColumns();
+    grid_->addGroupSummary({QStringLiteral("PESO"), GridSummary::Kind::Sum, QStringLiteral(",0.000")});
+    grid_->addGroupSummary({QStringLiteral("QTDE"), GridSummary::Kind::Count, QStringLiteral(",0")});
+    query_->open();
+    grid_->groupBy(QStringLiteral("STATUS"));
+    ui::GridGroupModel* model = grid_->groupModel();
+
+    // Then one node per status, in order, each closed by a footer row with its summaries
+    ASSERT_EQ(model->rowCount(), 4);
+    const QModelIndex produzida = model->index(2, 0);
+    EXPECT_EQ(produzida.data().toString(), QStringLiteral("Status : Produzida"));
+    EXPECT_EQ(model->rowCount(produzida), 4);
+    const QModelIndex footer = model->index(3, 0, produzida);
+    EXPECT_EQ(model->kind(footer), ui::GridGroupModel::NodeKind::GroupFooter);
+    EXPECT_EQ(footer.siblingAtColumn(grid_->columnIndex(QStringLiteral("PESO"))).data().toString(),
+              QStringLiteral("1.335,000"));
+    EXPECT_EQ(footer.siblingAtColumn(grid_->columnIndex(QStringLiteral("QTDE"))).data().toString(),
+              QStringLiteral("3"));
+    EXPECT_EQ(model->index(0, 0, produzida).data(ui::GridGroupModel::SourceRowRole).toInt(), 0);
+    EXPECT_EQ(displayedIds(), Ids({2, 5, 1, 3, 6, 4}));
+
+    // A second level nests inside the first
+    grid_->groupBy(QStringLiteral("QTDE"));
+    EXPECT_EQ(grid_->grouping(), QStringList({QStringLiteral("STATUS"), QStringLiteral("QTDE")}));
+    const QModelIndex produzida2 = model->index(2, 0);
+    EXPECT_EQ(model->rowCount(produzida2), 3);  // qtde 1, qtde 2, footer
+    EXPECT_EQ(model->index(0, 0, produzida2).data().toString(), QStringLiteral("Quantidade : 1"));
+
+    // Expand all opens every group; collapse closes them
+    grid_->expandAll();
+    grid_->addFooterSummary({QStringLiteral("PESO"), GridSummary::Kind::Sum, QStringLiteral(",0.000")});
+    grid_->setFooterVisible(true);
+    grid_->show();
+    EXPECT_FALSE(grid_->grab().isNull());  // group rows, group footers and the footer paint
+    EXPECT_TRUE(grid_->view()->isExpanded(produzida2));
+    EXPECT_TRUE(grid_->view()->isExpanded(model->index(0, 0, produzida2)));
+    grid_->collapseAll();
+    EXPECT_FALSE(grid_->view()->isExpanded(produzida2));
+
+    // Ungrouping from the panel goes back to a flat list
+    emit grid_->groupPanel()->levelRemoved(grid_->columnIndex(QStringLiteral("QTDE")));
+    emit grid_->groupPanel()->levelRemoved(grid_->columnIndex(QStringLiteral("STATUS")));
+    EXPECT_TRUE(grid_->grouping().isEmpty());
+    EXPECT_EQ(model->rowCount(), 6);
+
+    // A column dropped on the panel groups by it
+    emit grid_->groupPanel()->columnDropped(grid_->columnIndex(QStringLiteral("STATUS")));
+    EXPECT_EQ(grid_->grouping(), QStringList({QStringLiteral("STATUS")}));
+}
+
+TEST_F(DataGridTest, CurrentRowFollowsTheQueryCursorBothWays) {
+    addLabelColumns();
+    int scrolls = 0;
+    query_->afterScroll = [&](Query&) { ++scrolls; };
+    query_->open();
+    EXPECT_EQ(grid_->currentRow(), 0);
+
+    // Selecting a grid row moves the cursor (the screen's afterScroll runs)
+    grid_->sortBy(QStringLiteral("PESO"), Qt::DescendingOrder);
+    const int before = scrolls;
+    grid_->view()->setCurrentIndex(grid_->groupModel()->index(1, 2));
+    EXPECT_EQ(query_->recNo(), 5);
+    EXPECT_EQ(scrolls, before + 1);
+
+    // Moving the cursor selects the grid row, also inside a group
+    grid_->groupBy(QStringLiteral("STATUS"));
+    query_->moveTo(3);
+    EXPECT_EQ(grid_->currentRow(), 3);
+    EXPECT_TRUE(grid_->view()->isExpanded(grid_->view()->currentIndex().parent()));
+}
+
+TEST_F(DataGridTest, HiddenColumnsCopyAndDoubleClick) {
+    addLabelColumns();
+    query_->open();
+    QSignalSpy doubleClicked(grid_.get(), &ui::DataGrid::rowDoubleClicked);
+    EXPECT_TRUE(grid_->view()->isColumnHidden(grid_->columnIndex(QStringLiteral("OCULTO"))));
+    grid_->setColumnVisible(QStringLiteral("QTDE"), false);
+    EXPECT_TRUE(grid_->view()->isColumnHidden(grid_->columnIndex(QStringLiteral("QTDE"))));
+
+    grid_->setCurrentRow(1);
+    EXPECT_EQ(grid_->selectionText(), QStringLiteral("0\t2\tBloqueada\t10,250\t03/01/2026 08:30:00\t"));
+    grid_->copySelection();
+    EXPECT_EQ(QApplication::clipboard()->text(), grid_->selectionText());
+
+    emit grid_->view()->doubleClicked(grid_->groupModel()->index(1, 2));
+    ASSERT_EQ(doubleClicked.count(), 1);
+    EXPECT_EQ(doubleClicked.at(0).at(0).toInt(), 1);
+}
+
+TEST_F(DataGridTest, LocalizerSwitchesTheGridTexts) {
+    addLabelColumns();
+    ui::GridLocalizer& localizer = ui::GridLocalizer::instance();
+    EXPECT_EQ(grid_->groupPanel()->promptText(),
+              QStringLiteral("Arraste o cabeçalho de uma coluna aqui para agrupar por essa coluna"));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("traducaodevexpress.ini"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("; grid texts\n[Português]\nGroupByPrompt=Arraste aqui\n"
+                              "[Español]\nGroupByPrompt=Arrastre aquí\nFilterBarPrefix=Filtro activo:\n")
+                   .toUtf8());
+    file.close();
+
+    // Language 1 of the file's list, counted from 0, as the data module selects it
+    ASSERT_TRUE(localizer.loadFile(path));
+    EXPECT_EQ(localizer.languages(), QStringList({QStringLiteral("Português"), QStringLiteral("Español")}));
+    localizer.selectLanguage(1);
+    localizer.setActive(true);
+    EXPECT_EQ(grid_->groupPanel()->promptText(), QStringLiteral("Arrastre aquí"));
+    // A key the language lacks keeps the built-in text
+    EXPECT_EQ(localizer.text(ui::GridLocalizer::Text::SortAscending), QStringLiteral("Ordenar crescente"));
+
+    localizer.setActive(false);
+    EXPECT_EQ(grid_->groupPanel()->promptText(),
+              QStringLiteral("Arraste o cabeçalho de uma coluna aqui para agrupar por essa coluna"));
+    EXPECT_FALSE(localizer.loadFile(dir.filePath(QStringLiteral("absent.ini"))));
+}
+
+}  // namespace
+}  // namespace qe::test
