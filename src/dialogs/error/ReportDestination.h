@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class QPrinter;
+
+namespace qe::dialogs {
+
+// Where a printed report goes: straight to the workstation's default printer, or, when the
+// installation says so, to a PDF file instead. The file is read at each printing, first match wins:
+//   1. the environment variable CONTROLEQUALIDADE_RELATORIO_PDF (a path to the PDF file);
+//   2. the key "Relatorio/ArquivoPdf" of the installation's settings (QSettings, INI format,
+//      organisation and application "ControleQualidade": ~/.config/ControleQualidade/
+//      ControleQualidade.ini, then the system-wide file under /etc/xdg).
+// With neither, the report goes to the default printer. An existing file is overwritten.
+class ReportDestination {
+public:
+    static constexpr const char* environmentVariable = "CONTROLEQUALIDADE_RELATORIO_PDF";
+    static constexpr const char* settingsKey = "Relatorio/ArquivoPdf";
+
+    // The PDF file configured, "" for the printer.
+    static QString pdfFile();
+    // A printer for an A4 portrait report with the given margins in millimetres, aimed at the
+    // configured destination; throws qe::Error when there is no default printer.
+    static std::unique_ptr<QPrinter> printer(double left, double top, double right, double bottom);
+};
+
+}  // namespace qe::dialogs

@@ -1,0 +1,1 @@
+SELECT quila_fis.pkg_inconsistencia_contabil_grava_inconsistencia()
