@@ -1,0 +1,1 @@
+SELECT quila.habilitar_papel(:senha)

@@ -1,0 +1,1 @@
+SELECT quila.pkg_quila_set_empresa(:empresa)

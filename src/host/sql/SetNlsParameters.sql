@@ -1,0 +1,1 @@
+SELECT quila.set_nls_parameters()

@@ -1,0 +1,272 @@
+// The module as the ERP loads it: the real libcontrolequalidade.so through dlopen and its three
+// exports, against a scratch copy of the ERP database.
+#include "support/ScratchDatabase.h"
+#include "support/ui/ModalDriver.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDateTime>
+#include <QMessageBox>
+#include <QTest>
+#include <QWidget>
+
+#include <dlfcn.h>
+#include <libpq-fe.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+
+namespace {
+
+const QString kScreen = QStringLiteral("TF_BloqueioProducao");
+const QString kClockRefused = QStringLiteral("Data/hora do servidor é muito diferente do computador local.");
+const QString kNotSynchronised = QStringLiteral(
+    "O módulo Controle de Qualidade ainda não recebeu a conexão do sistema (DBSync). A tela não pode ser "
+    "aberta.");
+const QString kFinished =
+    QStringLiteral("O módulo Controle de Qualidade já foi finalizado (LibExit) e não pode mais ser usado.");
+
+bool moduleInMemory() {
+    void* handle = dlopen(QE_MODULE_PATH, RTLD_NOW | RTLD_NOLOAD);
+    if (handle) {
+        dlclose(handle);
+    }
+    return handle != nullptr;
+}
+
+// One load of the module, resolved by name as the host does.
+struct Module {
+    Module() {
+        handle = dlopen(QE_MODULE_PATH, RTLD_NOW | RTLD_LOCAL);
+        if (!handle) {
+            ADD_FAILURE() << dlerror();
+            return;
+        }
+        DBSync = reinterpret_cast<void (*)(void*, void*, void*)>(dlsym(handle, "DBSync"));
+        Ex_F_BloqueioProducao =
+            reinterpret_cast<void (*)(void*, bool)>(dlsym(handle, "Ex_F_BloqueioProducao"));
+        LibExit = reinterpret_cast<void (*)()>(dlsym(handle, "LibExit"));
+    }
+    ~Module() {
+        if (handle) {
+            dlclose(handle);
+        }
+    }
+    void* handle = nullptr;
+    void (*DBSync)(void*, void*, void*) = nullptr;
+    void (*Ex_F_BloqueioProducao)(void*, bool) = nullptr;
+    void (*LibExit)() = nullptr;
+};
+
+QList<QWidget*> screens() {
+    QList<QWidget*> found;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == kScreen) {
+            found.append(w);
+        }
+    }
+    return found;
+}
+
+int visibleScreens() {
+    int visible = 0;
+    for (QWidget* w : screens()) {
+        visible += w->isVisible() ? 1 : 0;
+    }
+    return visible;
+}
+
+// The workstation's time zone (POSIX TZ) for the process, restored afterwards.
+class ProcessTimeZone {
+public:
+    explicit ProcessTimeZone(const char* tz) {
+        if (const char* old = std::getenv("TZ")) {
+            previous_ = old;
+            hadPrevious_ = true;
+        }
+        set(tz);
+    }
+    ~ProcessTimeZone() {
+        if (hadPrevious_) {
+            set(previous_.c_str());
+        } else {
+            unsetenv("TZ");
+            tzset();
+        }
+    }
+
+private:
+    static void set(const char* tz) {
+        setenv("TZ", tz, 1);
+        tzset();
+    }
+    std::string previous_;
+    bool hadPrevious_ = false;
+};
+
+class LibraryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        conn = db.connect();
+        module = std::make_unique<Module>();
+        ASSERT_NE(module->handle, nullptr);
+    }
+    void TearDown() override {
+        if (!exited) {
+            module->LibExit();
+        }
+        module.reset();
+        EXPECT_FALSE(moduleInMemory()) << "the module must unload, so every load starts afresh";
+        EXPECT_TRUE(screens().isEmpty()) << "no screen outlives the module";
+        PQfinish(conn);
+    }
+
+    void sql(const char* statement) {
+        PGresult* result = PQexec(conn, statement);
+        const auto status = PQresultStatus(result);
+        EXPECT_TRUE(status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) << PQresultErrorMessage(result);
+        PQclear(result);
+    }
+    void setServerTimeZone(const QString& tz) {
+        sql(QStringLiteral("set timezone = '%1'").arg(tz).toUtf8().constData());
+    }
+
+    // Queues: the next modal window is a message box with that text; its OK closes it.
+    void expectBox(qe::test::ModalDriver& driver, QString* seen) {
+        driver.queue([seen](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            ASSERT_NE(box, nullptr) << w->objectName().toStdString();
+            *seen = box->text();
+            box->buttons().first()->click();
+        });
+    }
+    // Queues: the next modal window is the quality-control screen; the user closes it.
+    void expectScreen(qe::test::ModalDriver& driver, bool* maximised) {
+        driver.queue([maximised](QWidget* w) {
+            ASSERT_EQ(w->objectName(), kScreen);
+            EXPECT_EQ(w->windowTitle(), QStringLiteral("Controle de Qualidade"));
+            *maximised = w->windowState() & Qt::WindowMaximized;
+            w->close();
+        });
+    }
+
+    qe::test::ScratchDatabase db;
+    PGconn* conn = nullptr;
+    std::unique_ptr<Module> module;
+    bool exited = false;
+};
+
+TEST_F(LibraryTest, CallsOutOfOrderGetAClearErrorAndNoCrash) {
+    // Given a loaded module that has no connection yet, opening it is refused with a message
+    qe::test::ModalDriver driver;
+    QString seen;
+    expectBox(driver, &seen);
+    module->Ex_F_BloqueioProducao(nullptr, true);
+    ASSERT_TRUE(driver.ran());
+    EXPECT_EQ(seen, kNotSynchronised);
+    EXPECT_TRUE(screens().isEmpty());
+
+    // After LibExit every entry point is refused the same way
+    module->DBSync(nullptr, conn, nullptr);
+    module->LibExit();
+    exited = true;
+    for (int call = 0; call < 3; ++call) {
+        expectBox(driver, &seen);
+        if (call == 0) {
+            module->Ex_F_BloqueioProducao(nullptr, false);
+        } else if (call == 1) {
+            module->DBSync(nullptr, conn, nullptr);
+        } else {
+            module->LibExit();
+        }
+        ASSERT_TRUE(driver.ran()) << "call " << call;
+        EXPECT_EQ(seen, kFinished) << "call " << call;
+    }
+    EXPECT_TRUE(screens().isEmpty());
+}
+
+TEST_F(LibraryTest, ModalOpeningChecksTheServerClockAtItsBoundaries) {
+    struct Case {
+        const char* name;
+        const char* serverTimeZone;   // PostgreSQL: whole minutes only
+        const char* processTimeZone;  // POSIX TZ of the workstation, for the seconds
+        bool opens;
+    };
+    const Case cases[] = {
+        {"3 h ahead exactly", "XXX-03:00", "UTC0", true},
+        {"3 h 1 s ahead", "XXX-03:00", "XXX+00:00:01", false},
+        {"3 h 1 s behind", "XXX+03:00", "XXX-00:00:01", false},
+        {"2 h 59 min ahead", "XXX-02:59", "UTC0", true},
+        {"2 h 59 min behind", "XXX+02:59", "UTC0", true},
+    };
+    module->DBSync(nullptr, conn, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setServerTimeZone(QString::fromLatin1(c.serverTimeZone));
+        ProcessTimeZone workstation(c.processTimeZone);
+        // The server's clock has whole seconds; early in a second it lags the workstation least.
+        while (QTime::currentTime().msec() > 300) {
+            QTest::qWait(20);
+        }
+        qe::test::ModalDriver driver;
+        QString box;
+        bool maximised = false;
+        if (c.opens) {
+            expectScreen(driver, &maximised);
+        } else {
+            expectBox(driver, &box);
+        }
+        module->Ex_F_BloqueioProducao(nullptr, true);
+        ASSERT_TRUE(driver.ran());
+        if (c.opens) {
+            EXPECT_EQ(driver.window(), kScreen);
+            EXPECT_TRUE(maximised);
+        } else {
+            EXPECT_EQ(box, kClockRefused);
+        }
+        EXPECT_TRUE(screens().isEmpty()) << "a modal screen is destroyed before the call returns";
+    }
+}
+
+TEST_F(LibraryTest, AFailingServerClockQueryReachesTheHostAndNoScreenStays) {
+    module->DBSync(nullptr, conn, nullptr);
+    // The host's session is left in a failed transaction: the next statement is refused.
+    PQclear(PQexec(conn, "begin"));
+    PQclear(PQexec(conn, "select 1/0"));
+    EXPECT_THROW(module->Ex_F_BloqueioProducao(nullptr, true), std::exception);
+    EXPECT_TRUE(screens().isEmpty());
+    sql("rollback");
+}
+
+TEST_F(LibraryTest, ModelessScreensOpenRegardlessOfClocksAndCloseOnTheirOwn) {
+    module->DBSync(nullptr, conn, nullptr);
+    setServerTimeZone(QStringLiteral("XXX-10:00"));
+
+    module->Ex_F_BloqueioProducao(nullptr, false);
+    module->Ex_F_BloqueioProducao(nullptr, false);
+    const QList<QWidget*> opened = screens();
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(visibleScreens(), 2);
+
+    opened[0]->close();
+    EXPECT_EQ(visibleScreens(), 1);
+    EXPECT_TRUE(opened[1]->isVisible());
+    EXPECT_EQ(screens().size(), 2) << "a closed modeless screen stays until the module goes";
+    opened[1]->close();
+    EXPECT_EQ(visibleScreens(), 0);
+    // TearDown: LibExit takes both, and no screen outlives the module.
+}
+
+TEST_F(LibraryTest, DBSyncConsumesTheSessionRowsTheHostWrote) {
+    sql("insert into quila.quila_session (name, c_value, n_value) values ('*BDE*LANGUAGE', '2', 1), "
+        "('OUTRO', 'fica', 2)");
+    module->DBSync(nullptr, conn, nullptr);
+    PGresult* result = PQexec(conn, "select string_agg(name, ',') from quila.quila_session");
+    EXPECT_EQ(std::string(PQgetvalue(result, 0, 0)), "OUTRO");
+    PQclear(result);
+}
+
+}  // namespace
