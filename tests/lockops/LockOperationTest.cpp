@@ -1,0 +1,339 @@
+// What each lock operation writes: the lock document, one history row per label with sector,
+// reason, user, time, document and text, and the labels' flags; and what it leaves alone.
+
+#include "LockSession.h"
+#include "support/ScratchDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace qe::test {
+namespace {
+
+using Opt = std::optional<std::string>;
+
+constexpr long long A = 7100001, B = 7100002, C = 7100003, D = 7100004, E = 7100005;
+
+class LockOperationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        db_ = std::make_unique<ScratchDatabase>();
+        s_ = std::make_unique<LockSession>(db_->connect());
+        createLabels(pg(), A, 5);
+        user_ = pg().text("SELECT upper(session_user)");
+    }
+
+    PgConnection& pg() { return s_->pg(); }
+
+    long long lock(const Keys& labels, const std::string& numero) {
+        s_->writeKeys(1, labels);
+        LockDialogCall call;
+        call.numeroDocumento = numero;
+        s_->lockDialog(call);
+        return std::stoll(
+            pg().text("SELECT max(id_bloqueio_lote_entrada) FROM quila_pcp.bloqueio_lote_entrada"));
+    }
+
+    void labelUnlock(const Keys& labels) {
+        s_->writeKeys(1, labels);
+        LockDialogCall call;
+        call.tipoOperacao = "D";
+        call.setor = 2;
+        call.motivo = 6;
+        call.numeroDocumento = "";
+        call.observacaoParecer = "Parecer da etiqueta";
+        s_->lockDialog(call);
+    }
+
+    // The document's columns after its key, as text.
+    Row document(long long id) {
+        return pg()
+            .query(
+                "SELECT codigo_empresa, id_setor_industria, id_motivo_bloqueio, numero_documento, "
+                "observacao, "
+                "usuario_bloqueio, CAST(data_bloqueio AS text), parecer_desbloqueio, usuario_desbloqueio, "
+                "CAST(data_desbloqueio AS text) FROM quila_pcp.bloqueio_lote_entrada "
+                "WHERE id_bloqueio_lote_entrada = $1",
+                {std::to_string(id)})
+            .at(0);
+    }
+
+    // The label's history, oldest key first: document, flag, sector, reason, user, number, text.
+    std::vector<Row> history(long long label) {
+        return pg().query(
+            "SELECT id_bloqueio_lote_entrada, bloqueado, id_setor_industria, id_motivo_bloqueio, usuario, "
+            "numero_documento, observacao_parecer FROM quila_pcp.hist_bloqueio_lote_entrada "
+            "WHERE id_lote_entrada = $1 ORDER BY id_hist_bloqueio_lote_entrada",
+            {std::to_string(label)});
+    }
+
+    // The flags of the labels, "1 0 ..." in the order given.
+    std::string flags(const Keys& labels) {
+        return pg().text(
+            "SELECT string_agg(CAST(le.bloqueado AS text), ' ' ORDER BY k.n) FROM unnest(CAST($1 AS "
+            "bigint[])) "
+            "WITH ORDINALITY AS k(id, n) JOIN quila_pcp.lote_entrada le ON le.id_lote_entrada = k.id",
+            {arrayText(labels)});
+    }
+
+    // Labels whose flag disagrees with their latest history row (time, then key).
+    std::string flagsAgainstLatestRow() {
+        return pg().text(
+            "SELECT count(*) FROM quila_pcp.lote_entrada le WHERE le.id_lote_entrada BETWEEN $1 AND $2 "
+            "AND le.bloqueado <> coalesce((SELECT h.bloqueado FROM quila_pcp.hist_bloqueio_lote_entrada h "
+            "WHERE h.id_lote_entrada = le.id_lote_entrada ORDER BY h.data_operacao DESC, "
+            "h.id_hist_bloqueio_lote_entrada DESC LIMIT 1), 0)",
+            {std::to_string(A), std::to_string(E)});
+    }
+
+    // "documents history-rows": how many rows the two tables hold.
+    std::string counts() {
+        return pg().text(
+            "SELECT (SELECT count(*) FROM quila_pcp.bloqueio_lote_entrada) || ' ' || "
+            "(SELECT count(*) FROM quila_pcp.hist_bloqueio_lote_entrada)");
+    }
+    std::string countsPlus(const std::string& base, int documents, int rows) {
+        const auto space = base.find(' ');
+        return std::to_string(std::stoll(base.substr(0, space)) + documents) + " " +
+               std::to_string(std::stoll(base.substr(space + 1)) + rows);
+    }
+
+    bool between(const Opt& when, const std::string& from, const std::string& to) {
+        return when && *when >= from && *when <= to;
+    }
+
+    std::unique_ptr<ScratchDatabase> db_;
+    std::unique_ptr<LockSession> s_;
+    std::string user_;
+};
+
+TEST_F(LockOperationTest, LockWritesOneDocumentOneRowPerLabelAndTheFlags) {
+    // Given a key list in no order, naming C twice
+    const std::string rowsBefore = counts();
+    const std::string before = s_->now();
+    const long long doc = lock({C, A, C, B}, "DOC-1");
+    const std::string after = s_->now();
+    EXPECT_EQ(counts(), countsPlus(rowsBefore, 1, 3));
+
+    const Row d = document(doc);
+    EXPECT_EQ(d[0], "1");
+    EXPECT_EQ(d[1], "1");
+    EXPECT_EQ(d[2], "1");
+    EXPECT_EQ(d[3], "DOC-1");
+    EXPECT_EQ(d[4], "Observação do bloqueio de teste");
+    EXPECT_EQ(d[5], user_);
+    EXPECT_TRUE(between(d[6], before, after)) << d[6].value_or("null");
+    EXPECT_EQ(d[7], std::nullopt);
+    EXPECT_EQ(d[8], std::nullopt);
+    EXPECT_EQ(d[9], std::nullopt);
+
+    // Then one lock row per label, keys in label order, stamped like the document
+    const auto rows = pg().query(
+        "SELECT id_lote_entrada, id_setor_industria, id_motivo_bloqueio, bloqueado, usuario, "
+        "numero_documento, "
+        "observacao_parecer, CAST(data_operacao AS text) FROM quila_pcp.hist_bloqueio_lote_entrada "
+        "WHERE id_bloqueio_lote_entrada = $1 ORDER BY id_hist_bloqueio_lote_entrada",
+        {std::to_string(doc)});
+    ASSERT_EQ(rows.size(), 3u);
+    const Keys expected{A, B, C};
+    for (size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i], (Row{std::to_string(expected[i]), "1", "1", "1", user_, "DOC-1",
+                                "Observação do bloqueio de teste", d[6]}));
+    }
+    EXPECT_EQ(flags({A, B, C, D, E}), "1 1 1 0 0");
+    EXPECT_EQ(flagsAgainstLatestRow(), "0");
+}
+
+TEST_F(LockOperationTest, LabelUnlockWritesUnlockRowsAndLeavesTheDocument) {
+    const long long doc = lock({A, B, C}, "DOC-1");
+    const Row documentBefore = document(doc);
+    const std::string rowsBefore = counts();
+
+    labelUnlock({C, B});
+
+    EXPECT_EQ(counts(), countsPlus(rowsBefore, 0, 2));
+    EXPECT_EQ(flags({A, B, C}), "1 0 0");
+    for (long long label : {B, C}) {
+        const auto rows = history(label);
+        ASSERT_EQ(rows.size(), 2u);
+        // An empty number is stored as null, the way the ERP's database stores empty texts
+        EXPECT_EQ(rows[1], (Row{std::nullopt, "0", "2", "6", user_, std::nullopt, "Parecer da etiqueta"}));
+    }
+    EXPECT_EQ(history(A).size(), 1u);
+    EXPECT_EQ(document(doc), documentBefore);
+    EXPECT_EQ(flagsAgainstLatestRow(), "0");
+}
+
+TEST_F(LockOperationTest, DocumentUnlockFreesOnlyTheLabelsItStillHolds) {
+    // Given a document of A, B and C, where C was locked again under another document in the same
+    // second and B was freed on its own
+    const long long doc1 = lock({A, B, C}, "DOC-1");
+    const long long doc2 = lock({C}, "DOC-2");
+    pg().exec(
+        "UPDATE quila_pcp.hist_bloqueio_lote_entrada SET data_operacao = "
+        "(SELECT data_bloqueio FROM quila_pcp.bloqueio_lote_entrada WHERE id_bloqueio_lote_entrada = $1) "
+        "WHERE id_bloqueio_lote_entrada = $2",
+        {std::to_string(doc1), std::to_string(doc2)});
+    labelUnlock({B});
+    const Row other = document(doc2);
+
+    // When the first document is unlocked
+    s_->writeKeys(9, {doc1});
+    LockDialogCall call;
+    call.tipoOperacao = "D";
+    call.setor = 3;
+    call.motivo = 7;
+    call.numeroDocumento = "";
+    call.observacaoParecer = "Parecer do documento";
+    call.tipoOperacaoDocumento = 1;
+    const std::string rowsBefore = counts();
+    const std::string before = s_->now();
+    s_->lockDialog(call);
+    const std::string after = s_->now();
+    EXPECT_EQ(counts(), countsPlus(rowsBefore, 0, 1));
+
+    // Then it carries the unlock and keeps its number; only A gets an unlock row
+    const Row d = document(doc1);
+    EXPECT_EQ(d[1], "3");
+    EXPECT_EQ(d[2], "7");
+    EXPECT_EQ(d[3], "DOC-1");
+    EXPECT_EQ(d[7], "Parecer do documento");
+    EXPECT_EQ(d[8], user_);
+    EXPECT_TRUE(between(d[9], before, after)) << d[9].value_or("null");
+    const auto rowsA = history(A);
+    ASSERT_EQ(rowsA.size(), 2u);
+    EXPECT_EQ(rowsA[1], (Row{std::to_string(doc1), "0", "3", "7", user_, "DOC-1", "Parecer do documento"}));
+    EXPECT_EQ(history(B).size(), 2u);
+    EXPECT_EQ(history(C).size(), 2u);
+    EXPECT_EQ(flags({A, B, C}), "0 0 1");
+    EXPECT_EQ(document(doc2), other);
+
+    // And unlocking it again changes nothing
+    const auto state = lockState(pg());
+    s_->lockDialog(call);
+    EXPECT_EQ(lockState(pg()), state);
+    EXPECT_EQ(flagsAgainstLatestRow(), "0");
+}
+
+TEST_F(LockOperationTest, DocumentDetailsUnlockOnceWithTheBoundNumber) {
+    const long long doc = lock({A, B}, "DOC-1");
+    DocumentCall call;
+    call.documento = doc;
+    call.numeroDocumento = "DOC-1A";
+    call.observacao = "não gravada";
+
+    // An operation other than unlock is refused before anything is written
+    const auto untouched = lockState(pg());
+    DocumentCall lockCall = call;
+    lockCall.tipoOperacao = "B";
+    EXPECT_THROW(s_->documentDetails(lockCall), PgError);
+    EXPECT_EQ(lockState(pg()), untouched);
+
+    s_->documentDetails(call);
+
+    const Row d = document(doc);
+    EXPECT_EQ(d[1], "2");
+    EXPECT_EQ(d[2], "6");
+    EXPECT_EQ(d[3], "DOC-1A");
+    EXPECT_EQ(d[4], "Observação do bloqueio de teste");
+    EXPECT_EQ(d[7], "Produto liberado após análise");
+    EXPECT_EQ(d[8], user_);
+    for (long long label : {A, B}) {
+        EXPECT_EQ(history(label).back(), (Row{std::to_string(doc), "0", "2", "6", user_, "DOC-1A",
+                                              "Produto liberado após análise"}));
+    }
+    EXPECT_EQ(flags({A, B}), "0 0");
+
+    // A document already unlocked is left as it is
+    const auto state = lockState(pg());
+    call.parecer = "Segunda tentativa de liberação";
+    s_->documentDetails(call);
+    EXPECT_EQ(lockState(pg()), state);
+}
+
+TEST_F(LockOperationTest, ReturnReleasePassesFreeTheCheckedLabelsAndStampEveryPass) {
+    // Given a return lock of five labels
+    const long long doc = lock({A, B, C, D, E}, "DEV-1");
+    pg().exec(
+        "UPDATE quila_pcp.bloqueio_lote_entrada SET id_boletim_ocorrencia_dev = "
+        "(SELECT min(id_boletim_ocorrencia_dev) FROM quila_ven.boletim_ocorrencia_dev) "
+        "WHERE id_bloqueio_lote_entrada = $1",
+        {std::to_string(doc)});
+    DocumentCall call;
+    call.documento = doc;
+    call.numeroDocumento = "DEV-1";
+    call.parecer = "Primeira análise da devolução";
+
+    // First pass: two of five
+    s_->writeKeys(10, {B, A});
+    s_->returnRelease(call);
+    EXPECT_EQ(flags({A, B, C, D, E}), "0 0 1 1 1");
+    Row d = document(doc);
+    EXPECT_EQ(d[7], "Primeira análise da devolução");
+    EXPECT_NE(d[9], std::nullopt);
+    EXPECT_EQ(history(A).back(), (Row{std::to_string(doc), "0", "2", "6", user_, "DEV-1", call.parecer}));
+
+    // E is freed by someone else meanwhile
+    labelUnlock({E});
+
+    // Second pass: the rest, with A (already free) and E (freed meanwhile) checked as well
+    call.motivo = 7;
+    call.parecer = "Segunda análise da devolução";
+    s_->writeKeys(10, {C, D, E, A});
+    s_->returnRelease(call);
+    EXPECT_EQ(flags({A, B, C, D, E}), "0 0 0 0 0");
+    d = document(doc);
+    EXPECT_EQ(d[2], "7");
+    EXPECT_EQ(d[7], "Segunda análise da devolução");
+    EXPECT_EQ(history(A).size(), 2u);
+    EXPECT_EQ(history(E).size(), 2u);
+    EXPECT_EQ(history(E).back()[0], std::nullopt);
+    EXPECT_EQ(history(D).back(), (Row{std::to_string(doc), "0", "2", "7", user_, "DEV-1", call.parecer}));
+
+    // A pass whose labels are all free still stamps the document
+    call.parecer = "Terceira análise sem etiquetas";
+    s_->returnRelease(call);
+    EXPECT_EQ(document(doc)[7], "Terceira análise sem etiquetas");
+    EXPECT_EQ(flagsAgainstLatestRow(), "0");
+}
+
+struct Refusal {
+    const char* name;
+    Keys keys;
+    std::string tipoOperacao;
+    long long tipoOperacaoDocumento;
+    const char* message;
+};
+
+class LockRefusalTest : public LockOperationTest, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(LockRefusalTest, WritesNothing) {
+    lock({D}, "DOC-0");
+    const Refusal& r = GetParam();
+    s_->writeKeys(1, r.keys);
+    const auto before = lockState(pg());
+    LockDialogCall call;
+    call.tipoOperacao = r.tipoOperacao;
+    call.tipoOperacaoDocumento = r.tipoOperacaoDocumento;
+    try {
+        s_->lockDialog(call);
+        ADD_FAILURE() << "accepted";
+    } catch (const PgError& e) {
+        EXPECT_NE(std::string(e.what()).find(r.message), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(lockState(pg()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LockRefusalTest,
+    // An empty operation is a lock
+    ::testing::Values(
+        Refusal{"LockOfNoLabel", {}, "", 0, "Nenhuma etiqueta informada para o bloqueio."},
+        Refusal{"LockOfAnUnknownLabel", {A, 99999999, B}, "B", 0, "Etiqueta 99999999 não encontrada."},
+        Refusal{"UnlockOfAnUnknownLabel", {D, 99999998}, "D", 0, "Etiqueta 99999998 não encontrada."},
+        Refusal{"UnknownDocumentMode", {D}, "D", 2, "Tipo de operação de documento 2 inválido."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace qe::test
