@@ -4,12 +4,14 @@
 
 namespace qe::host {
 
-// Settings of the installation, kept outside the module: the user's settings file of the
-// organisation "ControleQualidade", overridable by the environment.
+// Settings of the installation that the data module reads (see ui/InstallationSetting.h).
 class InstallationSettings {
 public:
-    // The password of the database role QUILA_USER: QE_ROLE_PASSWORD when set, else the setting
-    // "Database/RolePassword"; "" when neither exists. Never written anywhere by the module.
+    static constexpr const char* rolePasswordKey = "Banco/SenhaPapel";
+    static constexpr const char* rolePasswordVariable = "CONTROLEQUALIDADE_SENHA_PAPEL";
+
+    // The password of the database role QUILA_USER; "" when the installation has none. Never
+    // written anywhere by the module.
     static QString rolePassword();
 };
 

@@ -1,5 +1,6 @@
 // The data module in-process, on a scratch copy of the ERP database: the session rows that DBSync
 // takes over, the set-up of a connection of its own, the grid translation file.
+#include "host/InstallationSettings.h"
 #include "host/TDataModule_Library.h"
 #include "support/ScratchDatabase.h"
 
@@ -128,14 +129,14 @@ protected:
     }
     void TearDown() override {
         module.Database1.release();
-        unsetenv("QE_ROLE_PASSWORD");
+        unsetenv(qe::host::InstallationSettings::rolePasswordVariable);
     }
     qe::test::ScratchDatabase db;
     TDataModule_Library module{QStringLiteral("/nonexistent")};
 };
 
 TEST_F(OwnConnectionTest, AfterConnectEnablesTheRoleNlsAndCompany) {
-    setenv("QE_ROLE_PASSWORD", "SENHA0DO0PAPEL0DE0TESTE0XYZ12", 1);
+    setenv(qe::host::InstallationSettings::rolePasswordVariable, "SENHA0DO0PAPEL0DE0TESTE0XYZ12", 1);
     module.Database1.open();
     PGconn* conn = module.Database1.handle();
     EXPECT_EQ(scalar(conn, "select current_user"), "quila_user");
@@ -144,7 +145,7 @@ TEST_F(OwnConnectionTest, AfterConnectEnablesTheRoleNlsAndCompany) {
 }
 
 TEST_F(OwnConnectionTest, AWrongRolePasswordLeavesNoConnectionAndIsNeverShown) {
-    setenv("QE_ROLE_PASSWORD", "ERRADA0000000000000000000000X", 1);
+    setenv(qe::host::InstallationSettings::rolePasswordVariable, "ERRADA0000000000000000000000X", 1);
     try {
         module.Database1.open();
         ADD_FAILURE() << "a wrong role password must fail";

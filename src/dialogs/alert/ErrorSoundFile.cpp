@@ -1,10 +1,11 @@
 #include "dialogs/alert/ErrorSoundFile.h"
 
+#include "ui/InstallationSetting.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QSettings>
 #include <QStandardPaths>
 
 // Resources of a static library are registered by hand: nothing else references them.
@@ -47,15 +48,9 @@ QString ErrorSoundFile::defaultPath() {
 }
 
 QString ErrorSoundFile::path() {
-    const QString fromEnvironment = qEnvironmentVariable(environmentVariable);
-    if (!fromEnvironment.isEmpty()) {
-        return fromEnvironment;
-    }
-    const QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("ControleQualidade"),
-                             QStringLiteral("ControleQualidade"));
-    const QString fromSettings = settings.value(QLatin1String(settingsKey)).toString();
-    if (!fromSettings.isEmpty()) {
-        return fromSettings;
+    const QString configured = ui::installationSetting(settingsKey, environmentVariable);
+    if (!configured.isEmpty()) {
+        return configured;
     }
     const QString shipped = defaultPath();
     if (shipped.isEmpty()) {

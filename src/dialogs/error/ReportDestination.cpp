@@ -1,23 +1,17 @@
 #include "dialogs/error/ReportDestination.h"
 
 #include "data/Errors.h"
+#include "ui/InstallationSetting.h"
 
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSettings>
 
 namespace qe::dialogs {
 
 QString ReportDestination::pdfFile() {
-    const QString fromEnvironment = qEnvironmentVariable(environmentVariable);
-    if (!fromEnvironment.isEmpty()) {
-        return fromEnvironment;
-    }
-    const QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("ControleQualidade"),
-                             QStringLiteral("ControleQualidade"));
-    return settings.value(QLatin1String(settingsKey)).toString();
+    return ui::installationSetting(settingsKey, environmentVariable);
 }
 
 std::unique_ptr<QPrinter> ReportDestination::printer(double left, double top, double right, double bottom) {
