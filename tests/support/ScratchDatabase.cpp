@@ -1,10 +1,10 @@
 #include "support/ScratchDatabase.h"
 
+#include <unistd.h>
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
-#include <unistd.h>
 
 namespace qe::test {
 
@@ -69,10 +69,16 @@ ScratchDatabase::~ScratchDatabase() {
     }
 }
 
-PGconn* ScratchDatabase::connect() const { return open(conninfo_); }
+PGconn* ScratchDatabase::connect() const {
+    return open(conninfo_);
+}
 
-std::string ScratchDatabase::scalar(const std::string& sql) const { return run(conninfo_, sql); }
+std::string ScratchDatabase::scalar(const std::string& sql) const {
+    return run(conninfo_, sql);
+}
 
-void ScratchDatabase::exec(const std::string& sql) const { run(conninfo_, sql); }
+void ScratchDatabase::exec(const std::string& sql) const {
+    run(conninfo_, sql);
+}
 
 }  // namespace qe::test
