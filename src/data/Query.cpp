@@ -680,6 +680,14 @@ QString Query::text(int row, int column) const {
     }
 }
 
+const char* Query::rawText(int row, int column) const {
+    checkCell(row, column, true);
+    if (result_->edited(row, column) || result_->serverNull(row, column)) {
+        return nullptr;
+    }
+    return result_->raw(row, column);
+}
+
 void Query::setValue(int row, int column, const Variant& v) {
     checkCell(row, column, true);
     result_->edits[column][row] = v;

@@ -150,6 +150,9 @@ public:
     bool isNull(int row, int column) const;
     Variant value(int row, int column) const;
     QString text(int row, int column) const;  // as Field::asString
+    // The server's text of a cell, for readers that convert a whole column at once: nullptr when
+    // the cell is NULL or was edited in memory (read those through value()). Valid while open.
+    const char* rawText(int row, int column) const;
     void setValue(int row, int column, const Variant& v);
     // Clears every in-memory edit.
     void discardEdits();

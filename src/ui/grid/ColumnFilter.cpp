@@ -64,8 +64,15 @@ ColumnFilterMatcher::ColumnFilterMatcher(const ColumnFilter& filter, FieldType t
             p.hasDate = p.date.isValid();
             needsValue_ = needsValue_ || p.hasDate;
         }
+        using Op = ColumnFilter::Operator;
+        const bool byValue = p.hasNumber || p.hasDate;
+        if (p.op != Op::Blank && p.op != Op::NotBlank &&
+            !(byValue && p.op >= Op::Equal && p.op <= Op::GreaterOrEqual))
+            needsText_ = true;
         prepared_.push_back(p);
     }
+    if (filter.values)
+        needsText_ = true;
 }
 
 bool ColumnFilterMatcher::test(const Prepared& c, const QString& text, const Variant& value) const {

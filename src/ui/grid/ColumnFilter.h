@@ -51,6 +51,8 @@ public:
     bool matches(const QString& text, const Variant& value) const;
     // Whether matches() reads the typed value at all (saves building it).
     bool needsValue() const { return needsValue_; }
+    // Whether matches() reads the text beyond whether it is blank (saves formatting it).
+    bool needsText() const { return needsText_; }
 
 private:
     struct Prepared {
@@ -67,6 +69,7 @@ private:
     FieldType type_;
     std::vector<Prepared> prepared_;
     bool needsValue_ = false;
+    bool needsText_ = false;
 };
 
 // Reads a number as typed in Brazil ("1.234,5", "-3", "2,25"); nullopt when it is none.

@@ -42,6 +42,26 @@ void GridColumnsModel::resolveFields() {
         if (q && q->active() && columns_[i])
             fields_[i] = q->fieldIndex(columns_[i]->fieldName());
     }
+    keys_.clear();
+    keys_.resize(columns_.size());
+}
+
+const ColumnKeys& GridColumnsModel::keys(int column) const {
+    Q_ASSERT(column >= 0 && column < int(keys_.size()));
+    auto& keys = keys_[size_t(column)];
+    if (!keys)
+        keys = std::make_unique<ColumnKeys>(*this, column);
+    keys->checkFormat(format(column));
+    return *keys;
+}
+
+QString GridColumnsModel::format(int column) const {
+    const int field = fieldOf(column);
+    Query* q = query();
+    if (field < 0 || !q)
+        return {};
+    GridColumn* c = this->column(column);
+    return c && !c->displayFormat().isEmpty() ? c->displayFormat() : q->displayFormat(field);
 }
 
 GridColumn* GridColumnsModel::column(int column) const {
@@ -69,8 +89,7 @@ QString GridColumnsModel::text(int row, int column) const {
     GridColumn* c = this->column(column);
     if (c && c->isCheckColumn())
         return q->text(row, field);
-    const QString format = c && !c->displayFormat().isEmpty() ? c->displayFormat() : q->displayFormat(field);
-    return cellText(*q, row, field, format);
+    return cellText(*q, row, field, format(column));
 }
 
 Variant GridColumnsModel::value(int row, int column) const {
@@ -202,8 +221,11 @@ Qt::ItemFlags GridColumnsModel::flags(const QModelIndex& index) const {
 void GridColumnsModel::onSourceDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                                            const QList<int>&) {
     for (size_t i = 0; i < fields_.size(); ++i) {
-        if (fields_[i] >= topLeft.column() && fields_[i] <= bottomRight.column())
+        if (fields_[i] >= topLeft.column() && fields_[i] <= bottomRight.column()) {
+            // Before anyone above hears of it: they rebuild from these keys.
+            keys_[i].reset();
             emit dataChanged(index(topLeft.row(), int(i)), index(bottomRight.row(), int(i)));
+        }
     }
 }
 

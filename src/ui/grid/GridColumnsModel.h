@@ -1,11 +1,13 @@
 #pragma once
 
 #include "data/Query.h"
+#include "ui/grid/ColumnKeys.h"
 #include "ui/grid/GridColumn.h"
 
 #include <QAbstractProxyModel>
 #include <QPointer>
 
+#include <memory>
 #include <vector>
 
 namespace qe::ui {
@@ -33,6 +35,9 @@ public:
     Variant value(int row, int column) const;
     FieldType type(int column) const;
     bool isNull(int row, int column) const;
+    // The column's values as ranks, built on first use and kept until the query reopens, the
+    // columns change or a value of this column is edited (other columns keep theirs).
+    const ColumnKeys& keys(int column) const;
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     QModelIndex parent(const QModelIndex& child) const override;
@@ -48,12 +53,14 @@ public:
 
 private:
     void resolveFields();
+    QString format(int column) const;
     void onSourceDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                              const QList<int>& roles);
 
     std::vector<QPointer<GridColumn>> columns_;
     std::vector<int> fields_;  // field index of each column, -1 when the query lacks it
     int rows_ = 0;
+    mutable std::vector<std::unique_ptr<ColumnKeys>> keys_;
     QList<QMetaObject::Connection> sourceConnections_;
 };
 

@@ -1,7 +1,6 @@
 #include "ui/grid/GridFilterModel.h"
 
 #include "ui/grid/GridColumnsModel.h"
-#include "ui/grid/RowKeys.h"
 
 #include <algorithm>
 #include <numeric>
@@ -72,16 +71,44 @@ void GridFilterModel::refilter() {
     emit filterChanged();
 }
 
-bool GridFilterModel::passes(int sourceRow, int skipColumn) const {
+namespace {
+
+// A filter's verdict on every rank of its column: each distinct value is checked once, through a
+// row that holds it.
+std::vector<char> verdicts(const GridColumnsModel& model, int column, const ColumnFilter& filter) {
+    const ColumnKeys& keys = model.keys(column);
+    const ColumnFilterMatcher matcher(filter, model.type(column));
+    // Stands for any text that is not blank when the matcher looks no further than that.
+    static const QString notBlank = QStringLiteral(" ");
+    std::vector<char> out(keys.rankCount(), 0);
+    for (uint32_t r = 0; r < keys.rankCount(); ++r) {
+        const int row = keys.representative(r);
+        if (row < 0)
+            continue;
+        if (r == 0) {
+            out[r] = matcher.matches(QString(), Variant());
+            continue;
+        }
+        const Variant value = matcher.needsValue() ? model.value(row, column) : Variant();
+        out[r] = matcher.matches(matcher.needsText() ? keys.text(r) : notBlank, value);
+    }
+    return out;
+}
+
+}  // namespace
+
+std::vector<char> GridFilterModel::passingRows(int skipColumn) const {
+    const int n = columns_ ? columns_->rowCount() : 0;
+    std::vector<char> pass(size_t(n), 1);
     for (const auto& [column, filter] : filters_) {
         if (column == skipColumn)
             continue;
-        const ColumnFilterMatcher matcher(filter, columns_->type(column));
-        const Variant v = matcher.needsValue() ? columns_->value(sourceRow, column) : Variant();
-        if (!matcher.matches(columns_->text(sourceRow, column), v))
-            return false;
+        const std::vector<char> verdict = verdicts(*columns_, column, filter);
+        const std::vector<uint32_t>& ranks = columns_->keys(column).ranks();
+        for (int r = 0; r < n; ++r)
+            pass[size_t(r)] &= verdict[ranks[size_t(r)]];
     }
-    return true;
+    return pass;
 }
 
 void GridFilterModel::rebuild() {
@@ -94,20 +121,9 @@ void GridFilterModel::rebuild() {
         std::iota(toProxy_.begin(), toProxy_.end(), 0);
         return;
     }
-    // Matchers are prepared once per column, then one pass over the rows.
-    std::vector<std::pair<int, ColumnFilterMatcher>> matchers;
-    for (const auto& [column, filter] : filters_)
-        matchers.emplace_back(column, ColumnFilterMatcher(filter, columns_->type(column)));
+    const std::vector<char> pass = passingRows(-1);
     for (int r = 0; r < n; ++r) {
-        bool ok = true;
-        for (const auto& [column, matcher] : matchers) {
-            const Variant v = matcher.needsValue() ? columns_->value(r, column) : Variant();
-            if (!matcher.matches(columns_->text(r, column), v)) {
-                ok = false;
-                break;
-            }
-        }
-        if (ok) {
+        if (pass[size_t(r)]) {
             toProxy_[size_t(r)] = int(rows_.size());
             rows_.push_back(r);
         }
@@ -115,28 +131,27 @@ void GridFilterModel::rebuild() {
 }
 
 QStringList GridFilterModel::distinctValues(int column) const {
-    if (!columns_)
+    if (!columns_ || column < 0 || column >= columns_->columnCount())
         return {};
-    const int n = columns_->rowCount();
-    std::vector<int> firstRow;  // one representative source row per distinct text
+    const ColumnKeys& keys = columns_->keys(column);
+    const std::vector<char> pass = passingRows(column);
+    std::vector<char> used(keys.rankCount(), 0);
+    for (size_t r = 0; r < pass.size(); ++r) {
+        if (pass[r])
+            used[keys.rank(int(r))] = 1;
+    }
+    // Ranks are in the column's order; values that differ but read alike are offered once.
+    QStringList out;
     QSet<QString> seen;
-    for (int r = 0; r < n; ++r) {
-        if (!passes(r, column))
+    for (uint32_t rank = 1; rank < keys.rankCount(); ++rank) {
+        if (!used[rank])
             continue;
-        const QString t = columns_->text(r, column);
+        const QString& t = keys.text(rank);
         if (t.isEmpty() || seen.contains(t))
             continue;
         seen.insert(t);
-        firstRow.push_back(r);
+        out << t;
     }
-    const RowKeys keys(*columns_, column, firstRow);
-    std::vector<int> order(firstRow.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return keys.less(a, b); });
-    QStringList out;
-    out.reserve(int(order.size()));
-    for (int i : order)
-        out << columns_->text(firstRow[size_t(i)], column);
     return out;
 }
 

@@ -51,7 +51,8 @@ signals:
 private:
     void refilter();
     void rebuild();
-    bool passes(int sourceRow, int skipColumn) const;
+    // Per source row, whether it passes every filter but the skipped column's.
+    std::vector<char> passingRows(int skipColumn) const;
     void onSourceDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                              const QList<int>& roles);
 

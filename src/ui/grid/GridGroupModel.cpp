@@ -95,8 +95,11 @@ void GridGroupModel::build() {
     const int n = sort_->rowCount();
     const size_t levels = grouping_.size();
     std::vector<int> open(levels, -1);
-    std::vector<QString> previous(levels);
-    std::vector<QString> current(levels);
+    std::vector<const ColumnKeys*> keys;
+    for (int c : grouping_)
+        keys.push_back(&model->keys(c));
+    std::vector<uint32_t> previous(levels, 0);
+    std::vector<uint32_t> current(levels, 0);
     auto closeFrom = [&](size_t level, int end) {
         for (size_t l = level; l < levels; ++l) {
             if (open[l] >= 0)
@@ -108,8 +111,11 @@ void GridGroupModel::build() {
         const int row = sort_->sourceRow(i);
         size_t changed = levels;
         for (size_t l = 0; l < levels; ++l) {
-            current[l] = model->text(row, grouping_[l]);
-            if (changed == levels && (i == 0 || current[l] != previous[l]))
+            current[l] = keys[l]->rank(row);
+            // Groups are by the text shown: distinct values that read alike (rounded by the
+            // format) stay in one group.
+            if (changed == levels && (i == 0 || (current[l] != previous[l] &&
+                                                 keys[l]->text(current[l]) != keys[l]->text(previous[l]))))
                 changed = l;
         }
         if (changed < levels) {
@@ -118,7 +124,7 @@ void GridGroupModel::build() {
                 Group g;
                 g.level = int(l);
                 g.first = i;
-                g.value = current[l];
+                g.value = keys[l]->text(current[l]);
                 g.parent = l > 0 ? open[l - 1] : -1;
                 const int number = int(groups_.size());
                 std::vector<int>& siblings = g.parent >= 0 ? groups_[size_t(g.parent)].children : top_;

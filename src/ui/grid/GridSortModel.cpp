@@ -2,7 +2,6 @@
 
 #include "ui/grid/GridColumnsModel.h"
 #include "ui/grid/GridFilterModel.h"
-#include "ui/grid/RowKeys.h"
 
 #include <algorithm>
 #include <numeric>
@@ -61,19 +60,24 @@ void GridSortModel::computeOrder() {
     std::iota(order_.begin(), order_.end(), 0);
     const std::vector<Key> keys = effectiveKeys();
     if (!keys.empty() && n > 1) {
+        // One stable pass per key, innermost first; each pass sorts (rank, position) pairs packed
+        // in 64 bits, so equal ranks keep the order of the previous pass (and finally the source's).
         const std::vector<int>& rows = filter_->sourceRows();
-        std::vector<RowKeys> columnKeys;
-        columnKeys.reserve(keys.size());
-        for (const Key& k : keys)
-            columnKeys.emplace_back(*filter_->columnsModel(), k.column, rows);
-        std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) {
-            for (size_t i = 0; i < keys.size(); ++i) {
-                const int c = columnKeys[i].compare(a, b);
-                if (c != 0)
-                    return keys[i].order == Qt::AscendingOrder ? c < 0 : c > 0;
+        const GridColumnsModel& model = *filter_->columnsModel();
+        std::vector<uint64_t> packed(static_cast<size_t>(n));
+        std::vector<int> next(static_cast<size_t>(n));
+        for (auto k = keys.rbegin(); k != keys.rend(); ++k) {
+            const std::vector<uint32_t>& ranks = model.keys(k->column).ranks();
+            const bool ascending = k->order == Qt::AscendingOrder;
+            for (int i = 0; i < n; ++i) {
+                const uint32_t rank = ranks[size_t(rows[size_t(order_[size_t(i)])])];
+                packed[size_t(i)] = (uint64_t(ascending ? rank : ~rank) << 32) | uint32_t(i);
             }
-            return false;
-        });
+            std::sort(packed.begin(), packed.end());
+            for (int i = 0; i < n; ++i)
+                next[size_t(i)] = order_[size_t(uint32_t(packed[size_t(i)]))];
+            order_.swap(next);
+        }
     }
     toProxy_.assign(size_t(n), -1);
     for (int i = 0; i < n; ++i)

@@ -17,18 +17,34 @@ double summarize(const GridSortModel& rows, int column, GridSummary::Kind kind, 
     double total = 0;
     double best = 0;
     qint64 values = 0;
-    for (int i = first; i < first + count; ++i) {
-        const int row = rows.sourceRow(i);
-        if (model->isNull(row, column))
-            continue;
-        if (kind == Kind::Count) {
+    const ColumnKeys& keys = model->keys(column);
+    if (keys.isNumeric()) {
+        // Rank 0 is NULL in a numeric column; every other rank carries its value.
+        for (int i = first; i < first + count; ++i) {
+            const uint32_t rank = keys.rank(rows.sourceRow(i));
+            if (rank == 0)
+                continue;
+            const double v = keys.number(rank);
+            best = values == 0 ? v : (kind == Kind::Min ? std::min(best, v) : std::max(best, v));
+            total += v;
             ++values;
-            continue;
         }
-        const double v = model->value(row, column).toDouble();
-        best = values == 0 ? v : (kind == Kind::Min ? std::min(best, v) : std::max(best, v));
-        total += v;
-        ++values;
+    } else {
+        // Other columns: a count of what is not NULL (an empty text counts), or their values read
+        // as numbers.
+        for (int i = first; i < first + count; ++i) {
+            const int row = rows.sourceRow(i);
+            if (model->isNull(row, column))
+                continue;
+            if (kind == Kind::Count) {
+                ++values;
+                continue;
+            }
+            const double v = model->value(row, column).toDouble();
+            best = values == 0 ? v : (kind == Kind::Min ? std::min(best, v) : std::max(best, v));
+            total += v;
+            ++values;
+        }
     }
     switch (kind) {
         case Kind::Count:
