@@ -1,0 +1,313 @@
+#include "quality/TF_BloqueioProducaoDetalhe.h"
+
+#include "data/Database.h"
+#include "data/Errors.h"
+#include "data/Query.h"
+#include "dialogs/search/TF_PesquisaGlobal5.h"
+#include "quality/sql/SqlText.h"
+#include "ui/Guard.h"
+#include "ui/Messages.h"
+#include "ui/NumericEdit.h"
+
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QToolButton>
+
+#include <functional>
+
+namespace qe::quality {
+
+namespace {
+
+const QString kSetor = QStringLiteral("SetorResponsavel");
+const QString kMotivo = QStringLiteral("MotivoBloqueio");
+constexpr int kMemoLimit = 2000;
+
+// Runs a code field's exit handler when the focus moves to another control of the dialog (not
+// when another window takes it, such as the search dialog), and its F3 handler.
+class FieldEvents : public QObject {
+public:
+    FieldEvents(QWidget* input, std::function<void()> exit, std::function<void()> f3)
+        : QObject(input), exit_(std::move(exit)), f3_(std::move(f3)) {
+        input->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // A hidden field loses the focus because its window closes, not because the user left it.
+        if (event->type() == QEvent::FocusOut && static_cast<QWidget*>(watched)->isVisible()) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                ui::guard(exit_);
+        } else if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F3) {
+            ui::guard(f3_);
+            return true;
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> exit_;
+    std::function<void()> f3_;
+};
+
+template <typename W>
+W* named(W* widget, const QString& name) {
+    widget->setObjectName(name);
+    return widget;
+}
+
+// The part of a control's name after its three-letter prefix ("SetorResponsavel").
+QString fieldOf(const QObject* control) {
+    return control->objectName().mid(3);
+}
+
+// Number inputs: the window colour while they take input, the button face while disabled.
+void paintInput(QWidget* input) {
+    QPalette palette = input->palette();
+    palette.setColor(QPalette::Base, input->isEnabled() ? palette.color(QPalette::Active, QPalette::Base)
+                                                        : palette.color(QPalette::Active, QPalette::Button));
+    input->setPalette(palette);
+}
+
+}  // namespace
+
+TF_BloqueioProducaoDetalhe::TF_BloqueioProducaoDetalhe(QWidget* parent) : TF_Single_Form5(parent) {
+    FormCreate();
+}
+
+TF_BloqueioProducaoDetalhe::~TF_BloqueioProducaoDetalhe() {
+    // The inputs outlive this part of the object and lose their focus as they go.
+    qDeleteAll(fieldEvents_);
+}
+
+void TF_BloqueioProducaoDetalhe::FormCreate() {
+    setObjectName(QStringLiteral("TF_BloqueioProducaoDetalhe"));
+    tipoOperacao = QStringLiteral("B");
+
+    Q_Transacao = named(new Query(dataBase(), this), QStringLiteral("Q_Transacao"));
+    Q_Transacao->setSql(sqlText(QStringLiteral("Q_Transacao")));
+    Q_ExecutaBloqueioDesbloqueio =
+        named(new Query(dataBase(), this), QStringLiteral("Q_ExecutaBloqueioDesbloqueio"));
+    Q_ExecutaBloqueioDesbloqueio->setSql(sqlText(QStringLiteral("Q_ExecutaBloqueioDesbloqueio")));
+
+    B_Bloquear = addToolButton(QStringLiteral("B_Bloquear"), QStringLiteral("&Bloquear"),
+                               QStringLiteral("Bloquear Produção"));
+    ui::connectGuarded(B_Bloquear, &QToolButton::clicked, this, [this] { B_BloquearClick(); });
+
+    QWidget* area = clientArea();
+    auto* grid = new QGridLayout(area);
+    grid->setContentsMargins(12, 12, 12, 12);
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(6);
+
+    lblSetorResponsavel =
+        named(new QLabel(QStringLiteral("Setor Responsável"), area), QStringLiteral("lblSetorResponsavel"));
+    edtSetorResponsavel = named(new ui::NumericEdit(area), QStringLiteral("edtSetorResponsavel"));
+    btnSetorResponsavel = named(new QToolButton(area), QStringLiteral("btnSetorResponsavel"));
+    txtSetorResponsavel = named(new QLabel(area), QStringLiteral("txtSetorResponsavel"));
+    lblMotivoBloqueio =
+        named(new QLabel(QStringLiteral("Motivo Bloqueio"), area), QStringLiteral("lblMotivoBloqueio"));
+    edtMotivoBloqueio = named(new ui::NumericEdit(area), QStringLiteral("edtMotivoBloqueio"));
+    btnMotivoBloqueio = named(new QToolButton(area), QStringLiteral("btnMotivoBloqueio"));
+    txtMotivoBloqueio = named(new QLabel(area), QStringLiteral("txtMotivoBloqueio"));
+    int row = 0;
+    for (auto [label, code, button, text] :
+         {std::tuple{lblSetorResponsavel, edtSetorResponsavel, btnSetorResponsavel, txtSetorResponsavel},
+          std::tuple{lblMotivoBloqueio, edtMotivoBloqueio, btnMotivoBloqueio, txtMotivoBloqueio}}) {
+        code->setFixedWidth(80);
+        button->setText(QStringLiteral("..."));
+        button->setFocusPolicy(Qt::NoFocus);
+        text->setMinimumWidth(260);
+        ui::connectGuarded(button, &QToolButton::clicked, this, [this, b = button] { btnClick(b); });
+        new FieldEvents(
+            code, [this, c = code] { edtExit(c); }, [this, c = code] { edtKeyDown(c); });
+        auto* line = new QHBoxLayout;
+        line->addWidget(code);
+        line->addWidget(button);
+        line->addWidget(text, 1);
+        grid->addWidget(label, row, 0);
+        grid->addLayout(line, row++, 1);
+    }
+
+    lblNumeroDocumento =
+        named(new QLabel(QStringLiteral("Número Documento"), area), QStringLiteral("lblNumeroDocumento"));
+    Edt_NumeroDocumento = named(new QLineEdit(area), QStringLiteral("Edt_NumeroDocumento"));
+    Edt_NumeroDocumento->setMaxLength(100);
+    grid->addWidget(lblNumeroDocumento, row, 0);
+    grid->addWidget(Edt_NumeroDocumento, row++, 1);
+
+    Lbl_ObservacaoParecer =
+        named(new QLabel(QStringLiteral("Observação"), area), QStringLiteral("Lbl_ObservacaoParecer"));
+    Memo_Observacao = named(new QPlainTextEdit(area), QStringLiteral("Memo_Observacao"));
+    Memo_Observacao->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo_Observacao->setTabChangesFocus(false);
+    Memo_Observacao->setMinimumHeight(140);
+    // The server column holds at most 2000 characters.
+    connect(Memo_Observacao, &QPlainTextEdit::textChanged, this, [this] {
+        const QString text = Memo_Observacao->toPlainText();
+        if (text.size() > kMemoLimit)
+            Memo_Observacao->setPlainText(text.left(kMemoLimit));
+    });
+    grid->addWidget(Lbl_ObservacaoParecer, row, 0, Qt::AlignTop);
+    grid->addWidget(Memo_Observacao, row++, 1);
+
+    resize(600, 380);
+}
+
+void TF_BloqueioProducaoDetalhe::showEvent(QShowEvent* event) {
+    TF_Single_Form5::showEvent(event);
+    ui::guard([this] { FormShow(); });
+}
+
+void TF_BloqueioProducaoDetalhe::FormShow() {
+    const bool lock = bloqueio();
+    setWindowTitle(lock ? QStringLiteral("Bloquear Produção") : QStringLiteral("Desbloquear Produção"));
+    B_Bloquear->setText(lock ? QStringLiteral("&Bloquear") : QStringLiteral("Des&bloquear"));
+    B_Bloquear->setToolTip(lock ? QStringLiteral("Bloquear Produção")
+                                : QStringLiteral("Desbloquear Produção"));
+    lblMotivoBloqueio->setText(lock ? QStringLiteral("Motivo Bloqueio")
+                                    : QStringLiteral("Motivo Desbloqueio"));
+    Lbl_ObservacaoParecer->setText(lock ? QStringLiteral("Observação") : QStringLiteral("Parecer"));
+    Edt_NumeroDocumento->setEnabled(lock);
+    paintInput(Edt_NumeroDocumento);
+}
+
+void TF_BloqueioProducaoDetalhe::reject() {
+    // Leaving without running the operation reads as cancelled.
+    done(2);
+}
+
+QString TF_BloqueioProducaoDetalhe::searchStatement(const QString& field) const {
+    if (field == kSetor)
+        return SqlText(QStringLiteral("PesquisaSetorResponsavel")).text();
+    return SqlText(QStringLiteral("PesquisaMotivoBloqueio"))
+        .operationKind(QStringLiteral("TIPO_OPERACAO"), tipoOperacao.isEmpty() ? QChar() : tipoOperacao.at(0))
+        .text();
+}
+
+QString TF_BloqueioProducaoDetalhe::validationStatement(const QString& field) const {
+    if (field == kSetor)
+        return SqlText(QStringLiteral("ValidacaoSetorResponsavel")).text();
+    return SqlText(QStringLiteral("ValidacaoMotivoBloqueio"))
+        .operationKind(QStringLiteral("TIPO_OPERACAO"), tipoOperacao.isEmpty() ? QChar() : tipoOperacao.at(0))
+        .text();
+}
+
+void TF_BloqueioProducaoDetalhe::AbrirPesquisa(QToolButton* sender, const QString& statement) {
+    if (statement.isEmpty() || !sender->isEnabled())
+        return;
+    auto* input = findChild<ui::NumericEdit*>(QStringLiteral("edt") + fieldOf(sender));
+    input->setFocus();
+    const Variant chosen = TF_PesquisaGlobal5::instance().Open(statement, 1, 2, 3, pgWordSearch, QString());
+    if (chosen.isNull())
+        return;
+    input->setText(chosen.toString());
+    edtExit(input);
+}
+
+bool TF_BloqueioProducaoDetalhe::ValidarCampoPesquisa(ui::NumericEdit* input, const QString& statement) {
+    const QString field = fieldOf(input);
+    auto* caption = findChild<QLabel*>(QStringLiteral("txt") + field);
+    const QString typed = input->text().trimmed();
+    if (typed.isEmpty() || typed == QLatin1String("0")) {
+        caption->clear();
+        keys_.remove(field);
+        return false;
+    }
+    Query lookup(dataBase());
+    lookup.setSqlText(statement);
+    lookup.paramByName(QStringLiteral("CHAVE")).setAsInteger(input->value());
+    lookup.open();
+    if (lookup.isEmpty()) {
+        caption->clear();
+        keys_.remove(field);
+        ui::refuse(QStringLiteral("ATENÇÃO! %1 não localizada.Por favor verifique.").arg(field));
+    }
+    caption->setText(lookup.fieldByName(QStringLiteral("DESCRICAO")).asString());
+    keys_.insert(field, lookup.fieldByName(QStringLiteral("SEQUENCIAL")).asInteger());
+    QCoreApplication::processEvents();
+    return true;
+}
+
+void TF_BloqueioProducaoDetalhe::btnClick(QToolButton* sender) {
+    AbrirPesquisa(sender, searchStatement(fieldOf(sender)));
+}
+
+void TF_BloqueioProducaoDetalhe::edtExit(ui::NumericEdit* sender) {
+    validou = false;
+    validou = ValidarCampoPesquisa(sender, validationStatement(fieldOf(sender)));
+}
+
+void TF_BloqueioProducaoDetalhe::edtKeyDown(ui::NumericEdit* sender) {
+    try {
+        btnClick(findChild<QToolButton*>(QStringLiteral("btn") + fieldOf(sender)));
+    } catch (...) {
+        ui::error(QStringLiteral("Falha na pesquisa do Campo (%1).").arg(fieldOf(sender)));
+    }
+}
+
+bool TF_BloqueioProducaoDetalhe::ValidarDados() {
+    edtExit(edtSetorResponsavel);
+    if (!validou)
+        ui::refuse(
+            QStringLiteral("OPERAÇÃO NÃO PERMITIDA! É necessário informar um Setor Responsável Válido. Por "
+                           "favor verifique."));
+    edtExit(edtMotivoBloqueio);
+    if (!validou)
+        ui::refuse(QStringLiteral(
+            "OPERAÇÃO NÃO PERMITIDA! É necessário informar um Motivo Válido. Por favor verifique."));
+    if (tipoOperacao == QLatin1String("B") && Edt_NumeroDocumento->text().trimmed().isEmpty())
+        ui::refuse(
+            QStringLiteral("OPERAÇÃO NÃO PERMITIDA! É necessário informar o campo \"Número Documento\"."));
+    if (tipoOperacao == QLatin1String("D")) {
+        const QString parecer = Memo_Observacao->toPlainText().trimmed();
+        if (parecer.isEmpty())
+            ui::refuse(QStringLiteral(
+                "OPERAÇÃO NÃO PERMITIDA! Para realizar o Desbloqueio, é necessário informar o Parecer!."));
+        if (parecer.size() < 10)
+            ui::refuse(
+                QStringLiteral("OPERAÇÃO NÃO PERMITIDA! Para realizar o Desbloqueio, é necessário informar "
+                               "o Parecer com valor maior que 10 caracteres!."));
+    }
+    return true;
+}
+
+void TF_BloqueioProducaoDetalhe::B_BloquearClick() {
+    ValidarDados();
+    Database& database = Q_Transacao->database();
+    bool concluido = false;
+    try {
+        Q_Transacao->open();
+        database.startTransaction();
+        Query& q = *Q_ExecutaBloqueioDesbloqueio;
+        q.close();
+        q.paramByName(QStringLiteral("TIPO_OPERACAO")).setAsString(tipoOperacao);
+        q.paramByName(QStringLiteral("ID_SETOR_INDUSTRIA")).setAsInteger(chaveSetorResponsavel());
+        q.paramByName(QStringLiteral("ID_MOTIVO_BLOQUEIO")).setAsInteger(chaveMotivoBloqueio());
+        q.paramByName(QStringLiteral("NUMERO_DOCUMENTO")).setAsString(Edt_NumeroDocumento->text());
+        q.paramByName(QStringLiteral("OBSERVACAO_PARECER")).setAsString(Memo_Observacao->toPlainText());
+        q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(V_CodigoEmpresa);
+        q.paramByName(QStringLiteral("TIPO_OPERACAO_DOCUMENTO")).setAsInteger(V_TipoOperacaoDocumento);
+        q.execSql();
+        database.commit();
+        concluido = true;
+    } catch (const std::exception& e) {
+        const auto* error = dynamic_cast<const Error*>(&e);
+        ui::error(QStringLiteral("Falha ao %1 os Produtos da Produção!\r\n%2")
+                      .arg(bloqueio() ? QStringLiteral("Bloquear") : QStringLiteral("Desbloquear"),
+                           error ? error->message() : QString::fromLocal8Bit(e.what())));
+        if (database.inTransaction())
+            database.rollback();
+    }
+    Q_Transacao->close();
+    done(concluido ? 1 : 2);
+}
+
+}  // namespace qe::quality
