@@ -1,0 +1,561 @@
+#include "quality/TF_BloqueioProducaoDetalheDocumento.h"
+
+#include "data/Database.h"
+#include "data/Errors.h"
+#include "data/Query.h"
+#include "data/QuilaRoutines.h"
+#include "dialogs/search/TF_PesquisaGlobal5.h"
+#include "quality/sql/SqlText.h"
+#include "ui/DateFormat.h"
+#include "ui/Guard.h"
+#include "ui/Messages.h"
+#include "ui/NumericEdit.h"
+#include "ui/grid/DataGrid.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <functional>
+#include <memory>
+#include <utility>
+
+namespace qe::quality {
+
+namespace {
+
+constexpr int kNumeroDocumentoLength = 100;
+constexpr int kMemoLength = 2000;
+constexpr int kMinimumReport = 10;
+
+QLineEdit* readOnlyField(const QString& name, QWidget* parent) {
+    auto* field = new QLineEdit(parent);
+    field->setObjectName(name);
+    field->setReadOnly(true);
+    field->setFocusPolicy(Qt::NoFocus);
+    return field;
+}
+
+QToolButton* searchButton(const QString& name, QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setText(QStringLiteral("..."));
+    button->setToolTip(QStringLiteral("Pesquisar (F3)"));
+    // A search button leaves the focus in its code box, so it never runs the box's exit check.
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+QPlainTextEdit* memo(const QString& name, QWidget* parent) {
+    auto* box = new QPlainTextEdit(parent);
+    box->setObjectName(name);
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    box->setTabChangesFocus(false);
+    return box;
+}
+
+// A memo keeps at most `length` characters, as its column does.
+void limitLength(QPlainTextEdit* box, int length) {
+    QObject::connect(box, &QPlainTextEdit::textChanged, box, [box, length] {
+        const QString text = box->toPlainText();
+        if (text.size() > length) {
+            box->setPlainText(text.left(length));
+            QTextCursor cursor = box->textCursor();
+            cursor.movePosition(QTextCursor::End);
+            box->setTextCursor(cursor);
+        }
+    });
+}
+
+QString cellText(const Variant& value) {
+    if (value.isEmptyOrNull()) {
+        return {};
+    }
+    if (value.kind() == Variant::Kind::DateTime) {
+        return ui::formatDateTime(value.toDateTime());
+    }
+    return value.toString();
+}
+
+// The code box's own events: F3 and leaving it. A filter of its own, since the screen's filter
+// already sees every event of the application (key preview) and would see these twice.
+class CodeBoxWatcher : public QObject {
+public:
+    CodeBoxWatcher(QWidget* box, std::function<void()> search, std::function<void()> exit)
+        : QObject(box), search_(std::move(search)), exit_(std::move(exit)) {
+        box->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F3) {
+            search_();
+            return true;
+        }
+        if (event->type() == QEvent::FocusOut) {
+            // Only leaving for another control of the screen checks the code; a message box or
+            // the search dialog taking the window's focus does not.
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+                ui::guard(exit_);
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> search_;
+    std::function<void()> exit_;
+};
+
+QString failureText(const std::exception& e) {
+    if (const auto* error = dynamic_cast<const Error*>(&e)) {
+        return error->message();
+    }
+    return QString::fromUtf8(e.what());
+}
+
+}  // namespace
+
+TF_BloqueioProducaoDetalheDocumento::TF_BloqueioProducaoDetalheDocumento(QWidget* parent)
+    : TF_Single_Form5(parent) {
+    setObjectName(QStringLiteral("F_BloqueioProducaoDetalheDocumento"));
+    setWindowTitle(QStringLiteral("Detalhes Bloqueio"));
+
+    Database& db = dataBase();
+    Qr_HistBloqueioLoteEntrada = new Query(db, this);
+    Qr_HistBloqueioLoteEntrada->setObjectName(QStringLiteral("Qr_HistBloqueioLoteEntrada"));
+    Qr_HistBloqueioLoteEntrada->setSql(sqlText(QStringLiteral("DetalheDocumento_Cabecalho")));
+    Qr_Lote_Entrada = new Query(db, this);
+    Qr_Lote_Entrada->setObjectName(QStringLiteral("Qr_Lote_Entrada"));
+    Qr_Lote_Entrada->setSql(sqlText(QStringLiteral("DetalheDocumento_Etiquetas")));
+    Q_ExecutaOperacao = new Query(db, this);
+    Q_ExecutaOperacao->setObjectName(QStringLiteral("Q_ExecutaOperacao"));
+    Q_ExecutaOperacao->setSql(sqlText(QStringLiteral("DetalheDocumento_Desbloqueio")));
+
+    buildWindow();
+    buildGrid();
+    connectHandlers();
+}
+
+TF_BloqueioProducaoDetalheDocumento::~TF_BloqueioProducaoDetalheDocumento() = default;
+
+void TF_BloqueioProducaoDetalheDocumento::buildWindow() {
+    const QStyle* look = style();
+    B_Novo = addToolButton(QStringLiteral("B_Novo"), QStringLiteral("&Novo"), QStringLiteral("Novo"),
+                           look->standardIcon(QStyle::SP_FileIcon));
+    B_Novo->setEnabled(false);
+    B_Grava = addToolButton(QStringLiteral("B_Grava"), QStringLiteral("&Grava"), QStringLiteral("Grava"),
+                            look->standardIcon(QStyle::SP_DialogSaveButton));
+    B_Desbloqueio = addToolButton(QStringLiteral("B_Desbloqueio"), QStringLiteral("&Desbloquear"),
+                                  QStringLiteral("Desbloquear o documento"),
+                                  look->standardIcon(QStyle::SP_DialogApplyButton));
+
+    auto* layout = new QVBoxLayout(clientArea());
+    layout->setContentsMargins(6, 6, 6, 6);
+
+    GroupBox_Bloqueio = new QGroupBox(QStringLiteral("  Bloqueio  "), clientArea());
+    GroupBox_Bloqueio->setObjectName(QStringLiteral("GroupBox_Bloqueio"));
+    auto* lock = new QGridLayout(GroupBox_Bloqueio);
+    DBEdit_usuario_bloqueio = readOnlyField(QStringLiteral("DBEdit_usuario_bloqueio"), GroupBox_Bloqueio);
+    DBEdit_data_bloqueio = readOnlyField(QStringLiteral("DBEdit_data_bloqueio"), GroupBox_Bloqueio);
+    DBEdit_descricao_setor_bloqueador =
+        readOnlyField(QStringLiteral("DBEdit_descricao_setor_bloqueador"), GroupBox_Bloqueio);
+    DBEdit_descricao_motivo_bloqueador =
+        readOnlyField(QStringLiteral("DBEdit_descricao_motivo_bloqueador"), GroupBox_Bloqueio);
+    Edt_NumeroDocumento = readOnlyField(QStringLiteral("Edt_NumeroDocumento"), GroupBox_Bloqueio);
+    Edt_NumeroDocumento->setMaxLength(kNumeroDocumentoLength);
+    DBMemo1 = memo(QStringLiteral("DBMemo1"), GroupBox_Bloqueio);
+    DBMemo1->setReadOnly(true);
+    DBMemo1->setMaximumHeight(70);
+    limitLength(DBMemo1, kMemoLength);
+    lock->addWidget(new QLabel(QStringLiteral("Usuário"), GroupBox_Bloqueio), 0, 0);
+    lock->addWidget(DBEdit_usuario_bloqueio, 0, 1);
+    lock->addWidget(new QLabel(QStringLiteral("Data"), GroupBox_Bloqueio), 0, 2);
+    lock->addWidget(DBEdit_data_bloqueio, 0, 3);
+    lock->addWidget(new QLabel(QStringLiteral("Setor Responsável"), GroupBox_Bloqueio), 1, 0);
+    lock->addWidget(DBEdit_descricao_setor_bloqueador, 1, 1);
+    lock->addWidget(new QLabel(QStringLiteral("Motivo"), GroupBox_Bloqueio), 1, 2);
+    lock->addWidget(DBEdit_descricao_motivo_bloqueador, 1, 3);
+    lock->addWidget(new QLabel(QStringLiteral("Número Documento"), GroupBox_Bloqueio), 2, 0);
+    lock->addWidget(Edt_NumeroDocumento, 2, 1, 1, 3);
+    lock->addWidget(new QLabel(QStringLiteral("Observação"), GroupBox_Bloqueio), 3, 0, Qt::AlignTop);
+    lock->addWidget(DBMemo1, 3, 1, 1, 3);
+    layout->addWidget(GroupBox_Bloqueio);
+
+    auto* unlock = new QGridLayout;
+    Edt_SetorResponsavel = new ui::NumericEdit(clientArea());
+    Edt_SetorResponsavel->setObjectName(QStringLiteral("Edt_SetorResponsavel"));
+    btnSetorResponsavel = searchButton(QStringLiteral("btnSetorResponsavel"), clientArea());
+    Lbl_SetorResponsavel = new QLabel(clientArea());
+    Lbl_SetorResponsavel->setObjectName(QStringLiteral("Lbl_SetorResponsavel"));
+    Edt_MotivoBloqueio = new ui::NumericEdit(clientArea());
+    Edt_MotivoBloqueio->setObjectName(QStringLiteral("Edt_MotivoBloqueio"));
+    btnMotivoBloqueio = searchButton(QStringLiteral("btnMotivoBloqueio"), clientArea());
+    Lbl_MotivoBloqueio = new QLabel(clientArea());
+    Lbl_MotivoBloqueio->setObjectName(QStringLiteral("Lbl_MotivoBloqueio"));
+    DBMemo2 = memo(QStringLiteral("DBMemo2"), clientArea());
+    DBMemo2->setMaximumHeight(80);
+    limitLength(DBMemo2, kMemoLength);
+    for (ui::NumericEdit* code : {Edt_SetorResponsavel, Edt_MotivoBloqueio}) {
+        code->setMaximumWidth(90);
+    }
+    unlock->addWidget(new QLabel(QStringLiteral("Setor Responsável"), clientArea()), 0, 0);
+    unlock->addWidget(Edt_SetorResponsavel, 0, 1);
+    unlock->addWidget(btnSetorResponsavel, 0, 2);
+    unlock->addWidget(Lbl_SetorResponsavel, 0, 3);
+    unlock->addWidget(new QLabel(QStringLiteral("Motivo Desbloqueio"), clientArea()), 1, 0);
+    unlock->addWidget(Edt_MotivoBloqueio, 1, 1);
+    unlock->addWidget(btnMotivoBloqueio, 1, 2);
+    unlock->addWidget(Lbl_MotivoBloqueio, 1, 3);
+    unlock->addWidget(new QLabel(QStringLiteral("Parecer"), clientArea()), 2, 0, Qt::AlignTop);
+    unlock->addWidget(DBMemo2, 2, 1, 1, 3);
+    unlock->setColumnStretch(3, 1);
+    layout->addLayout(unlock);
+
+    Grid_LoteEntrada = new ui::DataGrid(QStringLiteral("Grid_LoteEntrada"),
+                                        QStringLiteral("View_LoteEntrada"), clientArea());
+    layout->addWidget(Grid_LoteEntrada, 1);
+
+    setTabOrder(Edt_SetorResponsavel, Edt_MotivoBloqueio);
+    setTabOrder(Edt_MotivoBloqueio, DBMemo2);
+    resize(900, 600);
+}
+
+void TF_BloqueioProducaoDetalheDocumento::buildGrid() {
+    struct Column {
+        const char* field;
+        const char* caption;
+    };
+    static const Column shown[] = {
+        {"CODIGO_PRODUTO", "Código"},
+        {"DESCRICAO_PRODUTO", "Descrição Produto"},
+        {"NUMERO_CAIXA", "Etiqueta"},
+        {"QUANTIDADE_ETIQUETA", "Quantidade"},
+        {"PESO", "Peso"},
+        {"STATUS", "Status"},
+        {"DESCRICAO_ENDERECO", "Endereço"},
+        {"DESCRICAO_CAMARA", "Câmara"},
+        {"ID_PALLET", "Pallet"},
+        {"ID_TABELA_PCP", "Ordem Produção"},
+        {"ID_ORDEM_VENDA", "Ordem Venda"},
+        {"MERCADO_DESTINO", "Mercado Destino"},
+        {"DATA_PRODUCAO", "Data Produção"},
+        {"DATA_ABATE", "Data Abate"},
+        {"CODIGO_RASTREABILIDADE", "Rastreabilidade"},
+        {"SIF", "SIF"},
+        {"DATA_BLOQUEIO", "Data Bloqueio"},
+        {"USUARIO_BLOQUEIO", "Usuário Bloqueio"},
+        {"DESCRICAO_SETOR_INDUSTRIA", "Setor Bloqueio"},
+        {"DESCRICAO_MOTIVO_BLOQUEIO", "Motivo Bloqueio"},
+        {"ID_RECEPCAO_PRODUTO", "Recepção"},
+        {"ID_BOLETIM_OCORRENCIA_DEV", "B.O."},
+        {"DS_LINHA_PRODUCAO", "Linha de Produção"},
+    };
+    static const char* const hidden[] = {"ID_LOTE_ENTRADA", "SITUACAO_BLOQUEIO", "ID_BLOQUEIO_LOTE_ENTRADA",
+                                         "OBSERVACAO_PARECER"};
+
+    Grid_LoteEntrada->setQuery(Qr_Lote_Entrada);
+    for (const Column& c : shown) {
+        Grid_LoteEntrada->addColumn(QString::fromLatin1(c.field), QString::fromUtf8(c.caption))
+            ->setReadOnly(true);
+    }
+    for (const char* field : hidden) {
+        ui::GridColumn* column = Grid_LoteEntrada->addColumn(QString::fromLatin1(field));
+        column->setReadOnly(true);
+        column->setVisible(false);
+    }
+    Grid_LoteEntrada->column(QStringLiteral("PESO"))->setDisplayFormat(QStringLiteral(",0.000"));
+    Grid_LoteEntrada->setGroupPanelVisible(false);
+    Grid_LoteEntrada->addFooterSummary(
+        {QStringLiteral("PESO"), ui::GridSummary::Kind::Sum, QStringLiteral(",0.000")});
+    Grid_LoteEntrada->addFooterSummary(
+        {QStringLiteral("QUANTIDADE_ETIQUETA"), ui::GridSummary::Kind::Count, QStringLiteral(",0")});
+    Grid_LoteEntrada->setFooterVisible(true);
+}
+
+void TF_BloqueioProducaoDetalheDocumento::connectHandlers() {
+    Qr_Lote_Entrada->beforeOpen = [this](Query& q) { Qr_Lote_EntradaBeforeOpen(q); };
+    Qr_Lote_Entrada->afterOpen = [this](Query& q) { Qr_Lote_EntradaAfterOpen(q); };
+    connect(Qr_HistBloqueioLoteEntrada, &Query::opened, this, [this] { showHeader(); });
+    connect(Qr_HistBloqueioLoteEntrada, &Query::closed, this, [this] {
+        headerEditing_ = false;
+        showHeader();
+    });
+
+    ui::connectGuarded(B_Desbloqueio, &QToolButton::clicked, this, [this] { B_DesbloqueioClick(); });
+    ui::connectGuarded(btnSetorResponsavel, &QToolButton::clicked, this,
+                       [this] { btnSetorResponsavelClick(); });
+    ui::connectGuarded(btnMotivoBloqueio, &QToolButton::clicked, this, [this] { btnMotivoBloqueioClick(); });
+    ui::connectGuarded(DBMemo2, &QPlainTextEdit::textChanged, this, [this] { onReportChanged(); });
+    new CodeBoxWatcher(
+        Edt_SetorResponsavel, [this] { btnSetorResponsavel->click(); },
+        [this] { Edt_SetorResponsavelExit(); });
+    new CodeBoxWatcher(
+        Edt_MotivoBloqueio, [this] { btnMotivoBloqueio->click(); }, [this] { Edt_MotivoBloqueioExit(); });
+}
+
+int TF_BloqueioProducaoDetalheDocumento::showDocument(QWidget* owner, const Variant& idBloqueioLoteEntrada) {
+    auto dialog = std::make_unique<TF_BloqueioProducaoDetalheDocumento>(owner);
+    dialog->Qr_HistBloqueioLoteEntrada->close();
+    dialog->Qr_HistBloqueioLoteEntrada->paramByName(QStringLiteral("id_bloqueio_lote_entrada"))
+        .setValue(idBloqueioLoteEntrada);
+    dialog->Qr_HistBloqueioLoteEntrada->open();
+    dialog->editHeader();
+    dialog->Edt_NumeroDocumento->setEnabled(false);
+    paintEditable(dialog->Edt_NumeroDocumento, false);
+    dialog->DBMemo1->setReadOnly(true);
+    paintEditable(dialog->DBMemo1, false);
+    dialog->V_TipoOperacao = QLatin1Char('D');
+    dialog->setWindowFlags(dialog->windowFlags() | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                           Qt::WindowMaximizeButtonHint);
+    dialog->setWindowState(dialog->windowState() | Qt::WindowMaximized);
+    dialog->B_Grava->setEnabled(false);
+    return dialog->exec();
+}
+
+void TF_BloqueioProducaoDetalheDocumento::paintEditable(QWidget* box, bool editable) {
+    QPalette palette = box->palette();
+    const QPalette& app = QApplication::palette();
+    const QColor colour = editable ? app.color(QPalette::Active, QPalette::Base)
+                                   : app.color(QPalette::Active, QPalette::Button);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, QPalette::Base, colour);
+    }
+    box->setPalette(palette);
+}
+
+void TF_BloqueioProducaoDetalheDocumento::editHeader() {
+    headerEditing_ = Qr_HistBloqueioLoteEntrada->active();
+}
+
+void TF_BloqueioProducaoDetalheDocumento::showHeader() {
+    showingHeader_ = true;
+    DBEdit_usuario_bloqueio->setText(cellText(headerValue(QStringLiteral("usuario_bloqueio"))));
+    DBEdit_data_bloqueio->setText(cellText(headerValue(QStringLiteral("data_bloqueio"))));
+    DBEdit_descricao_setor_bloqueador->setText(
+        cellText(headerValue(QStringLiteral("descricao_setor_bloqueador"))));
+    DBEdit_descricao_motivo_bloqueador->setText(
+        cellText(headerValue(QStringLiteral("descricao_motivo_bloqueador"))));
+    Edt_NumeroDocumento->setText(cellText(headerValue(QStringLiteral("numero_documento"))));
+    DBMemo1->setPlainText(cellText(headerValue(QStringLiteral("observacao"))));
+    DBMemo2->setPlainText(cellText(headerValue(QStringLiteral("parecer_desbloqueio"))));
+    showingHeader_ = false;
+}
+
+Variant TF_BloqueioProducaoDetalheDocumento::headerValue(const QString& column) const {
+    const Query& header = *Qr_HistBloqueioLoteEntrada;
+    if (!header.active() || header.isEmpty()) {
+        return Variant::null();
+    }
+    return header.value(0, header.fieldIndex(column));
+}
+
+void TF_BloqueioProducaoDetalheDocumento::onReportChanged() {
+    if (!showingHeader_ && headerEditing_) {
+        postHeader();
+    }
+}
+
+// The report lives in the header row, in memory only, until the unlock writes it.
+void TF_BloqueioProducaoDetalheDocumento::postHeader() {
+    Query& header = *Qr_HistBloqueioLoteEntrada;
+    if (!header.active() || header.isEmpty()) {
+        return;
+    }
+    const QString report = DBMemo2->toPlainText();
+    header.setValue(0, header.fieldIndex(QStringLiteral("parecer_desbloqueio")),
+                    report.isEmpty() ? Variant::null() : Variant::text(report));
+}
+
+void TF_BloqueioProducaoDetalheDocumento::showEvent(QShowEvent* event) {
+    ui::guard([this] { FormShow(); });
+    TF_Single_Form5::showEvent(event);
+}
+
+void TF_BloqueioProducaoDetalheDocumento::FormShow() {
+    B_Desbloqueio->setVisible(V_TipoOperacao != QLatin1Char('B'));
+    // The commands in their fixed order, whatever order they were created in.
+    for (QToolButton* button : {B_Novo, B_Grava, B_Desbloqueio, B_Sair}) {
+        for (QAction* action : ToolBar1->actions()) {
+            if (ToolBar1->widgetForAction(action) == button) {
+                ToolBar1->removeAction(action);
+                ToolBar1->addAction(action);
+                break;
+            }
+        }
+    }
+    B_Desbloqueio->setVisible(V_TipoOperacao != QLatin1Char('B'));
+    Qr_Lote_Entrada->close();
+    if (V_TipoOperacao == QLatin1Char('D')) {
+        Qr_Lote_Entrada->open();
+    }
+}
+
+void TF_BloqueioProducaoDetalheDocumento::Qr_Lote_EntradaBeforeOpen(Query& query) {
+    const Variant key = headerValue(QStringLiteral("id_bloqueio_lote_entrada"));
+    Param& param = query.paramByName(QStringLiteral("ID_BLOQUEIO_LOTE_ENTRADA"));
+    if (key.isEmptyOrNull()) {
+        param.setNull(ParamType::Float);
+    } else {
+        param.setAsFloat(key.toDouble());
+    }
+}
+
+void TF_BloqueioProducaoDetalheDocumento::Qr_Lote_EntradaAfterOpen(Query& query) {
+    query.setDisplayFormat(QStringLiteral("PESO"), QStringLiteral(",0.000"));
+}
+
+void TF_BloqueioProducaoDetalheDocumento::refuseCode(QWidget* box, QLabel* description, const QString& text) {
+    description->clear();
+    refuseAt(box, text);
+}
+
+void TF_BloqueioProducaoDetalheDocumento::refuseAt(QWidget* focus, const QString& text) {
+    ui::warning(text);
+    if (focus->isEnabled() && focus->isVisible()) {
+        focus->setFocus();
+    }
+    throw Abort();
+}
+
+void TF_BloqueioProducaoDetalheDocumento::Edt_SetorResponsavelExit() {
+    const qint64 code = Edt_SetorResponsavel->value();
+    if (code == 0) {
+        Lbl_SetorResponsavel->clear();
+        return;
+    }
+    Query lookup(dataBase());
+    lookup.setSql(sqlText(QStringLiteral("DetalheDocumento_Setor")));
+    lookup.paramByName(QStringLiteral("CODIGO_SETOR")).setAsFloat(double(code));
+    lookup.open();
+    if (lookup.isEmpty()) {
+        refuseCode(Edt_SetorResponsavel, Lbl_SetorResponsavel,
+                   QStringLiteral("Setor Responsável inválido ou não cadastrado."));
+    }
+    const QString description = lookup.fieldByName(QStringLiteral("DESCRICAO")).asString();
+    if (lookup.fieldByName(QStringLiteral("ATIVO")).asInteger() == 0) {
+        refuseCode(Edt_SetorResponsavel, Lbl_SetorResponsavel,
+                   QStringLiteral("Setor Responsável %1 inativo no sistema.").arg(description));
+    }
+    Lbl_SetorResponsavel->setText(description);
+}
+
+void TF_BloqueioProducaoDetalheDocumento::Edt_MotivoBloqueioExit() {
+    const qint64 code = Edt_MotivoBloqueio->value();
+    if (code == 0) {
+        Lbl_MotivoBloqueio->clear();
+        return;
+    }
+    Query lookup(dataBase());
+    lookup.setSql(sqlText(QStringLiteral("DetalheDocumento_Motivo")));
+    lookup.paramByName(QStringLiteral("CODIGO_MOTIVO_BLOQUEIO")).setAsFloat(double(code));
+    lookup.open();
+    if (lookup.isEmpty()) {
+        refuseCode(Edt_MotivoBloqueio, Lbl_MotivoBloqueio,
+                   QStringLiteral("Motivo Desbloqueio inválido ou não cadastrado."));
+    }
+    const QString description = lookup.fieldByName(QStringLiteral("DESCRICAO")).asString();
+    if (lookup.fieldByName(QStringLiteral("ATIVO")).asInteger() == 0) {
+        refuseCode(Edt_MotivoBloqueio, Lbl_MotivoBloqueio,
+                   QStringLiteral("Motivo Desbloqueio %1 inativo no sistema.").arg(description));
+    }
+    if (lookup.fieldByName(QStringLiteral("TIPO")).asString() != QString(V_TipoOperacao)) {
+        refuseCode(Edt_MotivoBloqueio, Lbl_MotivoBloqueio,
+                   QStringLiteral("Motivo Bloqueio %1 não é do tipo de Desbloqueio.").arg(description));
+    }
+    Lbl_MotivoBloqueio->setText(description);
+}
+
+void TF_BloqueioProducaoDetalheDocumento::btnSetorResponsavelClick() {
+    Edt_SetorResponsavel->setFocus();
+    const Variant chosen = TF_PesquisaGlobal5::instance().Open(
+        SqlText(QStringLiteral("PesquisaSetorResponsavel")).text(), 1, 2, 3, pgWordSearch, QString());
+    if (!chosen.isEmptyOrNull()) {
+        Edt_SetorResponsavel->setValue(chosen.toInt64());
+        Edt_SetorResponsavelExit();
+    }
+}
+
+void TF_BloqueioProducaoDetalheDocumento::btnMotivoBloqueioClick() {
+    Edt_MotivoBloqueio->setFocus();
+    const Variant chosen = TF_PesquisaGlobal5::instance().Open(
+        SqlText(QStringLiteral("PesquisaMotivoBloqueio"))
+            .operationKind(QStringLiteral("TIPO_OPERACAO"), V_TipoOperacao)
+            .text(),
+        1, 2, 3, pgWordSearch, QString());
+    if (!chosen.isEmptyOrNull()) {
+        Edt_MotivoBloqueio->setValue(chosen.toInt64());
+        Edt_MotivoBloqueioExit();
+    }
+}
+
+void TF_BloqueioProducaoDetalheDocumento::B_DesbloqueioClick() {
+    if (Edt_SetorResponsavel->value() == 0) {
+        refuseAt(Edt_SetorResponsavel, QStringLiteral("OPERAÇÃO NÃO PERMITIDA! É necessário informar o campo "
+                                                      "\"Setor Responsável\"."));
+    }
+    if (Edt_MotivoBloqueio->value() == 0) {
+        refuseAt(Edt_MotivoBloqueio, QStringLiteral("OPERAÇÃO NÃO PERMITIDA! É necessário informar o campo "
+                                                    "\"Motivo Desbloqueio\"."));
+    }
+    const QString report = DBMemo2->toPlainText();
+    if (report.trimmed().isEmpty()) {
+        refuseAt(DBMemo2, QStringLiteral("OPERAÇÃO NÃO PERMITIDA! Para realizar o Desbloqueio, é necessário "
+                                         "informar o Parecer!."));
+    }
+    if (report.trimmed().size() < kMinimumReport) {
+        refuseAt(DBMemo2, QStringLiteral("OPERAÇÃO NÃO PERMITIDA! Para realizar o Desbloqueio, é necessário "
+                                         "informar o Parecer com valor maior que 10 caracteres!."));
+    }
+
+    try {
+        if (headerEditing_) {
+            postHeader();
+        }
+        Query& block = *Q_ExecutaOperacao;
+        block.close();
+        // A code that no row matches gives Null, which is no integer: the unlock fails as a whole.
+        const Variant idSetor = BuscaValor(
+            QStringLiteral("QUILA_PCP.SETOR_INDUSTRIA"), QStringLiteral("ID_SETOR_INDUSTRIA"),
+            QStringLiteral("CODIGO_SETOR"), QString(), Variant::int64(Edt_SetorResponsavel->value()));
+        block.paramByName(QStringLiteral("ID_SETOR_INDUSTRIA")).setAsInteger(idSetor.toInt64());
+        const Variant idMotivo = BuscaValor(
+            QStringLiteral("QUILA_PCP.MOTIVO_BLOQUEIO"), QStringLiteral("ID_MOTIVO_BLOQUEIO"),
+            QStringLiteral("CODIGO_MOTIVO_BLOQUEIO"), QString(), Variant::int64(Edt_MotivoBloqueio->value()));
+        block.paramByName(QStringLiteral("ID_MOTIVO_BLOQUEIO")).setAsInteger(idMotivo.toInt64());
+        block.paramByName(QStringLiteral("TIPO_OPERACAO")).setAsString(QStringLiteral("D"));
+        block.paramByName(QStringLiteral("NUMERO_DOCUMENTO"))
+            .setValue(headerValue(QStringLiteral("numero_documento")));
+        block.paramByName(QStringLiteral("OBSERVACAO")).setValue(headerValue(QStringLiteral("observacao")));
+        // Without a header row (the document was unlocked meanwhile) the report typed is still sent.
+        const Variant parecer = Qr_HistBloqueioLoteEntrada->isEmpty()
+                                    ? Variant::text(report)
+                                    : headerValue(QStringLiteral("parecer_desbloqueio"));
+        block.paramByName(QStringLiteral("PARECER_DESBLOQUEIO")).setValue(parecer);
+        block.paramByName(QStringLiteral("ID_BLOQUEIO_LOTE_ENTRADA"))
+            .setValue(
+                Qr_HistBloqueioLoteEntrada->paramByName(QStringLiteral("id_bloqueio_lote_entrada")).value());
+        block.execSql();
+    } catch (const Abort&) {
+        throw;
+    } catch (const std::exception& e) {
+        ui::error(QStringLiteral("Falha ao gravar dados do Bloqueio!\n") + failureText(e));
+        reject();
+        return;
+    }
+    accept();
+}
+
+}  // namespace qe::quality

@@ -1,0 +1,94 @@
+#include "quality/search/DocumentSearch.h"
+
+#include "data/Query.h"
+#include "data/SqlBlocks.h"
+#include "quality/sql/SqlText.h"
+
+namespace qe::quality {
+
+namespace {
+
+const QString kDateBlock = QStringLiteral("P_DATA_BLOQUEIO");
+
+}  // namespace
+
+QStringList DocumentSearch::queryText() {
+    return sqlText(QStringLiteral("Qr_Bloqueio_Lote_Entrada"));
+}
+
+const QStringList& DocumentSearch::operators() {
+    static const QStringList list{QStringLiteral("Contendo"), QStringLiteral("Iniciado"),
+                                  QStringLiteral("Finalizado"), QStringLiteral("=")};
+    return list;
+}
+
+int DocumentSearch::operatorCode(const QString& operador, const QString& numeroDocumento) {
+    if (numeroDocumento.trimmed().isEmpty()) {
+        return 4;
+    }
+    return int(operators().indexOf(operador));
+}
+
+DocumentSearch::Problem DocumentSearch::prepare(Query& query, const DocumentFilter& f) {
+    if (f.empresa == 0) {
+        return Problem::CompanyMissing;
+    }
+    AtivarBlocosSQL(query, {kDateBlock}, false);
+    if (f.dataBloqueio.enabled) {
+        switch (f.dataBloqueio.problem()) {
+            case DateRange::Problem::StartMissing:
+                return Problem::StartMissing;
+            case DateRange::Problem::EndMissing:
+                return Problem::EndMissing;
+            case DateRange::Problem::EndBeforeStart:
+                return Problem::EndBeforeStart;
+            case DateRange::Problem::None:
+                break;
+        }
+        AtivarBlocosSQL(query, {kDateBlock}, true);
+        query.paramByName(QStringLiteral("DATA_BLOQUEIO_INI")).setAsDate(f.dataBloqueio.start.date());
+        query.paramByName(QStringLiteral("DATA_BLOQUEIO_FIM")).setAsDate(f.dataBloqueio.end.date());
+    }
+
+    query.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(double(f.empresa));
+    query.paramByName(QStringLiteral("CODIGO_SETOR")).setAsFloat(double(f.setor));
+    query.paramByName(QStringLiteral("CODIGO_MOTIVO_BLOQUEIO")).setAsFloat(double(f.motivo));
+
+    const int code = operatorCode(f.operador, f.numeroDocumento);
+    if (f.documento && f.numeroDocumento.trimmed().isEmpty()) {
+        return Problem::DocumentMissing;
+    }
+    query.paramByName(QStringLiteral("OPERACAO")).setAsInteger(code);
+    // An empty text is no value at all, as on the server the system was written for.
+    if (f.numeroDocumento.isEmpty()) {
+        query.paramByName(QStringLiteral("NUMERO_DOCUMENTO")).setNull(ParamType::Text);
+    } else {
+        query.paramByName(QStringLiteral("NUMERO_DOCUMENTO")).setAsString(f.numeroDocumento);
+    }
+    query.paramByName(QStringLiteral("ATIVA_BLOQUEIO_DEVOLUCAO")).setAsInteger(f.ativaBloqueioDevolucao);
+    return Problem::None;
+}
+
+QString DocumentSearch::warning(Problem problem, const DocumentFilter& f) {
+    switch (problem) {
+        case Problem::None:
+            return {};
+        case Problem::CompanyMissing:
+            return QStringLiteral("Atenção! Informe o campo Empresa!");
+        case Problem::StartMissing:
+            return QStringLiteral(
+                "ATENÇÃO! É necessário informar a Data Bloqueio Inicial. Por favor verifique.");
+        case Problem::EndMissing:
+            return QStringLiteral(
+                "ATENÇÃO! É necessário informar a Data Bloqueio Final. Por favor verifique.");
+        case Problem::EndBeforeStart:
+            return QStringLiteral(
+                "ATENÇÃO! A Data Bloqueio Final deverá ser maior ou igual a Data Bloqueio Inicial. Por favor "
+                "verifique.");
+        case Problem::DocumentMissing:
+            return QStringLiteral("Atenção! Favor informar o documento para a opção \"%1\".").arg(f.operador);
+    }
+    return {};
+}
+
+}  // namespace qe::quality
