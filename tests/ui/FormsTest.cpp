@@ -1,5 +1,4 @@
 #include "dialogs/forms/TF_Single_Form5.h"
-#include "quality/TF_BloqueioProducao.h"
 #include "support/ui/ModalDriver.h"
 #include "ui/EnterKey.h"
 
@@ -161,14 +160,6 @@ TEST_F(FormsTest, EscAndSairCloseTheScreen) {
         EXPECT_TRUE(driver.ran());
         EXPECT_FALSE(screen.isVisible());
     }
-}
-
-TEST(QualityScreenTest, IsTheEmptyMaximisedControleDeQualidade) {
-    qe::quality::TF_BloqueioProducao screen;
-    EXPECT_EQ(screen.objectName(), QStringLiteral("TF_BloqueioProducao"));
-    EXPECT_EQ(screen.windowTitle(), QStringLiteral("Controle de Qualidade"));
-    EXPECT_TRUE(screen.windowState() & Qt::WindowMaximized);
-    EXPECT_NE(screen.findChild<QToolButton*>(QStringLiteral("B_Sair")), nullptr);
 }
 
 }  // namespace

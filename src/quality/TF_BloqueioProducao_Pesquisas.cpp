@@ -1,0 +1,393 @@
+#include "quality/TF_BloqueioProducao.h"
+
+#include "data/Database.h"
+#include "data/Errors.h"
+#include "data/Query.h"
+#include "data/QuilaRoutines.h"
+#include "dialogs/search/TF_PesquisaGlobal5.h"
+#include "quality/sql/SqlText.h"
+#include "ui/Guard.h"
+#include "ui/Messages.h"
+#include "ui/NumericEdit.h"
+
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+
+#include <functional>
+
+namespace qe::quality {
+
+namespace {
+
+// Runs a field's exit handler when the focus leaves it for another control of the screen (not
+// when another window takes it, such as the search dialog), and its F3 handler.
+class FieldEvents : public QObject {
+public:
+    FieldEvents(QWidget* input, std::function<void()> exit, std::function<void()> f3)
+        : QObject(input), exit_(std::move(exit)), f3_(std::move(f3)) {
+        input->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::FocusOut && exit_) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+                ui::guard(exit_);
+            }
+        } else if (event->type() == QEvent::KeyPress && f3_ &&
+                   static_cast<QKeyEvent*>(event)->key() == Qt::Key_F3) {
+            ui::guard(f3_);
+            return true;
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> exit_;
+    std::function<void()> f3_;
+};
+
+const QString kTodas = QStringLiteral("<Todas>");
+const QString kTodos = QStringLiteral("<Todos>");
+
+// Generic fields: search and validation texts by field.
+struct Lookup {
+    const char* field;
+    const char* search;
+    const char* validation;
+};
+constexpr Lookup kLookups[] = {
+    {"Produto", "PesquisaProduto", "ValidacaoProduto"},
+    {"Camara", "PesquisaCamara", "ValidacaoCamara"},
+    {"Endereco", "PesquisaEndereco", "ValidacaoEndereco"},
+    {"Pallet", "PesquisaPallet", "ValidacaoPallet"},
+    {"OrdemVenda", "PesquisaOrdemVenda", "ValidacaoOrdemVenda"},
+    {"Destino", "PesquisaDestino", "ValidacaoDestino"},
+    {"Recepcao", "PesquisaRecepcao", "ValidacaoRecepcao"},
+    {"BO", "PesquisaBO", "ValidacaoBO"},
+    {"OrdemRecebimento", "PesquisaRecepcao", "ValidacaoRecepcao"},
+    {"RastreioOrigem", "PesquisaRastreioOrigem", nullptr},
+    {"Documento", "PesquisaDocumento", nullptr},
+    {"SIFOrigem", "PesquisaSIFOrigem", nullptr},
+    {"LoteOrigem", "PesquisaLoteOrigem", nullptr},
+};
+
+const Lookup* lookupOf(const QString& field) {
+    for (const Lookup& lookup : kLookups) {
+        if (field == QLatin1String(lookup.field)) {
+            return &lookup;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+QString TF_BloqueioProducao::fieldOf(const QObject* control) {
+    return control->objectName().mid(3);
+}
+
+QString TF_BloqueioProducao::emptyCaption(const QString& field) {
+    if (field == QLatin1String("Recepcao")) {
+        return kTodas;
+    }
+    if (field == QLatin1String("BO")) {
+        return kTodos;
+    }
+    return field.endsWith(QLatin1Char('o')) ? kTodos : kTodas;
+}
+
+// Fills the placeholders a lookup text may hold from the screen's current values.
+static QString filled(const QString& name, quint32 empresaCorrente, qint64 empresa, qint64 camara,
+                      qint64 ordemRecebimento) {
+    SqlText text(name);
+    for (const QString& placeholder : text.openPlaceholders()) {
+        if (placeholder == QLatin1String("EMPRESA_CORRENTE")) {
+            text.number(placeholder, empresaCorrente);
+        } else if (placeholder == QLatin1String("EMPRESA")) {
+            text.number(placeholder, empresa);
+        } else if (placeholder == QLatin1String("CAMARA")) {
+            text.number(placeholder, camara);
+        } else if (placeholder == QLatin1String("ORDEM_RECEBIMENTO")) {
+            text.number(placeholder, ordemRecebimento);
+        }
+    }
+    return text.text();
+}
+
+QString TF_BloqueioProducao::searchStatement(const QString& field) const {
+    const Lookup* lookup = lookupOf(field);
+    if (!lookup) {
+        return {};
+    }
+    return filled(QString::fromLatin1(lookup->search), empresaCorrente, edtEmpresa->value(),
+                  edtCamara->value(), edtOrdemRecebimento->value());
+}
+
+QString TF_BloqueioProducao::validationStatement(const QString& field) const {
+    const Lookup* lookup = lookupOf(field);
+    if (!lookup || !lookup->validation) {
+        return {};
+    }
+    return filled(QString::fromLatin1(lookup->validation), empresaCorrente, edtEmpresa->value(),
+                  edtCamara->value(), edtOrdemRecebimento->value());
+}
+
+void TF_BloqueioProducao::connectLookups() {
+    for (const Lookup& lookup : kLookups) {
+        const QString field = QString::fromLatin1(lookup.field);
+        auto* button = findChild<QToolButton*>(QStringLiteral("btn") + field);
+        auto* input = findChild<QWidget*>(QStringLiteral("edt") + field);
+        Q_ASSERT(button && input);
+        const bool origin = !lookup.validation;
+        ui::connectGuarded(button, &QToolButton::clicked, this,
+                           [this, button, origin] { origin ? btnOrigemClick(button) : btnClick(button); });
+        if (auto* code = qobject_cast<ui::NumericEdit*>(input); code && !origin) {
+            new FieldEvents(
+                input, [this, code] { edtExit(code); }, [this, code] { edtKeyDown(code); });
+        }
+    }
+    // The origin fields update their captions themselves; F3 runs their buttons.
+    new FieldEvents(
+        edtRastreioOrigem, [this] { edtRastreioOrigemExit(); }, [this] { btnRastreioOrigem->click(); });
+    new FieldEvents(
+        edtDocumento, [this] { edtDocumentoExit(); }, [this] { btnDocumento->click(); });
+    new FieldEvents(
+        edtSIFOrigem, [this] { edtSIFOrigemExit(); }, [this] { btnSIFOrigem->click(); });
+    new FieldEvents(
+        edtLoteOrigem, [this] { edtLoteOrigemExit(); }, [this] { btnLoteOrigem->click(); });
+
+    ui::connectGuarded(btnEmpresa, &QToolButton::clicked, this, [this] { btnEmpresaClick(); });
+    new FieldEvents(
+        edtEmpresa, [this] { edtEmpresaExit(); }, [this] { btnEmpresaClick(); });
+    ui::connectGuarded(btnAlmoxarifado, &QToolButton::clicked, this, [this] { btnAlmoxarifadoClick(); });
+    new FieldEvents(
+        edtAlmoxarifado, [this] { edtAlmoxarifadoExit(); }, [this] { btnAlmoxarifadoClick(); });
+    ui::connectGuarded(btnLinhaProd, &QToolButton::clicked, this, [this] { btnLinhaProdClick(); });
+    new FieldEvents(
+        edtLinhaProd, [this] { edtLinhaProdExit(); }, [this] { btnLinhaProdClick(); });
+    ui::connectGuarded(btnOrdemProducao, &QToolButton::clicked, this, [this] { btnOrdemProducaoClick(); });
+    new FieldEvents(
+        edtOrdemProducao, [this] { edtOrdemProducaoExit(); }, [this] { edtKeyDown(edtOrdemProducao); });
+
+    new FieldEvents(
+        edtEtiqueta, [this] { edtEtiquetaExit(); }, nullptr);
+}
+
+void TF_BloqueioProducao::AbrirPesquisa(QWidget* source, const QString& statement) {
+    const QString field = fieldOf(source);
+    auto* button = findChild<QToolButton*>(QStringLiteral("btn") + field);
+    if (statement.isEmpty() || (button && !button->isEnabled())) {
+        return;
+    }
+    auto* input = findChild<QLineEdit*>(QStringLiteral("edt") + field);
+    input->setFocus();
+    const Variant chosen = TF_PesquisaGlobal5::instance().Open(statement, 1, 2, 3, pgWordSearch, QString());
+    if (chosen.isNull()) {
+        return;
+    }
+    input->setText(chosen.toString());
+    if (auto* code = qobject_cast<ui::NumericEdit*>(input); code && lookupOf(field)->validation) {
+        edtExit(code);
+    }
+}
+
+bool TF_BloqueioProducao::ValidarCampoPesquisa(ui::NumericEdit* input, const QString& statement) {
+    const QString field = fieldOf(input);
+    auto* caption = findChild<QLabel*>(QStringLiteral("txt") + field);
+    const QString typed = input->text().trimmed();
+    if (typed.isEmpty() || typed == QLatin1String("0")) {
+        caption->setText(emptyCaption(field));
+        keys_.remove(field);
+        return false;
+    }
+    if (statement.isEmpty()) {
+        return false;
+    }
+    Query lookup(dataBase());
+    lookup.setSqlText(statement);
+    lookup.paramByName(QStringLiteral("CHAVE")).setAsInteger(input->value());
+    lookup.open();
+    if (lookup.isEmpty()) {
+        caption->clear();
+        keys_.remove(field);
+        ui::refuse(QStringLiteral("ATENÇÃO! %1 não localizada.Por favor verifique.").arg(field));
+    }
+    caption->setText(lookup.fieldByName(QStringLiteral("DESCRICAO")).asString());
+    keys_.insert(field, lookup.hasField(QStringLiteral("SEQUENCIAL"))
+                            ? lookup.fieldByName(QStringLiteral("SEQUENCIAL")).asInteger()
+                            : input->value());
+    QCoreApplication::processEvents();
+    return true;
+}
+
+void TF_BloqueioProducao::btnClick(QToolButton* sender) {
+    AbrirPesquisa(sender, searchStatement(fieldOf(sender)));
+}
+
+void TF_BloqueioProducao::edtExit(ui::NumericEdit* sender) {
+    ValidarCampoPesquisa(sender, validationStatement(fieldOf(sender)));
+}
+
+void TF_BloqueioProducao::edtKeyDown(ui::NumericEdit* sender) {
+    auto* button = findChild<QToolButton*>(QStringLiteral("btn") + fieldOf(sender));
+    try {
+        if (button == btnOrdemProducao) {
+            btnOrdemProducaoClick();
+        } else {
+            btnClick(button);
+        }
+    } catch (...) {
+        ui::error(QStringLiteral("Falha na pesquisa do Campo (%1).").arg(fieldOf(sender)));
+    }
+}
+
+void TF_BloqueioProducao::btnOrigemClick(QToolButton* sender) {
+    AbrirPesquisa(sender, searchStatement(fieldOf(sender)));
+}
+
+void TF_BloqueioProducao::edtRastreioOrigemExit() {
+    txtRastreioOrigem->setText(edtRastreioOrigem->value() <= 0 ? kTodos : QString());
+}
+
+void TF_BloqueioProducao::edtSIFOrigemExit() {
+    txtSIFOrigem->setText(edtSIFOrigem->value() <= 0 ? kTodos : QString());
+}
+
+void TF_BloqueioProducao::edtDocumentoExit() {
+    txtDocumento->setText(edtDocumento->text().isEmpty() ? kTodos : QString());
+}
+
+void TF_BloqueioProducao::edtLoteOrigemExit() {
+    txtLoteOrigem->setText(edtLoteOrigem->text().isEmpty() ? kTodos : QString());
+}
+
+// Table B: fields with handlers of their own. A choice puts the code in and runs the exit.
+void TF_BloqueioProducao::btnEmpresaClick() {
+    edtEmpresa->setFocus();
+    const Variant chosen = TF_PesquisaGlobal5::instance().Open(
+        sqlText(QStringLiteral("PesquisaEmpresa")).join(QLatin1Char('\n')), 1, 2, 1, pgWordSearch, QString());
+    if (!chosen.isNull()) {
+        edtEmpresa->setText(chosen.toString());
+        edtEmpresaExit();
+    }
+}
+
+void TF_BloqueioProducao::edtEmpresaExit() {
+    if (edtEmpresa->value() == 0) {
+        lblEmpresa->setText(kTodas);
+        return;
+    }
+    const Variant name =
+        BuscaValor(QStringLiteral("QUILA_FIS.Empresa"), QStringLiteral("Razao_Social"),
+                   QStringLiteral("Codigo_empresa"), QString(), Variant::int64(edtEmpresa->value()));
+    if (name.isNull()) {
+        edtEmpresa->clear();
+        lblEmpresa->clear();
+        ui::refuse(QStringLiteral("Empresa não Encontrada!"));
+    }
+    lblEmpresa->setText(name.toString());
+}
+
+void TF_BloqueioProducao::btnAlmoxarifadoClick() {
+    if (edtEmpresa->value() <= 0) {
+        ui::warning(QStringLiteral("A empresa deve ser informada para realizar esta pesquisa."));
+        edtEmpresa->setFocus();
+        throw Abort();
+    }
+    edtAlmoxarifado->setFocus();
+    const QString statement = SqlText(QStringLiteral("PesquisaAlmoxarifado"))
+                                  .number(QStringLiteral("EMPRESA"), edtEmpresa->value())
+                                  .text();
+    const Variant chosen = TF_PesquisaGlobal5::instance().Open(statement, 1, 2, 3, pgWordSearch, QString());
+    if (!chosen.isNull()) {
+        edtAlmoxarifado->setText(chosen.toString());
+        edtAlmoxarifadoExit();
+    }
+}
+
+void TF_BloqueioProducao::edtAlmoxarifadoExit() {
+    if (edtEmpresa->value() == 0 || edtAlmoxarifado->value() == 0) {
+        lblAlmoxarifado->setText(kTodos);
+        return;
+    }
+    const Variant name = BuscaValor(QStringLiteral("QUILA_MAT.V_ALMOXARIFADO"), QStringLiteral("NOME"),
+                                    QStringLiteral("CODIGO_ALMOXARIFADO"),
+                                    QStringLiteral("CODIGO_EMPRESA = %1").arg(edtEmpresa->value()),
+                                    Variant::int64(edtAlmoxarifado->value()));
+    if (name.isNull()) {
+        ui::warning(QStringLiteral("Almoxarifado inválido ou não cadastrado no Sistema!"));
+        edtAlmoxarifado->setFocus();
+        lblAlmoxarifado->setText(kTodos);
+        return;
+    }
+    lblAlmoxarifado->setText(name.toString());
+}
+
+void TF_BloqueioProducao::btnLinhaProdClick() {
+    if (!btnLinhaProd->isEnabled()) {
+        return;
+    }
+    edtLinhaProd->setFocus();
+    const QString statement = SqlText(QStringLiteral("PesquisaLinhaProd"))
+                                  .number(QStringLiteral("EMPRESA"), edtEmpresa->value())
+                                  .text();
+    const Variant chosen = TF_PesquisaGlobal5::instance().Open(statement, 1, 2, 3, pgWordSearch, QString());
+    if (!chosen.isNull()) {
+        edtLinhaProd->setText(chosen.toString());
+        edtLinhaProdExit();
+    }
+}
+
+void TF_BloqueioProducao::edtLinhaProdExit() {
+    if (edtLinhaProd->value() == 0) {
+        lblLinhaProd->setText(kTodas);
+        return;
+    }
+    const Variant name =
+        BuscaValor(QStringLiteral("quila_pcp.linha_producao"), QStringLiteral("descricao"),
+                   QStringLiteral("id_linha_producao"), QString(), Variant::int64(edtLinhaProd->value()));
+    if (name.isNull()) {
+        ui::warning(QStringLiteral("Linha de produção inválida ou não cadastrada no Sistema!"));
+        edtLinhaProd->setFocus();
+        lblLinhaProd->setText(kTodas);
+        return;
+    }
+    lblLinhaProd->setText(name.toString());
+}
+
+void TF_BloqueioProducao::btnOrdemProducaoClick() {
+    edtOrdemProducao->setFocus();
+    const QString statement = SqlText(QStringLiteral("PesquisaOrdemProducao"))
+                                  .number(QStringLiteral("EMPRESA"), edtEmpresa->value())
+                                  .text();
+    const Variant chosen = TF_PesquisaGlobal5::instance().Open(statement, 1, 2, 3, pgWordSearch, QString());
+    if (!chosen.isNull()) {
+        edtOrdemProducao->setText(chosen.toString());
+        edtOrdemProducaoExit();
+    }
+}
+
+void TF_BloqueioProducao::edtOrdemProducaoExit() {
+    if (edtOrdemProducao->value() == 0) {
+        txtOrdemProducao->setText(kTodas);
+        return;
+    }
+    const Variant name =
+        BuscaValor(QStringLiteral("quila_pcp.tabela_pcp"), QStringLiteral("descricao"),
+                   QStringLiteral("id_tabela_pcp"), QString(), Variant::int64(edtOrdemProducao->value()));
+    if (name.isNull()) {
+        ui::warning(QStringLiteral("Ordem de produção inválida ou não cadastrada no Sistema!"));
+        edtOrdemProducao->setFocus();
+        txtOrdemProducao->setText(kTodas);
+        return;
+    }
+    txtOrdemProducao->setText(name.toString());
+}
+
+}  // namespace qe::quality
