@@ -68,8 +68,12 @@ void LimparClausulaIn(int chave) {
     q.execSql();
 }
 
-void GravarClausulaIn(int chave, const Variant& valor) {
-    QString column;
+namespace {
+
+// The column of CLAUSULA_IN that holds a value of this kind; the refusal for any other kind.
+enum class ColunaClausula { Numero, Data, Caracter };
+
+ColunaClausula colunaDe(const Variant& valor) {
     switch (valor.kind()) {
         case Variant::Kind::Int16:
         case Variant::Kind::Int32:
@@ -77,22 +81,82 @@ void GravarClausulaIn(int chave, const Variant& valor) {
         case Variant::Kind::Double:
         case Variant::Kind::Currency:
         case Variant::Kind::UInt8:
-            column = QStringLiteral("NUMERO ) ");
-            break;
+            return ColunaClausula::Numero;
         case Variant::Kind::DateTime:
-            column = QStringLiteral("DATA )");
-            break;
+            return ColunaClausula::Data;
         case Variant::Kind::Text:
-            column = QStringLiteral("CARACTER ) ");
-            break;
+            return ColunaClausula::Caracter;
         default:
             throw Error(QStringLiteral("Tipo de dado inválido!"));
+    }
+}
+
+// One element of a server array literal, quoted so that commas, braces and quotes stay data.
+QString elementoArray(const QString& texto) {
+    QString quoted = texto;
+    quoted.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\""));
+    return u'"' + quoted + u'"';
+}
+
+}  // namespace
+
+void GravarClausulaIn(int chave, const Variant& valor) {
+    QString column;
+    switch (colunaDe(valor)) {
+        case ColunaClausula::Numero:
+            column = QStringLiteral("NUMERO ) ");
+            break;
+        case ColunaClausula::Data:
+            column = QStringLiteral("DATA )");
+            break;
+        case ColunaClausula::Caracter:
+            column = QStringLiteral("CARACTER ) ");
+            break;
     }
     Query q(dataBase());
     q.setSql({QStringLiteral("INSERT INTO QUILA.CLAUSULA_IN ( CHAVE , "), column,
               QStringLiteral("VALUES ( :CHAVE , :DADOS )")});
     q.paramByName(QStringLiteral("CHAVE")).setAsInteger(chave);
     q.paramByName(QStringLiteral("DADOS")).setAsString(valor.toServerText());
+    q.execSql();
+}
+
+void GravarClausulaInLista(int chave, const QList<Variant>& valores) {
+    if (valores.isEmpty()) {
+        return;
+    }
+    // Every kind is checked before the statement goes, so a refused list writes nothing.
+    QStringList colunas;
+    QStringList dados;
+    colunas.reserve(valores.size());
+    dados.reserve(valores.size());
+    for (const Variant& valor : valores) {
+        switch (colunaDe(valor)) {
+            case ColunaClausula::Numero:
+                colunas.append(QStringLiteral("N"));
+                break;
+            case ColunaClausula::Data:
+                colunas.append(QStringLiteral("D"));
+                break;
+            case ColunaClausula::Caracter:
+                colunas.append(QStringLiteral("C"));
+                break;
+        }
+        dados.append(elementoArray(valor.toServerText()));
+    }
+    // The texts travel as two bound arrays and the server converts each into its column, as the
+    // one-value form does.
+    Query q(dataBase());
+    q.setSql({QStringLiteral("INSERT INTO QUILA.CLAUSULA_IN ( CHAVE , NUMERO , DATA , CARACTER )"),
+              QStringLiteral("SELECT :CHAVE ,"),
+              QStringLiteral("       CAST(CASE WHEN K.COLUNA = 'N' THEN K.DADOS END AS NUMERIC) ,"),
+              QStringLiteral("       CAST(CASE WHEN K.COLUNA = 'D' THEN K.DADOS END AS TIMESTAMP) ,"),
+              QStringLiteral("       CASE WHEN K.COLUNA = 'C' THEN K.DADOS END"),
+              QStringLiteral(
+                  "  FROM UNNEST(CAST(:COLUNAS AS TEXT[]), CAST(:DADOS AS TEXT[])) K (COLUNA, DADOS)")});
+    q.paramByName(QStringLiteral("CHAVE")).setAsInteger(chave);
+    q.paramByName(QStringLiteral("COLUNAS")).setAsString(u'{' + colunas.join(u',') + u'}');
+    q.paramByName(QStringLiteral("DADOS")).setAsString(u'{' + dados.join(u',') + u'}');
     q.execSql();
 }
 

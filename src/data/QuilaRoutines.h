@@ -3,6 +3,7 @@
 #include "data/Variant.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
 
 namespace qe {
@@ -33,6 +34,10 @@ void LimparClausulaIn(int chave);
 // double, currency) to NUMERO, date-times to DATA, text to CARACTER. Any other kind throws
 // qe::Error "Tipo de dado inválido!" before anything reaches the server.
 void GravarClausulaIn(int chave, const Variant& valor);
+
+// The rows GravarClausulaIn would write for each value, in one statement. Every kind is checked
+// first: one refused value ("Tipo de dado inválido!") writes nothing. An empty list sends nothing.
+void GravarClausulaInLista(int chave, const QList<Variant>& valores);
 
 // Replaces every occurrence of `antigo` (from the left, without overlap, case-sensitive); the
 // replacements are not searched again. An empty `antigo` leaves the text as it is.

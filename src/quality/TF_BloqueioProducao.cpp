@@ -50,11 +50,9 @@ TF_BloqueioProducao::TF_BloqueioProducao(QWidget* parent) : TF_Single_Form5(pare
     PgC_ControleQualidade->setObjectName(QStringLiteral("PgC_ControleQualidade"));
     TbS_Etiquetas = buildLabelTab();
     PgC_ControleQualidade->addTab(TbS_Etiquetas, QStringLiteral("Etiquetas"));
-    TbS_DocumentosBloqueados = new QWidget;
-    TbS_DocumentosBloqueados->setObjectName(QStringLiteral("TbS_DocumentosBloqueados"));
+    TbS_DocumentosBloqueados = buildDocumentsTab();
     PgC_ControleQualidade->addTab(TbS_DocumentosBloqueados, QStringLiteral("Documentos Bloqueados"));
-    TbS_Devolucoes = new QWidget;
-    TbS_Devolucoes->setObjectName(QStringLiteral("TbS_Devolucoes"));
+    TbS_Devolucoes = buildReturnsTab();
     PgC_ControleQualidade->addTab(TbS_Devolucoes, QStringLiteral("Devoluções"));
     layout->addWidget(PgC_ControleQualidade, 1);
 
@@ -68,10 +66,13 @@ TF_BloqueioProducao::TF_BloqueioProducao(QWidget* parent) : TF_Single_Form5(pare
     connectFilters();
     connectLookups();
     connectSelection();
+    connectDocumentTabs();
     ui::connectGuarded(PgC_ControleQualidade, &QTabWidget::currentChanged, this,
                        [this] { PgC_ControleQualidadeChange(); });
     ui::connectGuarded(B_Localizar, &QToolButton::clicked, this, [this] { B_LocalizarClick(); });
     ui::connectGuarded(B_LimparFiltro, &QToolButton::clicked, this, [this] { B_LimparFiltroClick(); });
+    ui::connectGuarded(B_Bloquear, &QToolButton::clicked, this, [this] { B_BloquearClick(); });
+    ui::connectGuarded(B_Desbloquear, &QToolButton::clicked, this, [this] { B_DesbloquearClick(); });
 
     // FormCreate: the inherited part ran in the base constructor.
     B_Bloquear->setEnabled(false);
@@ -84,6 +85,10 @@ TF_BloqueioProducao::~TF_BloqueioProducao() {
     Q_LoteEntrada->afterClose = nullptr;
     Q_LoteEntrada->afterScroll = nullptr;
     Q_Linha->afterScroll = nullptr;
+    Qr_Bloqueio_Lote_Entrada->beforeOpen = nullptr;
+    Qr_Bloqueio_Lote_Entrada->afterOpen = nullptr;
+    Qr_Bloqueio_Lote_Entrada->afterClose = nullptr;
+    Qr_Bloqueio_Devolucao->afterClose = nullptr;
 }
 
 void TF_BloqueioProducao::buildToolBar() {
@@ -131,6 +136,7 @@ void TF_BloqueioProducao::FormShow() {
     paintDateInputs();
     paintByState(edtEtiqueta);
     Spb_DetalhesBloqueio->setEnabled(Q_LoteEntrada->active() && !Q_LoteEntrada->isEmpty());
+    showDocumentTabs();
     setWindowState(windowState() | Qt::WindowMaximized);
 }
 
@@ -189,13 +195,22 @@ void TF_BloqueioProducao::LimparFiltros() {
     for (QCheckBox* check : {ckbDataBloqueio, ckbDataProducao, ckbDataAbate, ckbEtiqueta}) {
         switchOff(check);
     }
+    limparFiltrosDocumentos();
+    limparFiltrosDevolucoes();
     Q_LoteEntrada->close();
+    Qr_Bloqueio_Lote_Entrada->close();
+    Qr_Bloqueio_Devolucao->close();
 }
 
 void TF_BloqueioProducao::B_LocalizarClick() {
     Q_LoteEntrada->close();
+    Qr_Bloqueio_Lote_Entrada->close();
+    Qr_Bloqueio_Devolucao->close();
+    if (PgC_ControleQualidade->currentWidget() == TbS_DocumentosBloqueados) {
+        Qr_Bloqueio_Lote_Entrada->open();
+        return;
+    }
     if (PgC_ControleQualidade->currentWidget() != TbS_Etiquetas) {
-        // The lock documents and returns tabs open their own queries.
         return;
     }
     searchLabels();

@@ -10,6 +10,7 @@
 
 class QButtonGroup;
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -91,6 +92,17 @@ public:
     void b_InverterSelecaoClick();
     void Spb_ExportaExcelClick();
 
+    // Lock and unlock of the marked rows (key lists 1 and 9, then the lock dialog).
+    void B_BloquearClick();
+    void B_DesbloquearClick();
+    // Marked rows among those the active tab's grid displays.
+    int ContarSelecionados() const;
+    // Refuses a label selection that does not suit operation 'B' or 'D' (always the label grid).
+    void ValidarSelecaoEtiquetas(QChar operacao) const;
+    // Writes the keys of the marked rows; false when a label of the wrong status stopped it
+    // (the keys of the rows before it stay written) or when nothing was written.
+    bool GravarSelecaoClausulaIn(QChar operacao);
+
     quint32 empresaCorrente = 0;
     bool vExecutandoOnExit = false;
     int V_AtivaBloqueioDevolucao = 0;
@@ -161,6 +173,81 @@ public:
 
     QMenu* PopupMenuGrid = nullptr;
 
+    // "Documentos Bloqueados" tab.
+    void AtualizarTotaisSelecao(int grade);
+    void CkB_DataBloqueioClick();
+    void Label4Click();
+    void CkB_DocumentosClick();
+    void Label13Click();
+    void Edt_DocumentoExit();
+    void edtSetorResponsavelExit();
+    void edtSetorResponsavelKeyDown();
+    void btnSetorResponsavelClick();
+    void edtMotivoBloqueioExit();
+    void edtMotivoBloqueioKeyDown();
+    void btnMotivoBloqueioClick();
+    void Qr_Bloqueio_Lote_EntradaBeforeOpen();
+    void Qr_Bloqueio_Lote_EntradaAfterOpen();
+    void Qr_Bloqueio_Lote_EntradaAfterClose();
+    void View_DocumentosBloqueadosSELECIONADOPropertiesEditValueChanged();
+    void MarcarDocumentos(int modo);
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+    void SpeedButton3Click();
+    void SpeedButton4Click();
+    void Spb_DetalhesDocumentosBloqueioClick();
+
+    qe::Query* Qr_Bloqueio_Lote_Entrada = nullptr;
+    QWidget* Pnl_DadosDocumento = nullptr;
+    QCheckBox* CkB_DataBloqueio = nullptr;
+    QLabel* Label4 = nullptr;
+    qe::ui::MaskedDateEdit *Edt_DataBloqueioInicio = nullptr, *Edt_DataBloqueioFinal = nullptr;
+    qe::ui::NumericEdit *edtSetorResponsavel = nullptr, *edtMotivoBloqueio = nullptr;
+    QToolButton *btnSetorResponsavel = nullptr, *btnMotivoBloqueio = nullptr;
+    QLabel *Lbl_SetorResponsavel = nullptr, *Lbl_MotivoBloqueio = nullptr;
+    QCheckBox* CkB_Documentos = nullptr;
+    QLabel* Label13 = nullptr;
+    QComboBox* ComboOperador = nullptr;
+    QLineEdit* Edt_Documento = nullptr;
+    qe::ui::DataGrid* Grid_DocumentosBloqueados = nullptr;
+    QToolButton* Spb_DetalhesDocumentosBloqueio = nullptr;
+    QToolButton *SpeedButton1 = nullptr, *SpeedButton2 = nullptr, *SpeedButton3 = nullptr,
+                *SpeedButton4 = nullptr;
+    QLabel *Lbl_QtdeDocumentoSelecionado = nullptr, *Lbl_PesoDocumentoSelecionado = nullptr;
+
+    // "Devoluções" tab.
+    void RdG_SituacaoDevolucaoClick();
+    void CkB_PeriodoClick();
+    void Label10Click();
+    void CkB_DocumentoDevolucaoClick();
+    void Label16Click();
+    void Edt_DocumentoDevolucaoExit();
+    void Qr_Bloqueio_DevolucaoAfterClose();
+    void View_DevolucaoSELECIONADOPropertiesEditValueChanged();
+    void MarcarDevolucoes(int modo);
+    void SpeedButton7Click();
+    void SpeedButton8Click();
+    void SpeedButton9Click();
+    void SpeedButton10Click();
+
+    qe::Query* Qr_Bloqueio_Devolucao = nullptr;
+    QButtonGroup* RdG_SituacaoDevolucao = nullptr;
+    QCheckBox* CkB_Periodo = nullptr;
+    QLabel* Label10 = nullptr;
+    qe::ui::MaskedDateEdit *Edt_PeriodoInicio = nullptr, *Edt_PeriodoFinal = nullptr;
+    qe::ui::NumericEdit *Edt_Pedido = nullptr, *Edt_BO = nullptr;
+    QToolButton *SpB_PedidoDevolucao = nullptr, *SpB_BODevolucao = nullptr;
+    QLabel *Lbl_DescricaoPedido = nullptr, *Lbl_DescricaoBO = nullptr;
+    QCheckBox* CkB_DocumentoDevolucao = nullptr;
+    QLabel* Label16 = nullptr;
+    QComboBox* ComboOperadorDevolucao = nullptr;
+    QLineEdit* Edt_DocumentoDevolucao = nullptr;
+    qe::ui::DataGrid* Grid_Devolucao = nullptr;
+    QToolButton* Spb_DetalhesDevolucaoBloqueio = nullptr;
+    QToolButton *SpeedButton7 = nullptr, *SpeedButton8 = nullptr, *SpeedButton9 = nullptr,
+                *SpeedButton10 = nullptr;
+    QLabel *Lbl_QtdeDevolucaoSelecionado = nullptr, *Lbl_PesoDevolucaoSelecionado = nullptr;
+
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -209,6 +296,23 @@ private:
     std::unique_ptr<GridSelection> selecao_;
     // The keys of the resolved code fields.
     QHash<QString, qint64> keys_;
+
+    // Lock documents and returns tabs.
+    QWidget* buildDocumentsTab();
+    QWidget* buildReturnsTab();
+    void connectDocumentTabs();
+    void connectReturnsTab();
+    void showDocumentTabs();
+    void limparFiltrosDocumentos();
+    void limparFiltrosDevolucoes();
+    // A period check box of the two tabs: today's server date in both boxes, or both cleared.
+    void switchPeriod(QCheckBox* check, qe::ui::MaskedDateEdit* start, qe::ui::MaskedDateEdit* end);
+    // A document check box of the two tabs: operator and text boxes follow it.
+    void switchDocument(QCheckBox* check, QComboBox* operador, QLineEdit* documento);
+    // A refused filter code: blank description, the warning, the focus back, the silent abort.
+    [[noreturn]] void refuseFilterCode(QWidget* box, QLabel* description, const QString& text);
+    std::unique_ptr<GridSelection> selecaoDocumentos_;
+    std::unique_ptr<GridSelection> selecaoDevolucoes_;
 };
 
 }  // namespace qe::quality
