@@ -66,6 +66,9 @@ CREATE INDEX ix_lote_entrada_rastreio_origem ON quila_pcp.lote_entrada (id_rastr
 -- Key lists of QUILA.CLAUSULA_IN hold numeric values; this index serves
 -- "ID_LOTE_ENTRADA IN (SELECT NUMERO FROM QUILA.CLAUSULA_IN ...)" without reading every label.
 CREATE INDEX ix_lote_entrada_id_numeric ON quila_pcp.lote_entrada ((id_lote_entrada::numeric));
+-- Searches filter on COALESCE(bloqueado, 0); without statistics on that expression the planner takes
+-- it for a rare value and plans the whole-warehouse search as a few hundred rows of nested loops.
+CREATE STATISTICS st_lote_entrada_bloqueado ON (COALESCE(bloqueado, 0)) FROM quila_pcp.lote_entrada;
 
 -- Labels taken back: by production reversal, by deletion on a physical return (bulletin) or by
 -- deletion of a reception.

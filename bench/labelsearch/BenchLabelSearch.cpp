@@ -1,0 +1,310 @@
+// The label search of the quality-control screen on a large demo database: for each case the real
+// screen is built offscreen, its filters filled as a user fills them, "&Localizar" clicked, and the
+// time taken until the grid has painted the rows is set against psql running the statement the
+// screen sent, with the same values, in the same run.
+//
+//   bench_labelsearch [--cluster DIR] [--labels N] [--repeat N] [--explain]
+
+#include "DemoCluster.h"
+#include "RawQuery.h"
+#include "UnattendedMessages.h"
+#include "data/Database.h"
+#include "data/Query.h"
+#include "dialogs/search/TF_PesquisaGlobal5.h"
+#include "quality/TF_BloqueioProducao.h"
+#include "ui/Guard.h"
+#include "ui/MaskedDateEdit.h"
+#include "ui/NumericEdit.h"
+#include "ui/grid/DataGrid.h"
+#include "ui/grid/GridView.h"
+
+#include <libpq-fe.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCommandLineParser>
+#include <QElapsedTimer>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace qe::bench {
+namespace {
+
+using quality::TF_BloqueioProducao;
+
+double msSince(const QElapsedTimer& t) {
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+PGconn* connect(const QString& conninfo) {
+    PGconn* conn = PQconnectdb(conninfo.toUtf8().constData());
+    if (PQstatus(conn) != CONNECTION_OK) {
+        const std::string message = PQerrorMessage(conn);
+        PQfinish(conn);
+        throw std::runtime_error(message);
+    }
+    return conn;
+}
+
+QString scalar(const QString& conninfo, const QString& sql) {
+    const QString value =
+        DemoCluster::run("psql", {"-X", "-q", "-At", "-v", "ON_ERROR_STOP=1", "-d", conninfo, "-c", sql});
+    if (value.isEmpty()) {
+        throw std::runtime_error("no sample value for: " + sql.toStdString());
+    }
+    return value;
+}
+
+// As a user: types into an input and leaves it, which runs its exit handler.
+void type(QLineEdit* input, const QString& text) {
+    input->clear();
+    QTest::keyClicks(input, text);
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(input, &out);
+}
+
+// Notes the first paint of a widget once armed.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(QWidget* widget) { widget->installEventFilter(this); }
+    void arm() { painted_ = false; }
+    bool painted() const { return painted_; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            painted_ = true;
+        }
+        return false;
+    }
+
+private:
+    bool painted_ = true;
+};
+
+// The screen as the host opens it, on a connection of its own with company 1 as the session's.
+class OpenScreen {
+public:
+    explicit OpenScreen(const QString& conninfo) : conn_(connect(conninfo)) {
+        PQclear(PQexec(conn_, "select quila.pkg_quila_set_empresa(1)"));
+        db_.adopt(conn_);
+        search_ = std::make_unique<TF_PesquisaGlobal5>(db_);
+        TF_PesquisaGlobal5::setInstance(search_.get());
+        screen_ = std::make_unique<TF_BloqueioProducao>();
+        screen_->resize(1366, 768);
+        screen_->show();
+        if (!QTest::qWaitForWindowExposed(screen_.get())) {
+            throw std::runtime_error("the screen was never shown");
+        }
+    }
+    ~OpenScreen() {
+        screen_.reset();
+        TF_PesquisaGlobal5::setInstance(nullptr);
+        search_.reset();
+        db_.release();
+        PQfinish(conn_);
+    }
+    TF_BloqueioProducao& operator*() const { return *screen_; }
+    TF_BloqueioProducao* operator->() const { return screen_.get(); }
+
+private:
+    PGconn* conn_;
+    Database db_{QStringLiteral("Data_Base")};
+    std::unique_ptr<TF_PesquisaGlobal5> search_;
+    std::unique_ptr<TF_BloqueioProducao> screen_;
+};
+
+struct Case {
+    std::string name;
+    std::function<void(TF_BloqueioProducao&)> fill;
+};
+
+struct Timing {
+    int rows = 0;
+    double click = 0;   // from the click until the handler returned (query opened, grid fed)
+    double screen = 0;  // from the click until the grid's first paint with the rows
+    RawQuery raw;
+};
+
+Timing runScreen(const QString& conninfo, const Case& c, UnattendedMessages& messages,
+                 QStringList& failures) {
+    OpenScreen screen(conninfo);
+    type(screen->edtEmpresa, QStringLiteral("1"));
+    type(screen->edtAlmoxarifado, QStringLiteral("101"));
+    c.fill(*screen);
+    QApplication::processEvents();
+    if (const QStringList shown = messages.take(); !shown.isEmpty()) {
+        throw std::runtime_error("message while filling the filters: " + shown.join(" | ").toStdString());
+    }
+
+    QWidget* viewport = screen->cxGridLoteEntrada->view()->viewport();
+    if (!viewport->isVisible()) {
+        throw std::runtime_error("the label grid is not visible");
+    }
+    PaintWatch watch(viewport);
+    QElapsedTimer t;
+    t.start();
+    QTest::mouseClick(screen->B_Localizar, Qt::LeftButton);
+    const double click = msSince(t);
+    watch.arm();
+    while (!watch.painted()) {
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (t.elapsed() > 600000) {
+            throw std::runtime_error("the grid never painted");
+        }
+    }
+    const double total = msSince(t);
+
+    if (const QStringList shown = messages.take(); !shown.isEmpty()) {
+        throw std::runtime_error("message during the search: " + shown.join(" | ").toStdString());
+    }
+    if (!failures.isEmpty()) {
+        throw std::runtime_error("failure during the search: " + failures.join(" | ").toStdString());
+    }
+    Query& q = *screen->Q_LoteEntrada;
+    if (!q.active()) {
+        throw std::runtime_error("the search did not open the label query");
+    }
+    return Timing{q.recordCount(), click, total, RawQuery(q)};
+}
+
+void benchmark(const QString& conninfo, int repeat, bool explain) {
+    // Sample values from the big warehouse: an active unlocked box and pallet, the busiest day.
+    const QString activeLabel = QStringLiteral(
+        "FROM quila_pcp.lote_entrada le WHERE le.codigo_almoxarifado = 101 AND le.expedido = 0 "
+        "AND le.cancelado = 0 AND coalesce(le.bloqueado, 0) = 0 ");
+    const QString box = scalar(conninfo, "SELECT le.numero_caixa " + activeLabel +
+                                             "ORDER BY le.id_lote_entrada OFFSET 1000 LIMIT 1");
+    const QString pallet =
+        scalar(conninfo, "SELECT le.id_pallet " + activeLabel +
+                             "AND le.id_pallet IS NOT NULL ORDER BY le.id_lote_entrada OFFSET 1000 LIMIT 1");
+    const QDate day = QDate::fromString(
+        scalar(conninfo, "SELECT to_char(le.data_producao, 'YYYY-MM-DD') " + activeLabel +
+                             "GROUP BY le.data_producao ORDER BY count(*) DESC, le.data_producao LIMIT 1"),
+        Qt::ISODate);
+
+    const auto label = [](const QString& text) {
+        return [text](TF_BloqueioProducao& s) {
+            QTest::mouseClick(s.ckbEtiqueta, Qt::LeftButton);
+            s.edtEtiqueta->setText(text);
+        };
+    };
+    const std::vector<Case> cases = {
+        {"empresa + almoxarifado", [](TF_BloqueioProducao&) {}},
+        {"+ caixa " + box.toStdString(), label(box)},
+        {"+ pallet P" + pallet.toStdString(), label(QLatin1Char('P') + pallet)},
+        {"+ produção " + day.toString(QStringLiteral("dd/MM/yyyy")).toStdString(),
+         [day](TF_BloqueioProducao& s) {
+             QTest::mouseClick(s.ckbDataProducao, Qt::LeftButton);
+             s.edtDataProducaoIni->setDate(day);
+             s.edtDataProducaoFim->setDate(day);
+         }},
+    };
+
+    UnattendedMessages messages;
+    ui::MessageService::install(&messages);
+    QStringList failures;
+    ui::installErrorHandler(
+        [&failures](const std::exception& e) { failures << QString::fromUtf8(e.what()); });
+
+    std::vector<std::string> plans;
+    std::vector<double> start;
+    for (int i = 0; i < repeat; ++i) {
+        start.push_back(RawQuery::processStart(conninfo));
+    }
+    std::printf("psql process start and connection (select 1): %.1f ms\n\n", median(start));
+    std::printf("%-28s %8s %10s %10s %10s %7s %10s\n", "case", "rows", "click ms", "screen ms", "psql ms",
+                "ratio", "server ms");
+    for (const Case& c : cases) {
+        std::vector<double> clicks, screens, raws, servers;
+        int rows = -1;
+        for (int i = 0; i < repeat; ++i) {
+            const Timing run = runScreen(conninfo, c, messages, failures);
+            if (rows < 0) {
+                if (explain) {
+                    plans.push_back("== " + c.name + "\n" + run.raw.plan(conninfo).toStdString());
+                }
+                // psql must see the same rows, or the comparison means nothing.
+                const qint64 rawRows = run.raw.rows(conninfo);
+                if (rawRows != run.rows) {
+                    throw std::runtime_error(c.name + ": the screen shows " + std::to_string(run.rows) +
+                                             " rows, psql counts " + std::to_string(rawRows));
+                }
+            }
+            rows = run.rows;
+            clicks.push_back(run.click);
+            screens.push_back(run.screen);
+            raws.push_back(run.raw.timePsql(conninfo));
+            servers.push_back(run.raw.serverTime(conninfo));
+        }
+        const double screen = median(screens);
+        const double raw = median(raws);
+        std::printf("%-28s %8d %10.0f %10.0f %10.0f %7.2f %10.0f\n", c.name.c_str(), rows, median(clicks),
+                    screen, raw, screen / raw, median(servers));
+        std::fflush(stdout);
+    }
+    std::printf(
+        "\nmedians of %d runs; click: until the click handler returned; screen: until the grid's "
+        "first paint with the rows; psql: the same statement and values, output to /dev/null; ratio: "
+        "screen / psql; server: the statement's execution on the server alone\n",
+        repeat);
+    for (const std::string& plan : plans) {
+        std::printf("\n%s\n", plan.c_str());
+    }
+    ui::resetErrorHandler();
+    ui::MessageService::install(nullptr);
+}
+
+}  // namespace
+}  // namespace qe::bench
+
+int main(int argc, char** argv) {
+    // Measured offscreen, like the tests: no display is needed and none skews the paint.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QCommandLineOption clusterOption("cluster", "Cluster folder, kept between runs.", "DIR",
+                                           QStringLiteral(QE_BINARY_DIR "/labelsearch-cluster"));
+    const QCommandLineOption labelsOption("labels", "Demo labels.", "N", "1000000");
+    const QCommandLineOption repeatOption("repeat", "Runs of each case (median reported).", "N", "3");
+    const QCommandLineOption explainOption("explain", "Print each case's plan, as the server ran it.");
+    parser.addOptions({clusterOption, labelsOption, repeatOption, explainOption});
+    parser.process(app);
+    const int labels = parser.value(labelsOption).toInt();
+    const int repeat = parser.value(repeatOption).toInt();
+    if (labels <= 0 || repeat <= 0) {
+        std::fprintf(stderr, "--labels and --repeat take positive whole numbers\n");
+        return 2;
+    }
+    try {
+        QElapsedTimer t;
+        t.start();
+        qe::bench::DemoCluster cluster(parser.value(clusterOption), labels);
+        std::printf("cluster %s with %d labels: %s in %.1f s\n", qPrintable(parser.value(clusterOption)),
+                    labels, cluster.built() ? "demo built" : "demo reused", double(t.elapsed()) / 1000);
+        qe::bench::benchmark(cluster.conninfo(), repeat, parser.isSet(explainOption));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_labelsearch: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

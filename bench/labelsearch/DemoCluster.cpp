@@ -1,0 +1,92 @@
+#include "DemoCluster.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+#include <cstdio>
+#include <stdexcept>
+
+namespace qe::bench {
+
+namespace {
+
+const QString kErpDb = QStringLiteral(QE_SOURCE_DIR "/erp/db/erpdb");
+
+QString stampPath(const QString& dir) {
+    return dir + QLatin1String("/demo.stamp");
+}
+
+QString readStamp(const QString& dir) {
+    QFile f(stampPath(dir));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).trimmed() : QString();
+}
+
+}  // namespace
+
+QString DemoCluster::run(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(program, args);
+    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        throw std::runtime_error(
+            (program + QLatin1Char(' ') + args.join(QLatin1Char(' ')) + " failed").toStdString());
+    }
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+DemoCluster::DemoCluster(const QString& dir, int labels) : dir_(dir), labels_(labels) {
+    const QString server = run(kErpDb, {"start", dir_}).split(QLatin1Char('\n')).last();
+    base_ = server.left(server.indexOf(QLatin1String(" dbname=")));
+    try {
+        const QString wanted = fingerprint();
+        if (readStamp(dir_) == wanted) {
+            return;
+        }
+        std::fprintf(stderr, "building the demo database with %d labels in %s\n", labels_, qPrintable(dir_));
+        QFile::remove(stampPath(dir_));
+        run("psql", {"-X", "-q", "-v", "ON_ERROR_STOP=1", "-d", server, "-c", "drop database if exists bench",
+                     "-c", "create database bench"});
+        run(kErpDb, {"create", conninfo()});
+        run(kErpDb, {"demo", conninfo(), "--labels", QString::number(labels_)});
+        // Written last: an interrupted build is built again next time.
+        QFile stamp(stampPath(dir_));
+        if (!stamp.open(QIODevice::WriteOnly | QIODevice::Truncate) || stamp.write(wanted.toUtf8()) < 0) {
+            throw std::runtime_error("cannot write " + stampPath(dir_).toStdString());
+        }
+        built_ = true;
+    } catch (...) {
+        run(kErpDb, {"stop", dir_});
+        throw;
+    }
+}
+
+DemoCluster::~DemoCluster() {
+    try {
+        run(kErpDb, {"stop", dir_});
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+    }
+}
+
+QString DemoCluster::fingerprint() const {
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QStringList files;
+    const QDir schema(QStringLiteral(QE_SOURCE_DIR "/erp/db/schema"));
+    for (const QString& name : schema.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
+        files << schema.filePath(name);
+    }
+    files << QStringLiteral(QE_SOURCE_DIR "/erp/db/demo/demo.sql");
+    for (const QString& path : files) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly)) {
+            throw std::runtime_error("cannot read " + path.toStdString());
+        }
+        hash.addData(path.toUtf8());
+        hash.addData(f.readAll());
+    }
+    return QStringLiteral("labels=%1 files=%2").arg(labels_).arg(QString::fromLatin1(hash.result().toHex()));
+}
+
+}  // namespace qe::bench

@@ -1,0 +1,136 @@
+#include "RawQuery.h"
+
+#include "DemoCluster.h"
+#include "data/NumberText.h"
+#include "data/ParameterScanner.h"
+#include "data/Query.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+
+#include <stdexcept>
+
+namespace qe::bench {
+
+namespace {
+
+QString quoted(const QString& text) {
+    QString escaped = text;
+    escaped.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + escaped + QLatin1Char('\'');
+}
+
+// Integers travel as int8 and dates as timestamp; the rest untyped, which a quoted literal is too.
+QString literal(const Param& p) {
+    switch (p.type()) {
+        case ParamType::Integer:
+            return p.isNull() ? QStringLiteral("CAST(NULL AS BIGINT)")
+                              : QStringLiteral("CAST(%1 AS BIGINT)").arg(p.value().toInt64());
+        case ParamType::Date:
+            return p.isNull()
+                       ? QStringLiteral("CAST(NULL AS TIMESTAMP)")
+                       : QStringLiteral("CAST(%1 AS TIMESTAMP)")
+                             .arg(quoted(p.value().toDateTime().toString(QStringLiteral("yyyy-MM-dd"))));
+        case ParamType::DateTime:
+            return p.isNull() ? QStringLiteral("CAST(NULL AS TIMESTAMP)")
+                              : QStringLiteral("CAST(%1 AS TIMESTAMP)")
+                                    .arg(quoted(p.value().toDateTime().toString(
+                                        QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"))));
+        case ParamType::Float:
+            return p.isNull() ? QStringLiteral("NULL") : quoted(numberText(p.value().toDouble()));
+        default:
+            return p.isNull() ? QStringLiteral("NULL") : quoted(p.value().toString());
+    }
+}
+
+}  // namespace
+
+RawQuery::RawQuery(const Query& query) {
+    const ParameterScanner::Result scanned = ParameterScanner::scan(query.sqlText());
+    QStringList literals;
+    for (const QString& name : scanned.names) {
+        const Param* p = nullptr;
+        for (const Param& candidate : query.params()) {
+            if (candidate.name().compare(name, Qt::CaseInsensitive) == 0) {
+                p = &candidate;
+            }
+        }
+        if (!p || !p->isBound()) {
+            throw std::runtime_error("parameter without a value: " + name.toStdString());
+        }
+        literals << literal(*p);
+    }
+    // "$n" outside quoted text is the n-th parameter.
+    const QString& text = scanned.serverText;
+    bool inQuotes = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('\'')) {
+            inQuotes = !inQuotes;
+        } else if (!inQuotes && c == QLatin1Char('$') && i + 1 < text.size() && text[i + 1].isDigit()) {
+            qsizetype end = i + 1;
+            while (end < text.size() && text[end].isDigit()) {
+                ++end;
+            }
+            const int n = text.mid(i + 1, end - i - 1).toInt();
+            if (n < 1 || n > literals.size()) {
+                throw std::runtime_error("unknown parameter $" + std::to_string(n));
+            }
+            sql_ += literals[n - 1];
+            i = end - 1;
+            continue;
+        }
+        sql_ += c;
+    }
+}
+
+namespace {
+
+double timeSql(const QString& conninfo, const QString& sql) {
+    QProcess psql;
+    psql.setStandardOutputFile(QProcess::nullDevice());
+    psql.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer t;
+    t.start();
+    psql.start("psql", {"-X", "-q", "-v", "ON_ERROR_STOP=1", "-d", conninfo, "-c", sql});
+    psql.waitForFinished(-1);
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    if (psql.exitStatus() != QProcess::NormalExit || psql.exitCode() != 0) {
+        throw std::runtime_error("psql failed on: " + sql.left(200).toStdString());
+    }
+    return ms;
+}
+
+}  // namespace
+
+double RawQuery::timePsql(const QString& conninfo) const {
+    return timeSql(conninfo, sql_);
+}
+
+double RawQuery::processStart(const QString& conninfo) {
+    return timeSql(conninfo, QStringLiteral("select 1"));
+}
+
+QString RawQuery::plan(const QString& conninfo) const {
+    return DemoCluster::run("psql", {"-X", "-q", "-At", "-v", "ON_ERROR_STOP=1", "-d", conninfo, "-c",
+                                     "EXPLAIN (ANALYZE, BUFFERS) " + sql_});
+}
+
+double RawQuery::serverTime(const QString& conninfo) const {
+    const QString plan =
+        DemoCluster::run("psql", {"-X", "-q", "-At", "-v", "ON_ERROR_STOP=1", "-d", conninfo, "-c",
+                                  "EXPLAIN (ANALYZE, TIMING OFF, SUMMARY ON) " + sql_});
+    const qsizetype at = plan.lastIndexOf(QLatin1String("Execution Time: "));
+    if (at < 0) {
+        throw std::runtime_error("no execution time in the plan");
+    }
+    return plan.mid(at + 16).section(QLatin1Char(' '), 0, 0).toDouble();
+}
+
+qint64 RawQuery::rows(const QString& conninfo) const {
+    return DemoCluster::run("psql", {"-X", "-q", "-At", "-v", "ON_ERROR_STOP=1", "-d", conninfo, "-c",
+                                     "SELECT count(*) FROM (" + sql_ + ") q"})
+        .toLongLong();
+}
+
+}  // namespace qe::bench

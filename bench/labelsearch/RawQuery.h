@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+namespace qe {
+class Query;
+}
+
+namespace qe::bench {
+
+// The statement a query sent, as psql runs it: the same server text with each parameter written
+// as a literal of the type the query bound it with.
+class RawQuery {
+public:
+    explicit RawQuery(const Query& query);
+
+    const QString& sql() const { return sql_; }
+
+    // Wall time of one psql run of the statement, output to /dev/null, process start included.
+    double timePsql(const QString& conninfo) const;
+    // Wall time of psql running "select 1": what every psql time above includes besides the query.
+    static double processStart(const QString& conninfo);
+    // The server's own execution time (EXPLAIN ANALYZE without per-node timing): no rows sent.
+    double serverTime(const QString& conninfo) const;
+    // The plan as the server ran it (EXPLAIN ANALYZE, BUFFERS).
+    QString plan(const QString& conninfo) const;
+    // The statement's row count, through psql.
+    qint64 rows(const QString& conninfo) const;
+
+private:
+    QString sql_;
+};
+
+}  // namespace qe::bench
