@@ -5,6 +5,7 @@
 #include "data/Query.h"
 #include "data/QuilaRoutines.h"
 #include "dialogs/search/TF_PesquisaGlobal5.h"
+#include "quality/search/SectorReasonLookup.h"
 #include "quality/sql/SqlText.h"
 #include "ui/DateFormat.h"
 #include "ui/Guard.h"
@@ -436,20 +437,16 @@ void TF_BloqueioProducaoDetalheDocumento::Edt_SetorResponsavelExit() {
         Lbl_SetorResponsavel->clear();
         return;
     }
-    Query lookup(dataBase());
-    lookup.setSql(sqlText(QStringLiteral("DetalheDocumento_Setor")));
-    lookup.paramByName(QStringLiteral("CODIGO_SETOR")).setAsFloat(double(code));
-    lookup.open();
-    if (lookup.isEmpty()) {
+    const SectorReasonRow sector = lookUpSector(code);
+    if (!sector.found) {
         refuseCode(Edt_SetorResponsavel, Lbl_SetorResponsavel,
                    QStringLiteral("Setor Responsável inválido ou não cadastrado."));
     }
-    const QString description = lookup.fieldByName(QStringLiteral("DESCRICAO")).asString();
-    if (lookup.fieldByName(QStringLiteral("ATIVO")).asInteger() == 0) {
+    if (!sector.active) {
         refuseCode(Edt_SetorResponsavel, Lbl_SetorResponsavel,
-                   QStringLiteral("Setor Responsável %1 inativo no sistema.").arg(description));
+                   QStringLiteral("Setor Responsável %1 inativo no sistema.").arg(sector.description));
     }
-    Lbl_SetorResponsavel->setText(description);
+    Lbl_SetorResponsavel->setText(sector.description);
 }
 
 void TF_BloqueioProducaoDetalheDocumento::Edt_MotivoBloqueioExit() {
@@ -458,24 +455,21 @@ void TF_BloqueioProducaoDetalheDocumento::Edt_MotivoBloqueioExit() {
         Lbl_MotivoBloqueio->clear();
         return;
     }
-    Query lookup(dataBase());
-    lookup.setSql(sqlText(QStringLiteral("DetalheDocumento_Motivo")));
-    lookup.paramByName(QStringLiteral("CODIGO_MOTIVO_BLOQUEIO")).setAsFloat(double(code));
-    lookup.open();
-    if (lookup.isEmpty()) {
+    const SectorReasonRow reason = lookUpReason(code);
+    if (!reason.found) {
         refuseCode(Edt_MotivoBloqueio, Lbl_MotivoBloqueio,
                    QStringLiteral("Motivo Desbloqueio inválido ou não cadastrado."));
     }
-    const QString description = lookup.fieldByName(QStringLiteral("DESCRICAO")).asString();
-    if (lookup.fieldByName(QStringLiteral("ATIVO")).asInteger() == 0) {
+    if (!reason.active) {
         refuseCode(Edt_MotivoBloqueio, Lbl_MotivoBloqueio,
-                   QStringLiteral("Motivo Desbloqueio %1 inativo no sistema.").arg(description));
+                   QStringLiteral("Motivo Desbloqueio %1 inativo no sistema.").arg(reason.description));
     }
-    if (lookup.fieldByName(QStringLiteral("TIPO")).asString() != QString(V_TipoOperacao)) {
-        refuseCode(Edt_MotivoBloqueio, Lbl_MotivoBloqueio,
-                   QStringLiteral("Motivo Bloqueio %1 não é do tipo de Desbloqueio.").arg(description));
+    if (reason.tipo != QString(V_TipoOperacao)) {
+        refuseCode(
+            Edt_MotivoBloqueio, Lbl_MotivoBloqueio,
+            QStringLiteral("Motivo Bloqueio %1 não é do tipo de Desbloqueio.").arg(reason.description));
     }
-    Lbl_MotivoBloqueio->setText(description);
+    Lbl_MotivoBloqueio->setText(reason.description);
 }
 
 void TF_BloqueioProducaoDetalheDocumento::btnSetorResponsavelClick() {

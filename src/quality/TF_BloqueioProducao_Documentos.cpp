@@ -10,6 +10,7 @@
 #include "quality/GridSelection.h"
 #include "quality/TF_BloqueioProducaoDetalheDocumento.h"
 #include "quality/search/DocumentSearch.h"
+#include "quality/search/SectorReasonLookup.h"
 #include "quality/sql/SqlText.h"
 #include "ui/Guard.h"
 #include "ui/MaskedDateEdit.h"
@@ -172,20 +173,16 @@ void TF_BloqueioProducao::edtSetorResponsavelExit() {
         Lbl_SetorResponsavel->setText(kTodos);
         return;
     }
-    Query lookup(dataBase());
-    lookup.setSql(sqlText(QStringLiteral("DetalheDocumento_Setor")));
-    lookup.paramByName(QStringLiteral("CODIGO_SETOR")).setAsFloat(double(code));
-    lookup.open();
-    if (lookup.isEmpty()) {
+    const SectorReasonRow sector = lookUpSector(code);
+    if (!sector.found) {
         refuseFilterCode(edtSetorResponsavel, Lbl_SetorResponsavel,
                          QStringLiteral("Setor Responsável inválido ou não cadastrado."));
     }
-    const QString name = lookup.fieldByName(QStringLiteral("DESCRICAO")).asString();
-    if (lookup.fieldByName(QStringLiteral("ATIVO")).asInteger() == 0) {
+    if (!sector.active) {
         refuseFilterCode(edtSetorResponsavel, Lbl_SetorResponsavel,
-                         QStringLiteral("Setor Responsável %1 inativo no sistema.").arg(name));
+                         QStringLiteral("Setor Responsável %1 inativo no sistema.").arg(sector.description));
     }
-    Lbl_SetorResponsavel->setText(name);
+    Lbl_SetorResponsavel->setText(sector.description);
 }
 
 void TF_BloqueioProducao::edtMotivoBloqueioExit() {
@@ -194,24 +191,21 @@ void TF_BloqueioProducao::edtMotivoBloqueioExit() {
         Lbl_MotivoBloqueio->setText(kTodos);
         return;
     }
-    Query lookup(dataBase());
-    lookup.setSql(sqlText(QStringLiteral("DetalheDocumento_Motivo")));
-    lookup.paramByName(QStringLiteral("CODIGO_MOTIVO_BLOQUEIO")).setAsFloat(double(code));
-    lookup.open();
-    if (lookup.isEmpty()) {
+    const SectorReasonRow reason = lookUpReason(code);
+    if (!reason.found) {
         refuseFilterCode(edtMotivoBloqueio, Lbl_MotivoBloqueio,
                          QStringLiteral("Motivo Bloqueio inválido ou não cadastrado."));
     }
-    const QString name = lookup.fieldByName(QStringLiteral("DESCRICAO")).asString();
-    if (lookup.fieldByName(QStringLiteral("ATIVO")).asInteger() == 0) {
+    if (!reason.active) {
         refuseFilterCode(edtMotivoBloqueio, Lbl_MotivoBloqueio,
-                         QStringLiteral("Motivo Bloqueio %1 inativo no sistema.").arg(name));
+                         QStringLiteral("Motivo Bloqueio %1 inativo no sistema.").arg(reason.description));
     }
-    if (lookup.fieldByName(QStringLiteral("TIPO")).asString() != QLatin1String("B")) {
-        refuseFilterCode(edtMotivoBloqueio, Lbl_MotivoBloqueio,
-                         QStringLiteral("Motivo Bloqueio %1 não é do tipo de Bloqueio.").arg(name));
+    if (reason.tipo != QLatin1String("B")) {
+        refuseFilterCode(
+            edtMotivoBloqueio, Lbl_MotivoBloqueio,
+            QStringLiteral("Motivo Bloqueio %1 não é do tipo de Bloqueio.").arg(reason.description));
     }
-    Lbl_MotivoBloqueio->setText(name);
+    Lbl_MotivoBloqueio->setText(reason.description);
 }
 
 void TF_BloqueioProducao::edtSetorResponsavelKeyDown() {
