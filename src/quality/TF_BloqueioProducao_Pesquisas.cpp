@@ -5,6 +5,7 @@
 #include "data/Query.h"
 #include "data/QuilaRoutines.h"
 #include "dialogs/search/TF_PesquisaGlobal5.h"
+#include "quality/BoxEvents.h"
 #include "quality/sql/SqlText.h"
 #include "ui/Guard.h"
 #include "ui/Messages.h"
@@ -22,35 +23,6 @@
 namespace qe::quality {
 
 namespace {
-
-// Runs a field's exit handler when the focus leaves it for another control of the screen (not
-// when another window takes it, such as the search dialog), and its F3 handler.
-class FieldEvents : public QObject {
-public:
-    FieldEvents(QWidget* input, std::function<void()> exit, std::function<void()> f3)
-        : QObject(input), exit_(std::move(exit)), f3_(std::move(f3)) {
-        input->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::FocusOut && exit_) {
-            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-                ui::guard(exit_);
-            }
-        } else if (event->type() == QEvent::KeyPress && f3_ &&
-                   static_cast<QKeyEvent*>(event)->key() == Qt::Key_F3) {
-            ui::guard(f3_);
-            return true;
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> exit_;
-    std::function<void()> f3_;
-};
 
 const QString kTodas = QStringLiteral("<Todas>");
 const QString kTodos = QStringLiteral("<Todos>");
@@ -148,34 +120,34 @@ void TF_BloqueioProducao::connectLookups() {
         ui::connectGuarded(button, &QToolButton::clicked, this,
                            [this, button, origin] { origin ? btnOrigemClick(button) : btnClick(button); });
         if (auto* code = qobject_cast<ui::NumericEdit*>(input); code && !origin) {
-            new FieldEvents(
+            new BoxEvents(
                 input, [this, code] { edtExit(code); }, [this, code] { edtKeyDown(code); });
         }
     }
     // The origin fields update their captions themselves; F3 runs their buttons.
-    new FieldEvents(
+    new BoxEvents(
         edtRastreioOrigem, [this] { edtRastreioOrigemExit(); }, [this] { btnRastreioOrigem->click(); });
-    new FieldEvents(
+    new BoxEvents(
         edtDocumento, [this] { edtDocumentoExit(); }, [this] { btnDocumento->click(); });
-    new FieldEvents(
+    new BoxEvents(
         edtSIFOrigem, [this] { edtSIFOrigemExit(); }, [this] { btnSIFOrigem->click(); });
-    new FieldEvents(
+    new BoxEvents(
         edtLoteOrigem, [this] { edtLoteOrigemExit(); }, [this] { btnLoteOrigem->click(); });
 
     ui::connectGuarded(btnEmpresa, &QToolButton::clicked, this, [this] { btnEmpresaClick(); });
-    new FieldEvents(
+    new BoxEvents(
         edtEmpresa, [this] { edtEmpresaExit(); }, [this] { btnEmpresaClick(); });
     ui::connectGuarded(btnAlmoxarifado, &QToolButton::clicked, this, [this] { btnAlmoxarifadoClick(); });
-    new FieldEvents(
+    new BoxEvents(
         edtAlmoxarifado, [this] { edtAlmoxarifadoExit(); }, [this] { btnAlmoxarifadoClick(); });
     ui::connectGuarded(btnLinhaProd, &QToolButton::clicked, this, [this] { btnLinhaProdClick(); });
-    new FieldEvents(
+    new BoxEvents(
         edtLinhaProd, [this] { edtLinhaProdExit(); }, [this] { btnLinhaProdClick(); });
     ui::connectGuarded(btnOrdemProducao, &QToolButton::clicked, this, [this] { btnOrdemProducaoClick(); });
-    new FieldEvents(
+    new BoxEvents(
         edtOrdemProducao, [this] { edtOrdemProducaoExit(); }, [this] { edtKeyDown(edtOrdemProducao); });
 
-    new FieldEvents(
+    new BoxEvents(
         edtEtiqueta, [this] { edtEtiquetaExit(); }, nullptr);
 }
 
