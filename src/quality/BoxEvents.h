@@ -15,6 +15,7 @@ namespace qe::quality {
 // Runs a box's exit handler when the focus leaves it for another control of the screen (not for
 // another window, such as the search dialog), and its F3 handler when one is given.
 class BoxEvents : public QObject {
+    Q_OBJECT
 public:
     BoxEvents(QWidget* box, std::function<void()> exit, std::function<void()> f3 = nullptr)
         : QObject(box), exit_(std::move(exit)), f3_(std::move(f3)) {

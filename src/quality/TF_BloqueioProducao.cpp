@@ -1,5 +1,7 @@
 #include "quality/TF_BloqueioProducao.h"
 
+#include "quality/BoxEvents.h"
+
 #include "data/Database.h"
 #include "data/Query.h"
 #include "data/QuilaRoutines.h"
@@ -89,6 +91,8 @@ TF_BloqueioProducao::~TF_BloqueioProducao() {
     Qr_Bloqueio_Lote_Entrada->afterOpen = nullptr;
     Qr_Bloqueio_Lote_Entrada->afterClose = nullptr;
     Qr_Bloqueio_Devolucao->afterClose = nullptr;
+    // The code boxes outlive this part of the object and lose their focus as they go.
+    qDeleteAll(findChildren<BoxEvents*>());
 }
 
 void TF_BloqueioProducao::buildToolBar() {

@@ -150,7 +150,10 @@ TF_BloqueioProducaoDetalheDocumento::TF_BloqueioProducaoDetalheDocumento(QWidget
     connectHandlers();
 }
 
-TF_BloqueioProducaoDetalheDocumento::~TF_BloqueioProducaoDetalheDocumento() = default;
+TF_BloqueioProducaoDetalheDocumento::~TF_BloqueioProducaoDetalheDocumento() {
+    // The code boxes outlive this part of the object and lose their focus as they go.
+    qDeleteAll(codeBoxWatchers_);
+}
 
 void TF_BloqueioProducaoDetalheDocumento::buildWindow() {
     const QStyle* look = style();
@@ -300,11 +303,11 @@ void TF_BloqueioProducaoDetalheDocumento::connectHandlers() {
                        [this] { btnSetorResponsavelClick(); });
     ui::connectGuarded(btnMotivoBloqueio, &QToolButton::clicked, this, [this] { btnMotivoBloqueioClick(); });
     ui::connectGuarded(DBMemo2, &QPlainTextEdit::textChanged, this, [this] { onReportChanged(); });
-    new CodeBoxWatcher(
+    codeBoxWatchers_.push_back(new CodeBoxWatcher(
         Edt_SetorResponsavel, [this] { btnSetorResponsavel->click(); },
-        [this] { Edt_SetorResponsavelExit(); });
-    new CodeBoxWatcher(
-        Edt_MotivoBloqueio, [this] { btnMotivoBloqueio->click(); }, [this] { Edt_MotivoBloqueioExit(); });
+        [this] { Edt_SetorResponsavelExit(); }));
+    codeBoxWatchers_.push_back(new CodeBoxWatcher(
+        Edt_MotivoBloqueio, [this] { btnMotivoBloqueio->click(); }, [this] { Edt_MotivoBloqueioExit(); }));
 }
 
 int TF_BloqueioProducaoDetalheDocumento::showDocument(QWidget* owner, const Variant& idBloqueioLoteEntrada) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "data/Variant.h"
 #include "dialogs/forms/TF_Single_Form5.h"
 
@@ -85,6 +87,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    std::vector<QObject*> codeBoxWatchers_;
     void buildWindow();
     void buildGrid();
     void connectHandlers();
