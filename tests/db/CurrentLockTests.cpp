@@ -2,7 +2,7 @@
 // data_operacao, equal times going to the greater key), whatever order, statement or concurrent
 // session wrote the history.
 
-#include "PgConnection.h"
+#include "support/PgConnection.h"
 #include "support/ScratchDatabase.h"
 
 #include <gtest/gtest.h>
@@ -43,22 +43,24 @@ protected:
         b_ = label(1);
     }
 
-    std::unique_ptr<PgConnection> connect() const { return std::make_unique<PgConnection>(db_->connect()); }
+    std::unique_ptr<PgConnection> connect() const { return std::make_unique<PgConnection>(db_->conninfo()); }
 
     // The n-th label of the demo that has no lock history yet.
     std::string label(int n) const {
         return s_->text(
-            "SELECT id_lote_entrada FROM quila_pcp.lote_entrada le WHERE NOT EXISTS (SELECT 1 FROM "
-            "quila_pcp.hist_bloqueio_lote_entrada h WHERE h.id_lote_entrada = le.id_lote_entrada) "
-            "ORDER BY id_lote_entrada OFFSET $1 LIMIT 1",
+            R"(
+                SELECT id_lote_entrada FROM quila_pcp.lote_entrada le WHERE NOT EXISTS (SELECT 1 FROM
+                quila_pcp.hist_bloqueio_lote_entrada h WHERE h.id_lote_entrada = le.id_lote_entrada)
+                ORDER BY id_lote_entrada OFFSET $1 LIMIT 1)",
             {std::to_string(n)});
     }
 
     // The key of the label's row in the view, kNone without one.
     std::string current(PgConnection& c, const std::string& label) const {
         const auto rows = c.query(
-            "SELECT id_hist_bloqueio_lote_entrada FROM quila_pcp.v_hist_bloqueio_lote_entrada "
-            "WHERE id_lote_entrada = $1",
+            R"(
+                SELECT id_hist_bloqueio_lote_entrada FROM quila_pcp.v_hist_bloqueio_lote_entrada
+                WHERE id_lote_entrada = $1)",
             {label});
         EXPECT_LE(rows.size(), 1u) << "label " << label;
         return rows.empty() ? kNone : rows[0][0].value_or("<null>");
@@ -69,9 +71,9 @@ protected:
         return "(" + id + ", " + label + ", 1, 1, 1, timestamp '" + when + "', 'TESTE')";
     }
     static std::string insert(const std::string& rows) {
-        return "INSERT INTO quila_pcp.hist_bloqueio_lote_entrada (id_hist_bloqueio_lote_entrada, "
-               "id_lote_entrada, "
-               "id_setor_industria, id_motivo_bloqueio, bloqueado, data_operacao, usuario) VALUES " +
+        return R"(
+            INSERT INTO quila_pcp.hist_bloqueio_lote_entrada (id_hist_bloqueio_lote_entrada, id_lote_entrada,
+                   id_setor_industria, id_motivo_bloqueio, bloqueado, data_operacao, usuario) VALUES )" +
                rows;
     }
 
@@ -117,8 +119,9 @@ TEST_F(CurrentLockTest, EveryKindOfWriteLeavesTheLatestRowCurrent) {
                 row("9105", a, "2026-12-11 07:00:00")),
          "9105", "9104"},
         {"the current row moved back in time",
-         "UPDATE quila_pcp.hist_bloqueio_lote_entrada SET data_operacao = timestamp '2026-12-01 00:00:00' "
-         "WHERE id_hist_bloqueio_lote_entrada = 9105",
+         R"(
+             UPDATE quila_pcp.hist_bloqueio_lote_entrada SET data_operacao = timestamp '2026-12-01 00:00:00'
+             WHERE id_hist_bloqueio_lote_entrada = 9105)",
          "9103", "9104"},
         {"a row moved to another label",
          "UPDATE quila_pcp.hist_bloqueio_lote_entrada SET id_lote_entrada = " + b +
@@ -128,8 +131,9 @@ TEST_F(CurrentLockTest, EveryKindOfWriteLeavesTheLatestRowCurrent) {
          "DELETE FROM quila_pcp.hist_bloqueio_lote_entrada WHERE id_hist_bloqueio_lote_entrada = 9102",
          "9101", "9103"},
         {"a tied row's key changed below its twin",
-         "UPDATE quila_pcp.hist_bloqueio_lote_entrada SET id_hist_bloqueio_lote_entrada = 9098 "
-         "WHERE id_hist_bloqueio_lote_entrada = 9101",
+         R"(
+             UPDATE quila_pcp.hist_bloqueio_lote_entrada SET id_hist_bloqueio_lote_entrada = 9098
+             WHERE id_hist_bloqueio_lote_entrada = 9101)",
          "9099", "9103"},
         {"every row of a label deleted",
          "DELETE FROM quila_pcp.hist_bloqueio_lote_entrada WHERE id_lote_entrada = " + a, kNone, "9103"},

@@ -1,7 +1,7 @@
 // The ERP database's server contract: session-private scratch tables, the current-lock view, the
 // server routines, the role password and the coverage of the demo data.
 
-#include "PgConnection.h"
+#include "support/PgConnection.h"
 #include "support/ScratchDatabase.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +18,7 @@ protected:
     static void SetUpTestSuite() { db_ = std::make_unique<ScratchDatabase>(); }
     static void TearDownTestSuite() { db_.reset(); }
 
-    static std::unique_ptr<PgConnection> connect() { return std::make_unique<PgConnection>(db_->connect()); }
+    static std::unique_ptr<PgConnection> connect() { return std::make_unique<PgConnection>(db_->conninfo()); }
 
     static std::unique_ptr<ScratchDatabase> db_;
 };
@@ -88,8 +88,9 @@ TEST_F(DatabaseTest, QuilaSessionRowsArePrivateToTheirSession) {
                {"*BDE*LANGUAGE", "2", "2"});
     other->exec("INSERT INTO quila.quila_session (name, c_value, n_value) VALUES ($1, $2, $3)",
                 {"*BDE*SERVER NAME", "outro", "1"});
-    EXPECT_EQ(host->text("select string_agg(name || '=' || c_value, ';') from quila.quila_session "
-                         "where name like '*BDE*%'"),
+    EXPECT_EQ(host->text(R"(
+        select string_agg(name || '=' || c_value, ';') from quila.quila_session
+        where name like '*BDE*%')"),
               "*BDE*LANGUAGE=2");
     host->exec("delete from quila.quila_session where name like '*BDE*%'");
     EXPECT_EQ(other->text("select count(*) from quila.quila_session"), "1");
@@ -104,30 +105,34 @@ TEST_F(DatabaseTest, KeyListJoinsFindTheListedLabels) {
         s->exec(kInsertNumero, {"1", row[0]});
     }
     s->exec(kInsertNumero, {"9", ids[0][0]});
-    EXPECT_EQ(s->text("SELECT count(*) FROM quila_pcp.lote_entrada le WHERE le.id_lote_entrada IN "
-                      "(SELECT NUMERO FROM QUILA.CLAUSULA_IN WHERE CHAVE = 1)"),
+    EXPECT_EQ(s->text(R"(
+        SELECT count(*) FROM quila_pcp.lote_entrada le WHERE le.id_lote_entrada IN
+        (SELECT NUMERO FROM QUILA.CLAUSULA_IN WHERE CHAVE = 1))"),
               "3");
 }
 
 TEST_F(DatabaseTest, HistoryViewGivesEachLabelsLatestRowWithTiesToTheGreaterKey) {
     auto s = connect();
     const std::string label = s->text(
-        "SELECT min(id_lote_entrada) FROM quila_pcp.lote_entrada le WHERE NOT EXISTS "
-        "(SELECT 1 FROM quila_pcp.hist_bloqueio_lote_entrada h WHERE h.id_lote_entrada = "
-        "le.id_lote_entrada)");
+        R"(
+            SELECT min(id_lote_entrada) FROM quila_pcp.lote_entrada le WHERE NOT EXISTS
+            (SELECT 1 FROM quila_pcp.hist_bloqueio_lote_entrada h WHERE h.id_lote_entrada =
+            le.id_lote_entrada))");
     const std::string insert =
-        "INSERT INTO quila_pcp.hist_bloqueio_lote_entrada (id_hist_bloqueio_lote_entrada, id_lote_entrada, "
-        "id_setor_industria, id_motivo_bloqueio, bloqueado, data_operacao, usuario) "
-        "VALUES ($1, $2, $3, $4, $5, $6, 'TESTE')";
+        R"(
+            INSERT INTO quila_pcp.hist_bloqueio_lote_entrada (id_hist_bloqueio_lote_entrada, id_lote_entrada,
+            id_setor_industria, id_motivo_bloqueio, bloqueado, data_operacao, usuario)
+            VALUES ($1, $2, $3, $4, $5, $6, 'TESTE'))";
     // Key order differs from time order; the two latest rows share their second.
     s->exec(insert, {"990000003", label, "2", "1", "1", "10/12/2026 08:00:00"});
     s->exec(insert, {"990000002", label, "1", "6", "0", "11/12/2026 09:30:00"});
     s->exec(insert, {"990000001", label, "3", "2", "1", "11/12/2026 09:30:00"});
 
     auto rows = s->query(
-        "SELECT id_hist_bloqueio_lote_entrada, bloqueado, descricao_setor_industria, "
-        "descricao_motivo_bloqueio "
-        "FROM quila_pcp.v_hist_bloqueio_lote_entrada WHERE id_lote_entrada = $1",
+        R"(
+            SELECT id_hist_bloqueio_lote_entrada, bloqueado, descricao_setor_industria,
+            descricao_motivo_bloqueio
+            FROM quila_pcp.v_hist_bloqueio_lote_entrada WHERE id_lote_entrada = $1)",
         {label});
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0][0], "990000002");
@@ -137,8 +142,9 @@ TEST_F(DatabaseTest, HistoryViewGivesEachLabelsLatestRowWithTiesToTheGreaterKey)
 
     // A later row wins whatever its key.
     s->exec(insert, {"990000000", label, "2", "3", "1", "12/12/2026 07:00:00"});
-    EXPECT_EQ(s->text("SELECT id_hist_bloqueio_lote_entrada FROM quila_pcp.v_hist_bloqueio_lote_entrada "
-                      "WHERE id_lote_entrada = $1",
+    EXPECT_EQ(s->text(R"(
+        SELECT id_hist_bloqueio_lote_entrada FROM quila_pcp.v_hist_bloqueio_lote_entrada
+        WHERE id_lote_entrada = $1)",
                       {label}),
               "990000000");
 }
@@ -147,8 +153,9 @@ TEST_F(DatabaseTest, ServerMessagesAreTranslatedAndUnknownOnesPassUnchanged) {
     auto s = connect();
     s->exec("CREATE TEMP TABLE setor (id int PRIMARY KEY)");
     s->exec(
-        "CREATE TEMP TABLE t (id int PRIMARY KEY, nome varchar(3) NOT NULL, qtd int CHECK (qtd > 0), "
-        "setor int REFERENCES setor)");
+        R"(
+            CREATE TEMP TABLE t (id int PRIMARY KEY, nome varchar(3) NOT NULL, qtd int CHECK (qtd > 0),
+            setor int REFERENCES setor))");
     s->exec("INSERT INTO setor VALUES (1)");
     s->exec("INSERT INTO t VALUES (1, 'a', 1, 1)");
     struct Case {
@@ -187,8 +194,9 @@ TEST_F(DatabaseTest, ServerMessagesAreTranslatedAndUnknownOnesPassUnchanged) {
 
 TEST_F(DatabaseTest, CompanyPermissionsFollowTheSessionUser) {
     auto s = connect();
-    EXPECT_EQ(s->text("SELECT string_agg(codigo_empresa::text, ',' ORDER BY codigo_empresa) "
-                      "FROM quila.empresas_permitidas"),
+    EXPECT_EQ(s->text(R"(
+        SELECT string_agg(codigo_empresa::text, ',' ORDER BY codigo_empresa)
+        FROM quila.empresas_permitidas)"),
               "1,2,3");
     EXPECT_EQ(s->text("SELECT quila.permissao_empresa(1)"), "1");
     EXPECT_EQ(s->text("SELECT quila.permissao_empresa(4)"), "0");
@@ -251,16 +259,19 @@ TEST_F(DatabaseTest, TraceabilityCodes) {
 TEST_F(DatabaseTest, SlaughterLotOriginIsFarmAndCity) {
     auto s = connect();
     s->exec(
-        "INSERT INTO quila_pec.propriedade_rural (id_propriedade_rural, nome, cidade, uf) "
-        "VALUES (900, 'Fazenda Teste', 'Jataí', 'GO')");
+        R"(
+            INSERT INTO quila_pec.propriedade_rural (id_propriedade_rural, nome, cidade, uf)
+            VALUES (900, 'Fazenda Teste', 'Jataí', 'GO'))");
     s->exec(
-        "INSERT INTO quila_pec.ordem_compra_gado (id_ordem_compra_gado, codigo_empresa, "
-        "id_propriedade_rural) "
-        "VALUES (900, 1, 900), (901, 1, NULL)");
+        R"(
+            INSERT INTO quila_pec.ordem_compra_gado (id_ordem_compra_gado, codigo_empresa,
+            id_propriedade_rural)
+            VALUES (900, 1, 900), (901, 1, NULL))");
     s->exec(
-        "INSERT INTO quila_pec.lote_abate (id_lote_abate, codigo_empresa, data, sequencia, "
-        "id_ordem_compra_gado) "
-        "VALUES (900, 1, '10/12/2026', 1, 900), (901, 1, '10/12/2026', 2, 901)");
+        R"(
+            INSERT INTO quila_pec.lote_abate (id_lote_abate, codigo_empresa, data, sequencia,
+            id_ordem_compra_gado)
+            VALUES (900, 1, '10/12/2026', 1, 900), (901, 1, '10/12/2026', 2, 901))");
     const std::string sql = "SELECT quila_pec.pkg_lote_abate_propriedade_rural_lote_cidade($1)";
     EXPECT_EQ(s->value(sql, {"900"}), "Fazenda Teste - Jataí/GO");
     EXPECT_EQ(s->value(sql, {"901"}), std::nullopt);
@@ -338,22 +349,23 @@ TEST_F(DatabaseTest, DemoCoversEveryLabelSituationAndCompanyCase) {
     EXPECT_NE(s->text("SELECT count(*) FROM quila_pcp.lote_entrada_estorno"), "0");
 
     // Return locks on, off, no parameters row, a company the user may not use.
-    EXPECT_EQ(
-        s->text("SELECT count(*) FROM quila_fis.empresa e WHERE EXISTS (SELECT 1 FROM quila_ven.parametros p "
-                "WHERE p.codigo_empresa = e.codigo_empresa AND p.ativa_bloqueio_devolucao = 1)"),
-        "1");
+    EXPECT_EQ(s->text(R"(
+            SELECT count(*) FROM quila_fis.empresa e WHERE EXISTS (SELECT 1 FROM quila_ven.parametros p
+            WHERE p.codigo_empresa = e.codigo_empresa AND p.ativa_bloqueio_devolucao = 1))"),
+              "1");
     EXPECT_NE(s->text("SELECT count(*) FROM quila_ven.parametros WHERE ativa_bloqueio_devolucao = 0"), "0");
-    EXPECT_NE(s->text("SELECT count(*) FROM quila_fis.empresa e WHERE NOT EXISTS "
-                      "(SELECT 1 FROM quila_ven.parametros p WHERE p.codigo_empresa = e.codigo_empresa) "
-                      "AND quila.permissao_empresa(e.codigo_empresa) = 1"),
+    EXPECT_NE(s->text(R"(
+        SELECT count(*) FROM quila_fis.empresa e WHERE NOT EXISTS
+        (SELECT 1 FROM quila_ven.parametros p WHERE p.codigo_empresa = e.codigo_empresa)
+        AND quila.permissao_empresa(e.codigo_empresa) = 1)"),
               "0");
     EXPECT_NE(
         s->text("SELECT count(*) FROM quila_fis.empresa WHERE quila.permissao_empresa(codigo_empresa) = 0"),
         "0");
-    EXPECT_NE(
-        s->text("SELECT count(*) FROM quila.empresas_permitidas ep WHERE NOT EXISTS (SELECT 1 FROM "
-                "quila_pcp.linha_producao l WHERE l.codigo_empresa = ep.codigo_empresa AND l.ativa = 1)"),
-        "0");
+    EXPECT_NE(s->text(R"(
+            SELECT count(*) FROM quila.empresas_permitidas ep WHERE NOT EXISTS (SELECT 1 FROM
+            quila_pcp.linha_producao l WHERE l.codigo_empresa = ep.codigo_empresa AND l.ativa = 1))"),
+              "0");
 
     // Lock data is consistent: locked exactly when the latest history row is a lock of an existing
     // document, open for a production lock; an analysed return keeps the labels it did not release.
