@@ -43,7 +43,8 @@ TEST_F(DatabaseTest, AdoptedConnectionsAreNeverClosed) {
     EXPECT_FALSE(db().ownsConnection());
     EXPECT_THROW(db().setParams({"LANGUAGE=2"}), std::logic_error);
 
-    PGconn* second = scratch().connect();
+    test::PgConnection owner(scratch().conninfo());
+    PGconn* second = owner.handle();
     db().adopt(second);  // replaces the first without closing it
     EXPECT_EQ(db().handle(), second);
     EXPECT_EQ(PQstatus(conn()), CONNECTION_OK);
@@ -54,7 +55,6 @@ TEST_F(DatabaseTest, AdoptedConnectionsAreNeverClosed) {
     PGresult* r = PQexec(second, "select 1");
     EXPECT_EQ(PQresultStatus(r), PGRES_TUPLES_OK);
     PQclear(r);
-    PQfinish(second);
 
     db().setParams({"LANGUAGE=2"});
     EXPECT_EQ(db().paramValue("LANGUAGE"), "2");

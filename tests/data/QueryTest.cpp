@@ -131,8 +131,9 @@ TEST_F(QueryTest, AbortInBeforeOpenKeepsTheQueryClosed) {
 
 TEST_F(QueryTest, EditsStayInMemory) {
     scratch().exec(
-        "create table if not exists q_edits (id integer, nome text);"
-        "truncate q_edits; insert into q_edits values (1, 'um'), (2, 'dois')");
+        R"(
+            create table if not exists q_edits (id integer, nome text);
+            truncate q_edits; insert into q_edits values (1, 'um'), (2, 'dois'))");
     Query q(db());
     q.setSqlText("select id, nome, false marcado from q_edits order by id");
     q.open();
@@ -159,8 +160,9 @@ TEST_F(QueryTest, EditsStayInMemory) {
 
 TEST_F(QueryTest, ParametersBindByNameOnceAndByKind) {
     scratch().exec(
-        "create table if not exists q_params (n numeric, d date, t text);"
-        "truncate q_params; insert into q_params values (5, '2026-02-01', 'x'), (2.5, '2026-01-02', '5')");
+        R"(
+            create table if not exists q_params (n numeric, d date, t text);
+            truncate q_params; insert into q_params values (5, '2026-02-01', 'x'), (2.5, '2026-01-02', '5'))");
     Query q(db());
     // One name written three times in two cases is one value.
     q.setSqlText(
@@ -279,8 +281,9 @@ TEST_F(QueryTest, TransactionsCommitRollBackAndRefuseAnAbortedCommit) {
 
 TEST_F(QueryTest, ServerFailuresCarryPrimaryMessageAndSqlState) {
     scratch().exec(
-        "create table if not exists q_err (id integer primary key); truncate q_err;"
-        "insert into q_err values (1)");
+        R"(
+            create table if not exists q_err (id integer primary key); truncate q_err;
+            insert into q_err values (1))");
     Query q(db());
     struct Case {
         const char* sql;

@@ -13,10 +13,11 @@ protected:
     static void SetUpTestSuite() {
         test::ServerTest::SetUpTestSuite();
         scratch().exec(
-            "delete from quila_fis.empresa where codigo_empresa between 990001 and 990009;"
-            "insert into quila_fis.empresa (codigo_empresa, razao_social, uf) values"
-            " (990001, 'Frigorífico São João Ltda', 'ZZ'), (990002, 'Segunda', 'ZZ'), (990003, 'Terceira', "
-            "'ZZ')");
+            R"(
+                delete from quila_fis.empresa where codigo_empresa between 990001 and 990009;
+                insert into quila_fis.empresa (codigo_empresa, razao_social, uf) values
+                (990001, 'Frigorífico São João Ltda', 'ZZ'), (990002, 'Segunda', 'ZZ'),
+                (990003, 'Terceira', 'ZZ'))");
     }
 
     // Runs a statement on the adopted session (where the key lists are private).
@@ -100,13 +101,10 @@ TEST_F(QuilaRoutinesTest, GravarClausulaInPutsEachKindInItsColumn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
         GravarClausulaIn(++chave, c.value);
-        EXPECT_EQ(
-            sessionValue(
-                QString("select CAST(%1 AS text) || '|' || CAST(num_nonnulls(numero, data, caracter) AS text)"
-                        " from quila.clausula_in where chave = %2")
-                    .arg(c.column)
-                    .arg(chave)),
-            QString(c.stored) + "|1");
+        const QString sql(R"(
+            select CAST(%1 AS text) || '|' || CAST(num_nonnulls(numero, data, caracter) AS text)
+              from quila.clausula_in where chave = %2)");
+        EXPECT_EQ(sessionValue(sql.arg(c.column).arg(chave)), QString(c.stored) + "|1");
     }
     EXPECT_EQ(sessionValue("select count(*) from quila.clausula_in"), QString::number(std::size(cases)));
 }
@@ -130,8 +128,9 @@ TEST_F(QuilaRoutinesTest, LimparClausulaInEmptiesOneList) {
     GravarClausulaIn(1, Variant::int32(11));
     GravarClausulaIn(2, Variant::int32(20));
     LimparClausulaIn(1);
-    EXPECT_EQ(sessionValue("select string_agg(CAST(chave AS text) || ':' || CAST(numero AS text), ',') from "
-                           "quila.clausula_in"),
+    EXPECT_EQ(sessionValue(R"(
+        select string_agg(CAST(chave AS text) || ':' || CAST(numero AS text), ',') from
+        quila.clausula_in)"),
               "2:20");
 }
 

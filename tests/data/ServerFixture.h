@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Database.h"
+#include "support/PgConnection.h"
 #include "support/ScratchDatabase.h"
 
 #include <gtest/gtest.h>
@@ -19,23 +20,23 @@ protected:
         }
     }
     void SetUp() override {
-        conn_ = scratch_->connect();
-        db_.adopt(conn_);
+        conn_ = std::make_unique<PgConnection>(scratch_->conninfo());
+        db_.adopt(conn_->handle());
     }
     void TearDown() override {
         db_.release();
-        PQfinish(conn_);
+        conn_.reset();
     }
 
     static ScratchDatabase& scratch() { return *scratch_; }
     Database& db() { return db_; }
-    PGconn* conn() const { return conn_; }
+    PGconn* conn() const { return conn_->handle(); }
 
 private:
     // Kept for the whole program: copying the template per test would cost more than the tests.
     static inline std::unique_ptr<ScratchDatabase> scratch_;
     Database db_{QStringLiteral("Data_Base")};
-    PGconn* conn_ = nullptr;
+    std::unique_ptr<PgConnection> conn_;
 };
 
 }  // namespace qe::test

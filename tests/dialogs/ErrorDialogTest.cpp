@@ -1,4 +1,5 @@
 #include "PdfText.h"
+#include "support/PgConnection.h"
 #include "support/ScratchDatabase.h"
 #include "support/ui/ModalDriver.h"
 #include "support/ui/ScriptedMessages.h"
@@ -46,9 +47,9 @@ protected:
     static void TearDownTestSuite() { scratch.reset(); }
 
     void SetUp() override {
-        conn = scratch->connect();
+        conn = std::make_unique<qe::test::PgConnection>(scratch->conninfo());
         database = std::make_unique<qe::Database>();
-        database->adopt(conn);
+        database->adopt(conn->handle());
         exec("SELECT set_config('quila.empresa', '1', false)");
         run("DELETE FROM quila_fis.contabilizacao_pendencia");
         TF_Erro::setInstance(&dialog);
@@ -61,7 +62,7 @@ protected:
         qe::ui::resetErrorHandler();
         TF_Erro::setInstance(nullptr);
         database.reset();
-        PQfinish(conn);
+        conn.reset();
     }
 
     // Statements on the library's own session (where the session-private tables live).
@@ -79,13 +80,11 @@ protected:
 
     static void pending(const QString& especie, const QString& documento, const QString& descricao,
                         const QString& data = "2026-12-15") {
-        scratch->exec(
-            QStringLiteral(
-                "INSERT INTO quila_fis.contabilizacao_pendencia (usuario, codigo_empresa, data, "
-                "chave, especie, documento, descricao_erro) VALUES (quila.usuario(), 1, '%1', 4711, "
-                "'%2', '%3', '%4')")
-                .arg(data, especie, documento, descricao)
-                .toStdString());
+        const QString insert(R"(
+            INSERT INTO quila_fis.contabilizacao_pendencia
+                   (usuario, codigo_empresa, data, chave, especie, documento, descricao_erro)
+            VALUES (quila.usuario(), 1, '%1', 4711, '%2', '%3', '%4'))");
+        scratch->exec(insert.arg(data, especie, documento, descricao).toStdString());
     }
 
     // Closes the error dialog when it shows, noting what it showed.
@@ -103,7 +102,7 @@ protected:
     }
 
     static inline std::unique_ptr<qe::test::ScratchDatabase> scratch;
-    PGconn* conn = nullptr;
+    std::unique_ptr<qe::test::PgConnection> conn;
     std::unique_ptr<qe::Database> database;
     qe::test::ScriptedMessages messages;
     TF_Erro dialog;

@@ -162,9 +162,9 @@ TEST_F(ExportacaoGridTest, GroupsAreWrittenExpanded) {
 }
 
 TEST_F(ExportacaoGridTest, LegacyFormatContinuesPastItsRowLimitOnNewSheets) {
-    openSql(
-        QStringLiteral("SELECT 0 selecionado, g id, 'x' status, g * 0.5 peso, "
-                       "CAST(NULL AS timestamp) data_producao, 0 oculto FROM generate_series(1, 70000) g"));
+    openSql(QStringLiteral(R"(
+            SELECT 0 selecionado, g id, 'x' status, g * 0.5 peso,
+            CAST(NULL AS timestamp) data_producao, 0 oculto FROM generate_series(1, 70000) g)"));
     ScriptedMessages messages;
     messages.expectSaveFile(kTitle, path(QStringLiteral("grande.xls"))).expectInformation(kDone);
     ExportarGrid(*grid_);

@@ -27,29 +27,26 @@ INSERT INTO grid_teste VALUES
 
 }  // namespace
 
-ScratchDatabase* GridFixture::scratch_ = nullptr;
-Database* GridFixture::database_ = nullptr;
-
 void GridFixture::SetUpTestSuite() {
-    scratch_ = new ScratchDatabase;
+    scratch_ = std::make_unique<ScratchDatabase>();
     scratch_->exec(kTable);
-    database_ = new Database(QStringLiteral("Data_Base"));
-    database_->adopt(scratch_->connect());
+    conn_ = std::make_unique<PgConnection>(scratch_->conninfo());
+    database_ = std::make_unique<Database>(QStringLiteral("Data_Base"));
+    database_->adopt(conn_->handle());
 }
 
 void GridFixture::TearDownTestSuite() {
-    PGconn* handle = database_->handle();
-    delete database_;
-    PQfinish(handle);
-    delete scratch_;
+    database_.reset();
+    conn_.reset();
+    scratch_.reset();
 }
 
 void GridFixture::SetUp() {
     ui::installErrorHandler([this](const std::exception& e) { failures_.push_back(e.what()); });
     query_ = std::make_unique<Query>(*database_);
-    query_->setSqlText(
-        QStringLiteral("SELECT selecionado, id, status, peso, qtde, data_producao, observacao, oculto FROM "
-                       "grid_teste ORDER BY id"));
+    query_->setSqlText(QStringLiteral(R"(
+            SELECT selecionado, id, status, peso, qtde, data_producao, observacao, oculto FROM
+            grid_teste ORDER BY id)"));
     grid_ = std::make_unique<ui::DataGrid>(QStringLiteral("cxGridTeste"), QStringLiteral("cxGridTesteDBTV"));
     grid_->resize(900, 400);
     const auto fatal = QAbstractItemModelTester::FailureReportingMode::Fatal;

@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/Query.h"
+#include "support/PgConnection.h"
 #include "support/ScratchDatabase.h"
 #include "ui/grid/DataGrid.h"
 
@@ -28,8 +29,9 @@ protected:
     // Query rows (ids are row + 1 in the fixture) shown by the grid, in display order.
     std::vector<int> displayedIds() const;
 
-    static ScratchDatabase* scratch_;
-    static Database* database_;
+    static inline std::unique_ptr<ScratchDatabase> scratch_;
+    static inline std::unique_ptr<PgConnection> conn_;
+    static inline std::unique_ptr<Database> database_;
     std::unique_ptr<Query> query_;
     std::unique_ptr<ui::DataGrid> grid_;
     std::vector<std::unique_ptr<QAbstractItemModelTester>> testers_;

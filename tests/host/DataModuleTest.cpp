@@ -2,6 +2,7 @@
 // takes over, the set-up of a connection of its own, the grid translation file.
 #include "host/InstallationSettings.h"
 #include "host/TDataModule_Library.h"
+#include "support/PgConnection.h"
 #include "support/ScratchDatabase.h"
 
 #include "data/Errors.h"
@@ -21,14 +22,8 @@ namespace {
 
 using qe::host::TDataModule_Library;
 
-std::string scalar(PGconn* conn, const std::string& sql) {
-    PGresult* result = PQexec(conn, sql.c_str());
-    const auto status = PQresultStatus(result);
-    std::string value = status == PGRES_TUPLES_OK && PQntuples(result) > 0 ? PQgetvalue(result, 0, 0) : "";
-    EXPECT_TRUE(status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK) << PQresultErrorMessage(result);
-    PQclear(result);
-    return value;
-}
+using qe::test::PgConnection;
+using qe::test::text;
 
 struct Row {
     const char* name;
@@ -49,13 +44,11 @@ class SessionRowsTest : public ::testing::TestWithParam<SessionCase> {};
 TEST_P(SessionRowsTest, DBSyncTakesOverAndConsumesTheRows) {
     const SessionCase& c = GetParam();
     qe::test::ScratchDatabase db;
-    PGconn* conn = db.connect();
+    PgConnection owner(db.conninfo());
+    PGconn* conn = owner.handle();
     for (const Row& row : c.rows) {
-        const std::string order = std::to_string(row.order);
-        const char* values[] = {row.name, row.value, order.c_str()};
-        PQclear(PQexecParams(conn,
-                             "insert into quila.quila_session (name, c_value, n_value) values ($1, $2, $3)",
-                             3, nullptr, values, nullptr, nullptr, 0));
+        owner.exec("insert into quila.quila_session (name, c_value, n_value) values ($1, $2, $3)",
+                   {row.name, row.value, std::to_string(row.order)});
     }
     {
         TDataModule_Library module(QStringLiteral("/nonexistent"));
@@ -67,8 +60,8 @@ TEST_P(SessionRowsTest, DBSyncTakesOverAndConsumesTheRows) {
         EXPECT_EQ(module.Database1.paramValue(QStringLiteral("server name")), c.server);
         EXPECT_EQ(module.Database1.handle(), conn);
         EXPECT_FALSE(module.Database1.ownsConnection());
-        EXPECT_EQ(scalar(conn, "select count(*) from quila.quila_session where name like '*BDE*%'"), "0");
-        EXPECT_EQ(scalar(conn, "select count(*) from quila.quila_session"),
+        EXPECT_EQ(text(conn, "select count(*) from quila.quila_session where name like '*BDE*%'"), "0");
+        EXPECT_EQ(text(conn, "select count(*) from quila.quila_session"),
                   std::to_string(
                       std::count_if(c.rows.begin(), c.rows.end(),
                                     [](const Row& r) { return std::string(r.name).rfind("*BDE*", 0) != 0; })))
@@ -79,8 +72,7 @@ TEST_P(SessionRowsTest, DBSyncTakesOverAndConsumesTheRows) {
         EXPECT_TRUE(module.Database1.params().isEmpty());
         EXPECT_EQ(module.siLangDispatcher_Main.activeLanguage(), 1);
     }
-    EXPECT_EQ(scalar(conn, "select 1"), "1") << "the host's connection stays the host's";
-    PQfinish(conn);
+    EXPECT_EQ(text(conn, "select 1"), "1") << "the host's connection stays the host's";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -139,9 +131,9 @@ TEST_F(OwnConnectionTest, AfterConnectEnablesTheRoleNlsAndCompany) {
     setenv(qe::host::InstallationSettings::rolePasswordVariable, "SENHA0DO0PAPEL0DE0TESTE0XYZ12", 1);
     module.Database1.open();
     PGconn* conn = module.Database1.handle();
-    EXPECT_EQ(scalar(conn, "select current_user"), "quila_user");
-    EXPECT_EQ(scalar(conn, "select quila.pkg_quila_get_empresa()"), "5");
-    EXPECT_EQ(scalar(conn, "show datestyle"), "ISO, DMY");
+    EXPECT_EQ(text(conn, "select current_user"), "quila_user");
+    EXPECT_EQ(text(conn, "select quila.pkg_quila_get_empresa()"), "5");
+    EXPECT_EQ(text(conn, "show datestyle"), "ISO, DMY");
 }
 
 TEST_F(OwnConnectionTest, AWrongRolePasswordLeavesNoConnectionAndIsNeverShown) {

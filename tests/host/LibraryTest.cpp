@@ -1,5 +1,6 @@
 // The module as the ERP loads it: the real libcontrolequalidade.so through dlopen and its three
 // exports, against a scratch copy of the ERP database.
+#include "support/PgConnection.h"
 #include "support/ScratchDatabase.h"
 #include "support/ui/ModalDriver.h"
 
@@ -110,7 +111,7 @@ private:
 class LibraryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        conn = db.connect();
+        conn = std::make_unique<qe::test::PgConnection>(db.conninfo());
         module = std::make_unique<Module>();
         ASSERT_NE(module->handle, nullptr);
     }
@@ -121,15 +122,10 @@ protected:
         module.reset();
         EXPECT_FALSE(moduleInMemory()) << "the module must unload, so every load starts afresh";
         EXPECT_TRUE(screens().isEmpty()) << "no screen outlives the module";
-        PQfinish(conn);
+        conn.reset();
     }
 
-    void sql(const char* statement) {
-        PGresult* result = PQexec(conn, statement);
-        const auto status = PQresultStatus(result);
-        EXPECT_TRUE(status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) << PQresultErrorMessage(result);
-        PQclear(result);
-    }
+    void sql(const char* statement) { conn->exec(statement); }
     void setServerTimeZone(const QString& tz) {
         sql(QStringLiteral("set timezone = '%1'").arg(tz).toUtf8().constData());
     }
@@ -154,7 +150,7 @@ protected:
     }
 
     qe::test::ScratchDatabase db;
-    PGconn* conn = nullptr;
+    std::unique_ptr<qe::test::PgConnection> conn;
     std::unique_ptr<Module> module;
     bool exited = false;
 };
@@ -170,7 +166,7 @@ TEST_F(LibraryTest, CallsOutOfOrderGetAClearErrorAndNoCrash) {
     EXPECT_TRUE(screens().isEmpty());
 
     // After LibExit every entry point is refused the same way
-    module->DBSync(nullptr, conn, nullptr);
+    module->DBSync(nullptr, conn->handle(), nullptr);
     module->LibExit();
     exited = true;
     for (int call = 0; call < 3; ++call) {
@@ -178,7 +174,7 @@ TEST_F(LibraryTest, CallsOutOfOrderGetAClearErrorAndNoCrash) {
         if (call == 0) {
             module->Ex_F_BloqueioProducao(nullptr, false);
         } else if (call == 1) {
-            module->DBSync(nullptr, conn, nullptr);
+            module->DBSync(nullptr, conn->handle(), nullptr);
         } else {
             module->LibExit();
         }
@@ -202,7 +198,7 @@ TEST_F(LibraryTest, ModalOpeningChecksTheServerClockAtItsBoundaries) {
         {"2 h 59 min ahead", "XXX-02:59", "UTC0", true},
         {"2 h 59 min behind", "XXX+02:59", "UTC0", true},
     };
-    module->DBSync(nullptr, conn, nullptr);
+    module->DBSync(nullptr, conn->handle(), nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         setServerTimeZone(QString::fromLatin1(c.serverTimeZone));
@@ -232,17 +228,17 @@ TEST_F(LibraryTest, ModalOpeningChecksTheServerClockAtItsBoundaries) {
 }
 
 TEST_F(LibraryTest, AFailingServerClockQueryReachesTheHostAndNoScreenStays) {
-    module->DBSync(nullptr, conn, nullptr);
+    module->DBSync(nullptr, conn->handle(), nullptr);
     // The host's session is left in a failed transaction: the next statement is refused.
-    PQclear(PQexec(conn, "begin"));
-    PQclear(PQexec(conn, "select 1/0"));
+    PQclear(PQexec(conn->handle(), "begin"));
+    PQclear(PQexec(conn->handle(), "select 1/0"));
     EXPECT_THROW(module->Ex_F_BloqueioProducao(nullptr, true), std::exception);
     EXPECT_TRUE(screens().isEmpty());
     sql("rollback");
 }
 
 TEST_F(LibraryTest, ModelessScreensOpenRegardlessOfClocksAndCloseOnTheirOwn) {
-    module->DBSync(nullptr, conn, nullptr);
+    module->DBSync(nullptr, conn->handle(), nullptr);
     setServerTimeZone(QStringLiteral("XXX-10:00"));
 
     module->Ex_F_BloqueioProducao(nullptr, false);
@@ -261,12 +257,11 @@ TEST_F(LibraryTest, ModelessScreensOpenRegardlessOfClocksAndCloseOnTheirOwn) {
 }
 
 TEST_F(LibraryTest, DBSyncConsumesTheSessionRowsTheHostWrote) {
-    sql("insert into quila.quila_session (name, c_value, n_value) values ('*BDE*LANGUAGE', '2', 1), "
-        "('OUTRO', 'fica', 2)");
-    module->DBSync(nullptr, conn, nullptr);
-    PGresult* result = PQexec(conn, "select string_agg(name, ',') from quila.quila_session");
-    EXPECT_EQ(std::string(PQgetvalue(result, 0, 0)), "OUTRO");
-    PQclear(result);
+    sql(R"(
+        insert into quila.quila_session (name, c_value, n_value) values ('*BDE*LANGUAGE', '2', 1),
+        ('OUTRO', 'fica', 2))");
+    module->DBSync(nullptr, conn->handle(), nullptr);
+    EXPECT_EQ(conn->text("select string_agg(name, ',') from quila.quila_session"), "OUTRO");
 }
 
 }  // namespace

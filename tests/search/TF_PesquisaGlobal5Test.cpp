@@ -1,6 +1,7 @@
 #include "data/Database.h"
 #include "data/Errors.h"
 #include "dialogs/search/TF_PesquisaGlobal5.h"
+#include "support/PgConnection.h"
 #include "support/ScratchDatabase.h"
 #include "support/ui/ModalDriver.h"
 #include "support/ui/ScriptedMessages.h"
@@ -41,9 +42,9 @@ insert into pesquisa_teste values
   (11, ':PESQUISA', null, null);
 )sql";
 
-const QString kList = QStringLiteral(
-    "SELECT id \"Código\", descricao \"Descrição\", valor \"Valor\", data \"Data\" FROM pesquisa_teste "
-    "ORDER BY id");
+const QString kList = QStringLiteral(R"(
+    SELECT id "Código", descricao "Descrição", valor "Valor", data "Data" FROM pesquisa_teste
+     ORDER BY id)");
 
 using Codes = std::set<int>;
 
@@ -57,17 +58,17 @@ T* child(QWidget* dialog, const char* name) {
 class SearchDialogTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        scratch_ = new test::ScratchDatabase;
+        scratch_ = std::make_unique<test::ScratchDatabase>();
         scratch_->exec(kTable);
-        database_ = new Database;
-        database_->adopt(scratch_->connect());
+        conn_ = std::make_unique<test::PgConnection>(scratch_->conninfo());
+        database_ = std::make_unique<Database>();
+        database_->adopt(conn_->handle());
     }
 
     static void TearDownTestSuite() {
-        PGconn* handle = database_->handle();
-        delete database_;
-        PQfinish(handle);
-        delete scratch_;
+        database_.reset();
+        conn_.reset();
+        scratch_.reset();
     }
 
     void SetUp() override {
@@ -104,16 +105,14 @@ protected:
         QTest::keyClick(box, Qt::Key_Return);
     }
 
-    static test::ScratchDatabase* scratch_;
-    static Database* database_;
+    static inline std::unique_ptr<test::ScratchDatabase> scratch_;
+    static inline std::unique_ptr<test::PgConnection> conn_;
+    static inline std::unique_ptr<Database> database_;
     std::unique_ptr<TF_PesquisaGlobal5> dialog_;
     test::ModalDriver driver_;
     test::ScriptedMessages messages_;
     std::vector<std::string> failures_;
 };
-
-test::ScratchDatabase* SearchDialogTest::scratch_ = nullptr;
-Database* SearchDialogTest::database_ = nullptr;
 
 TEST_F(SearchDialogTest, OpensWithEveryRowTheSearchPanelAndTheDefaults) {
     open([](TF_PesquisaGlobal5& d) {
