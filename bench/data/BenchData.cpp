@@ -7,58 +7,20 @@
 #include "data/Query.h"
 #include "data/QuilaRoutines.h"
 
-#include <libpq-fe.h>
+#include "support/Cluster.h"
+#include "support/Connection.h"
+#include "support/Psql.h"
+#include "support/Timing.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QProcess>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <stdexcept>
 
 namespace {
 
-const QString erpdb = QStringLiteral(QE_SOURCE_DIR "/erp/db/erpdb");
-
-QString run(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.start(program, args);
-    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        throw std::runtime_error(
-            (program + QLatin1Char(' ') + args.join(QLatin1Char(' ')) + " failed").toStdString());
-    }
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
-
-// Stops the cluster whatever happens after it started.
-class Cluster {
-public:
-    explicit Cluster(const QString& dir) : dir_(dir) {
-        const QStringList lines = run(erpdb, {"start", dir_}).split(QLatin1Char('\n'));
-        const QString server = lines.last();
-        base_ = server.left(server.indexOf(QLatin1String(" dbname=")));
-        run("psql", {"-X", "-q", "-d", server, "-c", "create database bench"});
-        run(erpdb, {"create", conninfo()});
-    }
-    ~Cluster() {
-        try {
-            run(erpdb, {"stop", dir_});
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "%s\n", e.what());
-        }
-    }
-    QString conninfo() const { return base_ + QLatin1String(" dbname=bench"); }
-
-private:
-    QString dir_;
-    QString base_;
-};
-
-double msSince(const QElapsedTimer& t) {
-    return double(t.nsecsElapsed()) / 1e6;
-}
+using qe::bench::msSince;
 
 qint64 count(qe::Database& db, const QString& sql) {
     qe::Query q(db);
@@ -99,10 +61,10 @@ void keyLists(qe::Database& db) {
 }
 
 void reading(qe::Database& db, const QString& conninfo) {
-    const QString sql = QStringLiteral(
-        "select g id, g * 1.5 peso, 'Etiqueta ' || g nome, CAST('2026-12-16' AS timestamp) + g * interval '1 "
-        "second' data"
-        " from generate_series(1, 100000) g");
+    const QString sql = QStringLiteral(R"(
+        select g id, g * 1.5 peso, 'Etiqueta ' || g nome,
+               CAST('2026-12-16' AS timestamp) + g * interval '1 second' data
+          from generate_series(1, 100000) g)");
     QElapsedTimer t;
     t.start();
     qe::Query q(db);
@@ -116,17 +78,12 @@ void reading(qe::Database& db, const QString& conninfo) {
     }
     const double query = msSince(t);
 
-    t.restart();
-    QProcess psql;
-    psql.setStandardOutputFile(QProcess::nullDevice());
-    psql.start("psql", {"-X", "-q", "-d", conninfo, "-c", sql});
-    psql.waitForFinished(-1);
-    const double viaPsql = msSince(t);
+    const double viaPsql = qe::bench::psqlMs(conninfo, sql);
 
     std::printf(
         "100,000-row query: Query open + cursor + one field per row %.1f ms (%d rows, sum %.1f);"
-        " psql to /dev/null %.1f ms (exit %d, process start included)\n",
-        query, rows, total, viaPsql, psql.exitCode());
+        " psql to /dev/null %.1f ms (process start included)\n",
+        query, rows, total, viaPsql);
 }
 
 }  // namespace
@@ -134,25 +91,13 @@ void reading(qe::Database& db, const QString& conninfo) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     try {
-        QTemporaryDir dir;
-        if (!dir.isValid()) {
-            throw std::runtime_error("no temporary folder");
-        }
-        Cluster cluster(dir.path());
-        PGconn* conn = PQconnectdb(cluster.conninfo().toUtf8().constData());
-        if (PQstatus(conn) != CONNECTION_OK) {
-            const std::string message = PQerrorMessage(conn);
-            PQfinish(conn);
-            throw std::runtime_error(message);
-        }
-        {
-            qe::Database db;
-            db.adopt(conn);
-            keyLists(db);
-            reading(db, cluster.conninfo());
-            db.release();
-        }
-        PQfinish(conn);
+        const qe::bench::Cluster cluster(0);
+        const qe::bench::Connection conn(cluster.conninfo());
+        qe::Database db;
+        db.adopt(conn.handle());
+        keyLists(db);
+        reading(db, cluster.conninfo());
+        db.release();
         return 0;
     } catch (const qe::Error& e) {
         std::fprintf(stderr, "bench_data: %s\n", e.message().toUtf8().constData());

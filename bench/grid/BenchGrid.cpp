@@ -1,30 +1,34 @@
-// The data grid over a 1,000,000-row query on a private cluster: open time against raw libpq,
-// first paint, memory per row, and the times of filter, sort and group.
+// The data grid over a large query on a private cluster: open time against raw libpq, first
+// paint, memory per row, and the times of filter, sort and group.
+//
+//   bench_grid [rows]   (1,000,000 unless given)
 #include "data/Database.h"
 #include "data/Query.h"
+#include "support/Cluster.h"
+#include "support/Connection.h"
+#include "support/Timing.h"
 #include "ui/grid/DataGrid.h"
 #include "ui/grid/GridView.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 
 #include <libpq-fe.h>
 
 #include <cstdio>
-#include <functional>
+#include <stdexcept>
 
 namespace {
 
-const int kRows = 1000000;
+using qe::bench::timed;
 
-const char* const kSql =
-    "SELECT 0 selecionado, g id, CASE g % 4 WHEN 0 THEN 'Produzida' WHEN 1 THEN 'Bloqueada' "
-    "WHEN 2 THEN 'Vendida' ELSE 'Expedida' END status, (g % 1000) * 1.25 peso, "
-    "CAST('2026-01-01' AS timestamp) + (g % 365) * interval '1 day' data_producao, 'obs ' || g observacao "
-    "FROM generate_series(1, 1000000) g";
+const char* const kSql = R"(
+    SELECT 0 selecionado, g id,
+           CASE g % 4 WHEN 0 THEN 'Produzida' WHEN 1 THEN 'Bloqueada' WHEN 2 THEN 'Vendida'
+                ELSE 'Expedida' END status,
+           (g % 1000) * 1.25 peso, CAST('2026-01-01' AS timestamp) + (g % 365) * interval '1 day' data_producao,
+           'obs ' || g observacao
+      FROM generate_series(1, %1) g)";
 
 double rssMb() {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -37,45 +41,15 @@ double rssMb() {
     return 0;
 }
 
-double timed(const std::function<void()>& work) {
-    QElapsedTimer t;
-    t.start();
-    work();
-    return double(t.nsecsElapsed()) / 1e6;
-}
-
-QString runErpdb(const QString& command, const QString& dir) {
-    QProcess p;
-    p.start(QStringLiteral(QE_SOURCE_DIR "/erp/db/erpdb"), {command, dir});
-    p.waitForFinished(300000);
-    const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).trimmed().split(u'\n');
-    if (p.exitCode() != 0)
-        std::fprintf(stderr, "erpdb %s failed: %s\n", qPrintable(command),
-                     p.readAllStandardError().constData());
-    return lines.isEmpty() ? QString() : lines.last();
-}
-
-}  // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir dir;
-    const QString conninfo = runErpdb(QStringLiteral("start"), dir.path());
-    PGconn* conn = PQconnectdb(conninfo.toUtf8().constData());
-    if (PQstatus(conn) != CONNECTION_OK) {
-        std::fprintf(stderr, "no connection: %s\n", PQerrorMessage(conn));
-        runErpdb(QStringLiteral("stop"), dir.path());
-        return 1;
-    }
+void benchmark(PGconn* conn, int rows) {
+    const QByteArray sql = QString::fromLatin1(kSql).arg(rows).toLatin1();
 
     // Baseline: the same statement through libpq alone, reading one column of every row.
     double rawOpen = 0;
     double rawRead = 0;
     {
         PGresult* result = nullptr;
-        rawOpen = timed([&] { result = PQexec(conn, kSql); });
+        rawOpen = timed([&] { result = PQexec(conn, sql.constData()); });
         long long total = 0;
         rawRead = timed([&] {
             for (int r = 0; r < PQntuples(result); ++r)
@@ -88,12 +62,12 @@ int main(int argc, char** argv) {
     qe::Database db(QStringLiteral("Data_Base"));
     db.adopt(conn);
     qe::Query query(db);
-    query.setSqlText(QString::fromLatin1(kSql));
+    query.setSqlText(QString::fromLatin1(sql));
     const double rssBefore = rssMb();
     const double open = timed([&] { query.open(); });
     const double rssQuery = rssMb();
     std::printf("query: open %.0f ms (%.2fx raw), %d rows, %.1f bytes/row\n", open, open / rawOpen,
-                query.recordCount(), (rssQuery - rssBefore) * 1048576.0 / kRows);
+                query.recordCount(), (rssQuery - rssBefore) * 1048576.0 / rows);
 
     qe::ui::DataGrid grid(QStringLiteral("cxGridBench"), QStringLiteral("cxGridBenchDBTV"));
     grid.resize(1200, 700);
@@ -114,7 +88,7 @@ int main(int argc, char** argv) {
     });
     const double rssGrid = rssMb();
     std::printf("grid: first paint %.0f ms, grid memory %.1f bytes/row\n", firstPaint,
-                (rssGrid - rssQuery) * 1048576.0 / kRows);
+                (rssGrid - rssQuery) * 1048576.0 / rows);
 
     const double filter = timed([&] {
         grid.setColumnFilter(
@@ -140,7 +114,7 @@ int main(int argc, char** argv) {
         grid.sortBy(QStringLiteral("OBSERVACAO"), Qt::AscendingOrder);
         grid.grab();
     });
-    std::printf("sort 1,000,000 rows: number %.0f ms, text %.0f ms\n", sortNumber, sortText);
+    std::printf("sort %d rows: number %.0f ms, text %.0f ms\n", rows, sortNumber, sortText);
     const double group = timed([&] {
         grid.groupBy(QStringLiteral("STATUS"));
         grid.grab();
@@ -155,7 +129,26 @@ int main(int argc, char** argv) {
 
     query.close();
     db.release();
-    PQfinish(conn);
-    runErpdb(QStringLiteral("stop"), dir.path());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int rows = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1000000;
+    if (rows <= 0) {
+        std::fprintf(stderr, "bench_grid: the row count is a positive whole number\n");
+        return 2;
+    }
+    try {
+        const qe::bench::Cluster cluster(0);
+        const qe::bench::Connection conn(cluster.conninfo());
+        benchmark(conn.handle(), rows);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_grid: %s\n", e.what());
+        return 1;
+    }
     return 0;
 }

@@ -5,20 +5,21 @@
 //
 //   bench_labelsearch [--cluster DIR] [--labels N] [--repeat N] [--explain]
 
-#include "DemoCluster.h"
 #include "RawQuery.h"
 #include "UnattendedMessages.h"
 #include "data/Database.h"
 #include "data/Query.h"
 #include "dialogs/search/TF_PesquisaGlobal5.h"
 #include "quality/TF_BloqueioProducao.h"
+#include "support/Cluster.h"
+#include "support/Connection.h"
+#include "support/Psql.h"
+#include "support/Timing.h"
 #include "ui/Guard.h"
 #include "ui/MaskedDateEdit.h"
 #include "ui/NumericEdit.h"
 #include "ui/grid/DataGrid.h"
 #include "ui/grid/GridView.h"
-
-#include <libpq-fe.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -29,7 +30,6 @@
 #include <QTest>
 #include <QToolButton>
 
-#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -42,29 +42,8 @@ namespace {
 
 using quality::TF_BloqueioProducao;
 
-double msSince(const QElapsedTimer& t) {
-    return double(t.nsecsElapsed()) / 1e6;
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
-PGconn* connect(const QString& conninfo) {
-    PGconn* conn = PQconnectdb(conninfo.toUtf8().constData());
-    if (PQstatus(conn) != CONNECTION_OK) {
-        const std::string message = PQerrorMessage(conn);
-        PQfinish(conn);
-        throw std::runtime_error(message);
-    }
-    return conn;
-}
-
 QString scalar(const QString& conninfo, const QString& sql) {
-    const QString value =
-        DemoCluster::run("psql", {"-X", "-q", "-At", "-v", "ON_ERROR_STOP=1", "-d", conninfo, "-c", sql});
+    const QString value = psql(conninfo, sql);
     if (value.isEmpty()) {
         throw std::runtime_error("no sample value for: " + sql.toStdString());
     }
@@ -101,9 +80,9 @@ private:
 // The screen as the host opens it, on a connection of its own with company 1 as the session's.
 class OpenScreen {
 public:
-    explicit OpenScreen(const QString& conninfo) : conn_(connect(conninfo)) {
-        PQclear(PQexec(conn_, "select quila.pkg_quila_set_empresa(1)"));
-        db_.adopt(conn_);
+    explicit OpenScreen(const QString& conninfo) : conn_(conninfo) {
+        conn_.scalar(QStringLiteral("select quila.pkg_quila_set_empresa(1)"));
+        db_.adopt(conn_.handle());
         search_ = std::make_unique<TF_PesquisaGlobal5>(db_);
         TF_PesquisaGlobal5::setInstance(search_.get());
         screen_ = std::make_unique<TF_BloqueioProducao>();
@@ -118,13 +97,12 @@ public:
         TF_PesquisaGlobal5::setInstance(nullptr);
         search_.reset();
         db_.release();
-        PQfinish(conn_);
     }
     TF_BloqueioProducao& operator*() const { return *screen_; }
     TF_BloqueioProducao* operator->() const { return screen_.get(); }
 
 private:
-    PGconn* conn_;
+    Connection conn_;
     Database db_{QStringLiteral("Data_Base")};
     std::unique_ptr<TF_PesquisaGlobal5> search_;
     std::unique_ptr<TF_BloqueioProducao> screen_;
@@ -298,7 +276,7 @@ int main(int argc, char** argv) {
     try {
         QElapsedTimer t;
         t.start();
-        qe::bench::DemoCluster cluster(parser.value(clusterOption), labels);
+        const qe::bench::Cluster cluster(labels, parser.value(clusterOption));
         std::printf("cluster %s with %d labels: %s in %.1f s\n", qPrintable(parser.value(clusterOption)),
                     labels, cluster.built() ? "demo built" : "demo reused", double(t.elapsed()) / 1000);
         qe::bench::benchmark(cluster.conninfo(), repeat, parser.isSet(explainOption));

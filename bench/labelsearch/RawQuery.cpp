@@ -1,12 +1,9 @@
 #include "RawQuery.h"
 
-#include "DemoCluster.h"
 #include "data/NumberText.h"
 #include "data/ParameterScanner.h"
 #include "data/Query.h"
-
-#include <QElapsedTimer>
-#include <QProcess>
+#include "support/Psql.h"
 
 #include <stdexcept>
 
@@ -84,42 +81,20 @@ RawQuery::RawQuery(const Query& query) {
     }
 }
 
-namespace {
-
-double timeSql(const QString& conninfo, const QString& sql) {
-    QProcess psql;
-    psql.setStandardOutputFile(QProcess::nullDevice());
-    psql.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QElapsedTimer t;
-    t.start();
-    psql.start("psql", {"-X", "-q", "-v", "ON_ERROR_STOP=1", "-d", conninfo, "-c", sql});
-    psql.waitForFinished(-1);
-    const double ms = double(t.nsecsElapsed()) / 1e6;
-    if (psql.exitStatus() != QProcess::NormalExit || psql.exitCode() != 0) {
-        throw std::runtime_error("psql failed on: " + sql.left(200).toStdString());
-    }
-    return ms;
-}
-
-}  // namespace
-
 double RawQuery::timePsql(const QString& conninfo) const {
-    return timeSql(conninfo, sql_);
+    return psqlMs(conninfo, sql_);
 }
 
 double RawQuery::processStart(const QString& conninfo) {
-    return timeSql(conninfo, QStringLiteral("select 1"));
+    return psqlMs(conninfo, QStringLiteral("select 1"));
 }
 
 QString RawQuery::plan(const QString& conninfo) const {
-    return DemoCluster::run("psql", {"-X", "-q", "-At", "-v", "ON_ERROR_STOP=1", "-d", conninfo, "-c",
-                                     "EXPLAIN (ANALYZE, BUFFERS) " + sql_});
+    return psql(conninfo, "EXPLAIN (ANALYZE, BUFFERS) " + sql_);
 }
 
 double RawQuery::serverTime(const QString& conninfo) const {
-    const QString plan =
-        DemoCluster::run("psql", {"-X", "-q", "-At", "-v", "ON_ERROR_STOP=1", "-d", conninfo, "-c",
-                                  "EXPLAIN (ANALYZE, TIMING OFF, SUMMARY ON) " + sql_});
+    const QString plan = psql(conninfo, "EXPLAIN (ANALYZE, TIMING OFF, SUMMARY ON) " + sql_);
     const qsizetype at = plan.lastIndexOf(QLatin1String("Execution Time: "));
     if (at < 0) {
         throw std::runtime_error("no execution time in the plan");
@@ -128,9 +103,7 @@ double RawQuery::serverTime(const QString& conninfo) const {
 }
 
 qint64 RawQuery::rows(const QString& conninfo) const {
-    return DemoCluster::run("psql", {"-X", "-q", "-At", "-v", "ON_ERROR_STOP=1", "-d", conninfo, "-c",
-                                     "SELECT count(*) FROM (" + sql_ + ") q"})
-        .toLongLong();
+    return psql(conninfo, "SELECT count(*) FROM (" + sql_ + ") q").toLongLong();
 }
 
 }  // namespace qe::bench

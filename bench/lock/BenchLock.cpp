@@ -2,70 +2,39 @@
 // marked labels' keys written, the confirmation and the lock dialog answered by code, up to the
 // commit; against the minimal set-based statement that writes the same rows (one document, one
 // history row per label, the label flags) in the same run.
+//
+//   bench_lock [--labels N] [--sizes N,N...]
 
 #include "data/Database.h"
 #include "data/Query.h"
 #include "quality/TF_BloqueioProducao.h"
 #include "quality/TF_BloqueioProducaoDetalhe.h"
+#include "support/Cluster.h"
+#include "support/Connection.h"
+#include "support/Timing.h"
 #include "ui/Guard.h"
 #include "ui/Messages.h"
 #include "ui/NumericEdit.h"
 
-#include <libpq-fe.h>
-
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
-const QString erpdb = QStringLiteral(QE_SOURCE_DIR "/erp/db/erpdb");
-constexpr int kLabels = 200000;
-
-QString run(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.start(program, args);
-    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        throw std::runtime_error(
-            (program + QLatin1Char(' ') + args.join(QLatin1Char(' ')) + " failed").toStdString());
-    }
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
-
-// Stops the cluster whatever happens after it started.
-class Cluster {
-public:
-    explicit Cluster(const QString& dir) : dir_(dir) {
-        const QString server = run(erpdb, {"start", dir_}).split(QLatin1Char('\n')).last();
-        base_ = server.left(server.indexOf(QLatin1String(" dbname=")));
-        run("psql", {"-X", "-q", "-d", server, "-c", "create database bench"});
-        run(erpdb, {"create", conninfo()});
-        run(erpdb, {"demo", conninfo(), "--labels", QString::number(kLabels)});
-    }
-    ~Cluster() {
-        try {
-            run(erpdb, {"stop", dir_});
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "%s\n", e.what());
-        }
-    }
-    QString conninfo() const { return base_ + QLatin1String(" dbname=bench"); }
-
-private:
-    QString dir_;
-    QString base_;
-};
+using qe::bench::Connection;
+using qe::bench::msSince;
 
 // Every box answered as a user who agrees; a warning means the run is not measuring a lock.
 class AgreeingMessages : public qe::ui::MessageService {
@@ -76,22 +45,6 @@ public:
     bool confirm(const QString&) override { return true; }
     QString saveFileName(const qe::ui::SaveFileRequest&) override { return {}; }
 };
-
-std::string scalar(PGconn* conn, const std::string& sql) {
-    PGresult* r = PQexec(conn, sql.c_str());
-    if (PQresultStatus(r) != PGRES_TUPLES_OK && PQresultStatus(r) != PGRES_COMMAND_OK) {
-        const std::string message = PQresultErrorMessage(r);
-        PQclear(r);
-        throw std::runtime_error(message);
-    }
-    std::string value = PQntuples(r) > 0 ? PQgetvalue(r, 0, 0) : "";
-    PQclear(r);
-    return value;
-}
-
-double msSince(const QElapsedTimer& t) {
-    return double(t.nsecsElapsed()) / 1e6;
-}
 
 struct ScreenTiming {
     double toCommit = 0;
@@ -143,34 +96,34 @@ ScreenTiming lockThroughScreen(qe::quality::TF_BloqueioProducao& screen, int n, 
 }
 
 // The same rows written by one set-based statement, on a connection of its own.
-double lockSetBased(PGconn* conn, int n, int almoxarifado, const std::string& documento) {
+double lockSetBased(const Connection& conn, int n, int almoxarifado, const QString& documento) {
+    static const QString sql(R"(
+        WITH alvo AS (
+            SELECT id_lote_entrada FROM quila_pcp.lote_entrada
+             WHERE codigo_almoxarifado = %1 AND coalesce(bloqueado, 0) = 0
+             ORDER BY id_lote_entrada LIMIT %2),
+        doc AS (
+            INSERT INTO quila_pcp.bloqueio_lote_entrada (id_bloqueio_lote_entrada, codigo_empresa,
+                   id_setor_industria, id_motivo_bloqueio, numero_documento, observacao, usuario_bloqueio,
+                   data_bloqueio)
+            SELECT nextval('quila_pcp.sq_bloqueio_lote_entrada'), 1, s.id_setor_industria,
+                   m.id_motivo_bloqueio, '%3', null, quila.usuario(), quila.sysdate()
+              FROM quila_pcp.setor_industria s, quila_pcp.motivo_bloqueio m
+             WHERE s.codigo_setor = 10 AND m.codigo_motivo_bloqueio = 1 AND m.tipo = 'B'
+            RETURNING id_bloqueio_lote_entrada, id_setor_industria, id_motivo_bloqueio, data_bloqueio),
+        hist AS (
+            INSERT INTO quila_pcp.hist_bloqueio_lote_entrada (id_hist_bloqueio_lote_entrada,
+                   id_lote_entrada, id_setor_industria, id_motivo_bloqueio, bloqueado, data_operacao,
+                   usuario, id_bloqueio_lote_entrada, numero_documento, observacao_parecer)
+            SELECT nextval('quila_pcp.sq_hist_bloqueio_lote_entrada'), a.id_lote_entrada,
+                   d.id_setor_industria, d.id_motivo_bloqueio, 1, d.data_bloqueio, quila.usuario(),
+                   d.id_bloqueio_lote_entrada, '%3', null
+              FROM alvo a, doc d)
+        UPDATE quila_pcp.lote_entrada SET bloqueado = 1
+         WHERE id_lote_entrada IN (SELECT id_lote_entrada FROM alvo))");
     QElapsedTimer t;
     t.start();
-    scalar(
-        conn,
-        "with alvo as (select id_lote_entrada from quila_pcp.lote_entrada where codigo_almoxarifado = " +
-            std::to_string(almoxarifado) + " and coalesce(bloqueado, 0) = 0 order by id_lote_entrada limit " +
-            std::to_string(n) +
-            "), doc as (insert into quila_pcp.bloqueio_lote_entrada (id_bloqueio_lote_entrada, "
-            "codigo_empresa,"
-            " id_setor_industria, id_motivo_bloqueio, numero_documento, observacao, usuario_bloqueio,"
-            " data_bloqueio) select nextval('quila_pcp.sq_bloqueio_lote_entrada'), 1, s.id_setor_industria,"
-            " m.id_motivo_bloqueio, '" +
-            documento +
-            "', null, quila.usuario(), quila.sysdate() from quila_pcp.setor_industria s,"
-            " quila_pcp.motivo_bloqueio m where s.codigo_setor = 10 and m.codigo_motivo_bloqueio = 1"
-            " and m.tipo = 'B' returning id_bloqueio_lote_entrada, id_setor_industria, id_motivo_bloqueio,"
-            " data_bloqueio), hist as (insert into quila_pcp.hist_bloqueio_lote_entrada"
-            " (id_hist_bloqueio_lote_entrada, id_lote_entrada, id_setor_industria, id_motivo_bloqueio, "
-            "bloqueado,"
-            " data_operacao, usuario, id_bloqueio_lote_entrada, numero_documento, observacao_parecer)"
-            " select nextval('quila_pcp.sq_hist_bloqueio_lote_entrada'), a.id_lote_entrada, "
-            "d.id_setor_industria,"
-            " d.id_motivo_bloqueio, 1, d.data_bloqueio, quila.usuario(), d.id_bloqueio_lote_entrada, '" +
-            documento +
-            "', null from alvo a, doc d) update quila_pcp.lote_entrada set bloqueado = 1 where "
-            "id_lote_entrada in"
-            " (select id_lote_entrada from alvo)");
+    conn.scalar(sql.arg(almoxarifado).arg(n).arg(documento));
     return msSince(t);
 }
 
@@ -179,24 +132,38 @@ double lockSetBased(PGconn* conn, int n, int almoxarifado, const std::string& do
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QCommandLineOption labelsOption("labels", "Demo labels.", "N", "200000");
+    const QCommandLineOption sizesOption("sizes", "Labels locked at once, one lock per size.", "N,N...",
+                                         "1000,10000");
+    parser.addOptions({labelsOption, sizesOption});
+    parser.process(app);
+    const int labels = parser.value(labelsOption).toInt();
+    std::vector<int> sizes;
+    for (const QString& size : parser.value(sizesOption).split(QLatin1Char(','))) {
+        sizes.push_back(size.toInt());
+    }
+    if (labels <= 0 ||
+        std::find_if(sizes.begin(), sizes.end(), [](int n) { return n <= 0; }) != sizes.end()) {
+        std::fprintf(stderr, "--labels and --sizes take positive whole numbers\n");
+        return 2;
+    }
     try {
-        QTemporaryDir dir;
-        Cluster cluster(dir.path());
-        PGconn* conn = PQconnectdb(cluster.conninfo().toUtf8().constData());
-        PGconn* plain = PQconnectdb(cluster.conninfo().toUtf8().constData());
-        if (PQstatus(conn) != CONNECTION_OK || PQstatus(plain) != CONNECTION_OK) {
-            throw std::runtime_error(PQerrorMessage(conn));
-        }
-        scalar(conn, "select quila.pkg_quila_set_empresa(1)");
+        const qe::bench::Cluster cluster(labels);
+        const Connection conn(cluster.conninfo());
+        const Connection plain(cluster.conninfo());
+        conn.scalar(QStringLiteral("select quila.pkg_quila_set_empresa(1)"));
         // The warehouse of company 1 with the most unlocked labels.
-        const int almoxarifado = std::stoi(scalar(
-            conn,
-            "select le.codigo_almoxarifado from quila_pcp.lote_entrada le join quila_mat.almoxarifado a using"
-            " (codigo_almoxarifado) where a.codigo_empresa = 1 and coalesce(le.bloqueado, 0) = 0"
-            " group by 1 order by count(*) desc limit 1"));
+        const int almoxarifado = conn.scalar(QStringLiteral(R"(
+            SELECT le.codigo_almoxarifado
+              FROM quila_pcp.lote_entrada le JOIN quila_mat.almoxarifado a USING (codigo_almoxarifado)
+             WHERE a.codigo_empresa = 1 AND coalesce(le.bloqueado, 0) = 0
+             GROUP BY 1 ORDER BY count(*) DESC LIMIT 1)"))
+                                     .toInt();
 
         qe::Database db(QStringLiteral("Data_Base"));
-        db.adopt(conn);
+        db.adopt(conn.handle());
         AgreeingMessages messages;
         qe::ui::MessageService::install(&messages);
         qe::ui::installErrorHandler([](const std::exception& e) { throw std::runtime_error(e.what()); });
@@ -207,29 +174,27 @@ int main(int argc, char** argv) {
             screen.edtEmpresaExit();
             screen.edtAlmoxarifado->setValue(almoxarifado);
             screen.edtAlmoxarifadoExit();
-            std::printf("labels %d, warehouse %d\n", kLabels, almoxarifado);
-            for (int n : {1000, 10000}) {
+            std::printf("labels %d, warehouse %d\n", labels, almoxarifado);
+            for (int n : sizes) {
                 screen.B_LocalizarClick();
                 const ScreenTiming screenTime =
                     lockThroughScreen(screen, n, QStringLiteral("BENCH-TELA-%1").arg(n));
                 const double setBased =
-                    lockSetBased(plain, n, almoxarifado, "BENCH-SQL-" + std::to_string(n));
-                const std::string written =
-                    scalar(plain,
-                           "select count(*) from quila_pcp.hist_bloqueio_lote_entrada h join"
-                           " quila_pcp.bloqueio_lote_entrada b using (id_bloqueio_lote_entrada) where"
-                           " b.numero_documento = 'BENCH-TELA-" +
-                               std::to_string(n) + "'");
+                    lockSetBased(plain, n, almoxarifado, QStringLiteral("BENCH-SQL-%1").arg(n));
+                const QString written = plain.scalar(QStringLiteral(R"(
+                    SELECT count(*)
+                      FROM quila_pcp.hist_bloqueio_lote_entrada h
+                      JOIN quila_pcp.bloqueio_lote_entrada b USING (id_bloqueio_lote_entrada)
+                     WHERE b.numero_documento = 'BENCH-TELA-%1')")
+                                                         .arg(n));
                 std::printf(
                     "%6d labels: screen to commit %9.1f ms (with the search again %9.1f ms, %s rows);"
                     " set-based SQL %8.1f ms\n",
-                    n, screenTime.toCommit, screenTime.withSearch, written.c_str(), setBased);
+                    n, screenTime.toCommit, screenTime.withSearch, qPrintable(written), setBased);
             }
         }
         qe::ui::MessageService::install(nullptr);
         db.release();
-        PQfinish(conn);
-        PQfinish(plain);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_lock: %s\n", e.what());
         return 1;

@@ -2,12 +2,12 @@
 // SpreadsheetWriter, and to .xlsx through libxlsxwriter directly, and prints the times.
 // Usage: bench_spreadsheet [rows] [folder]   (the files are removed unless a folder is given)
 
+#include "support/Timing.h"
 #include "ui/spreadsheet/SpreadsheetTable.h"
 #include "ui/spreadsheet/SpreadsheetWriter.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -118,11 +118,8 @@ void libxlsxwriterDirect(const Grid& grid, const QString& path) {
 
 template <typename Run>
 void timed(const char* what, const QString& path, Run run) {
-    QElapsedTimer timer;
-    timer.start();
-    run();
-    std::printf("%-38s %8.2f s  %8.1f MB\n", what, timer.elapsed() / 1000.0,
-                QFileInfo(path).size() / (1024.0 * 1024.0));
+    const double ms = qe::bench::timed(run);
+    std::printf("%-38s %8.2f s  %8.1f MB\n", what, ms / 1000.0, QFileInfo(path).size() / (1024.0 * 1024.0));
     std::fflush(stdout);
 }
 

@@ -1,9 +1,11 @@
-#include "DemoCluster.h"
+#include "support/Cluster.h"
+
+#include "support/Psql.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <stdexcept>
@@ -25,31 +27,32 @@ QString readStamp(const QString& dir) {
 
 }  // namespace
 
-QString DemoCluster::run(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.start(program, args);
-    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        throw std::runtime_error(
-            (program + QLatin1Char(' ') + args.join(QLatin1Char(' ')) + " failed").toStdString());
+Cluster::Cluster(int labels, const QString& dir) : dir_(dir), labels_(labels) {
+    if (dir_.isEmpty()) {
+        temporary_ = std::make_unique<QTemporaryDir>();
+        if (!temporary_->isValid()) {
+            throw std::runtime_error("no temporary folder for the cluster");
+        }
+        dir_ = temporary_->path();
     }
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
-
-DemoCluster::DemoCluster(const QString& dir, int labels) : dir_(dir), labels_(labels) {
-    const QString server = run(kErpDb, {"start", dir_}).split(QLatin1Char('\n')).last();
+    const QString server = runProgram(kErpDb, {"start", dir_}).split(QLatin1Char('\n')).last();
     base_ = server.left(server.indexOf(QLatin1String(" dbname=")));
     try {
         const QString wanted = fingerprint();
         if (readStamp(dir_) == wanted) {
             return;
         }
-        std::fprintf(stderr, "building the demo database with %d labels in %s\n", labels_, qPrintable(dir_));
+        if (labels_ > 0) {
+            std::fprintf(stderr, "building the demo database with %d labels in %s\n", labels_,
+                         qPrintable(dir_));
+        }
         QFile::remove(stampPath(dir_));
-        run("psql", {"-X", "-q", "-v", "ON_ERROR_STOP=1", "-d", server, "-c", "drop database if exists bench",
-                     "-c", "create database bench"});
-        run(kErpDb, {"create", conninfo()});
-        run(kErpDb, {"demo", conninfo(), "--labels", QString::number(labels_)});
+        runProgram("psql", {"-X", "-q", "-v", "ON_ERROR_STOP=1", "-d", server, "-c",
+                            "drop database if exists bench", "-c", "create database bench"});
+        runProgram(kErpDb, {"create", conninfo()});
+        if (labels_ > 0) {
+            runProgram(kErpDb, {"demo", conninfo(), "--labels", QString::number(labels_)});
+        }
         // Written last: an interrupted build is built again next time.
         QFile stamp(stampPath(dir_));
         if (!stamp.open(QIODevice::WriteOnly | QIODevice::Truncate) || stamp.write(wanted.toUtf8()) < 0) {
@@ -57,20 +60,20 @@ DemoCluster::DemoCluster(const QString& dir, int labels) : dir_(dir), labels_(la
         }
         built_ = true;
     } catch (...) {
-        run(kErpDb, {"stop", dir_});
+        runProgram(kErpDb, {"stop", dir_});
         throw;
     }
 }
 
-DemoCluster::~DemoCluster() {
+Cluster::~Cluster() {
     try {
-        run(kErpDb, {"stop", dir_});
+        runProgram(kErpDb, {"stop", dir_});
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
     }
 }
 
-QString DemoCluster::fingerprint() const {
+QString Cluster::fingerprint() const {
     QCryptographicHash hash(QCryptographicHash::Sha256);
     QStringList files;
     const QDir schema(QStringLiteral(QE_SOURCE_DIR "/erp/db/schema"));
