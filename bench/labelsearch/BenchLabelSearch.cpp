@@ -164,17 +164,19 @@ Timing runScreen(const QString& conninfo, const Case& c, UnattendedMessages& mes
 
 void benchmark(const QString& conninfo, int repeat, bool explain) {
     // Sample values from the big warehouse: an active unlocked box and pallet, the busiest day.
-    const QString activeLabel = QStringLiteral(
-        "FROM quila_pcp.lote_entrada le WHERE le.codigo_almoxarifado = 101 AND le.expedido = 0 "
-        "AND le.cancelado = 0 AND coalesce(le.bloqueado, 0) = 0 ");
-    const QString box = scalar(conninfo, "SELECT le.numero_caixa " + activeLabel +
-                                             "ORDER BY le.id_lote_entrada OFFSET 1000 LIMIT 1");
-    const QString pallet =
-        scalar(conninfo, "SELECT le.id_pallet " + activeLabel +
-                             "AND le.id_pallet IS NOT NULL ORDER BY le.id_lote_entrada OFFSET 1000 LIMIT 1");
+    const QString active(R"(
+        SELECT %1 FROM quila_pcp.lote_entrada le
+         WHERE le.codigo_almoxarifado = 101 AND le.expedido = 0 AND le.cancelado = 0
+           AND coalesce(le.bloqueado, 0) = 0 %2)");
+    const QString box =
+        scalar(conninfo, active.arg("le.numero_caixa", "ORDER BY le.id_lote_entrada OFFSET 1000 LIMIT 1"));
+    const QString pallet = scalar(
+        conninfo, active.arg("le.id_pallet",
+                             "AND le.id_pallet IS NOT NULL ORDER BY le.id_lote_entrada OFFSET 1000 LIMIT 1"));
     const QDate day = QDate::fromString(
-        scalar(conninfo, "SELECT to_char(le.data_producao, 'YYYY-MM-DD') " + activeLabel +
-                             "GROUP BY le.data_producao ORDER BY count(*) DESC, le.data_producao LIMIT 1"),
+        scalar(conninfo,
+               active.arg("to_char(le.data_producao, 'YYYY-MM-DD')",
+                          "GROUP BY le.data_producao ORDER BY count(*) DESC, le.data_producao LIMIT 1")),
         Qt::ISODate);
 
     const auto label = [](const QString& text) {

@@ -15,12 +15,12 @@ using QueryTest = test::ServerTest;
 
 TEST_F(QueryTest, ColumnsReadByKindWithNulls) {
     Query q(db());
-    q.setSqlText(
-        "select CAST(1 AS smallint) a, CAST(2 AS integer) b, CAST(3000000000 AS bigint) c,\n"
-        "       CAST(2.5 AS numeric) d, CAST(1e20 AS float8) e, 'ação' f,\n"
-        "       CAST('2026-12-16 08:30:05' AS timestamp) g, CAST('2026-12-16' AS date) h, true i,\n"
-        "       CAST(NULL AS integer) j, CAST(NULL AS timestamp) k, CAST('2026-01-02 03:04:05+00' AS "
-        "timestamptz) l");
+    q.setSqlText(R"(
+        select CAST(1 AS smallint) a, CAST(2 AS integer) b, CAST(3000000000 AS bigint) c,
+               CAST(2.5 AS numeric) d, CAST(1e20 AS float8) e, 'ação' f,
+               CAST('2026-12-16 08:30:05' AS timestamp) g, CAST('2026-12-16' AS date) h, true i,
+               CAST(NULL AS integer) j, CAST(NULL AS timestamp) k,
+               CAST('2026-01-02 03:04:05+00' AS timestamptz) l)");
     q.open();
     ASSERT_EQ(q.fieldCount(), 12);
     struct Expected {

@@ -22,9 +22,9 @@ protected:
 };
 
 TEST_F(SessionParametersTest, LinesInOrderOfNValueAndRowsConsumed) {
-    writeRows(
-        "('*BDE*LANGUAGE', '2', 2), ('*BDE*SERVER NAME', 'srv', 1), ('*BDE*PASSWORD', 'a=b=c', 3),"
-        " ('*BDE*LANGUAGE', '3', 4), ('*BDE*VAZIO', NULL, 5), ('X*BDE*Y', 'fora', 0), ('OUTRO', 'fica', 6)");
+    writeRows(R"(
+        ('*BDE*LANGUAGE', '2', 2), ('*BDE*SERVER NAME', 'srv', 1), ('*BDE*PASSWORD', 'a=b=c', 3),
+        ('*BDE*LANGUAGE', '3', 4), ('*BDE*VAZIO', NULL, 5), ('X*BDE*Y', 'fora', 0), ('OUTRO', 'fica', 6))");
     const QStringList lines = LerParametrosSessao();
     EXPECT_EQ(lines,
               QStringList({"SERVER NAME=srv", "LANGUAGE=2", "PASSWORD=a=b=c", "LANGUAGE=3", "VAZIO="}));
