@@ -48,7 +48,8 @@ Cluster::Cluster(int labels, const QString& dir) : dir_(dir), labels_(labels) {
         }
         QFile::remove(stampPath(dir_));
         runProgram("psql", {"-X", "-q", "-v", "ON_ERROR_STOP=1", "-d", server, "-c",
-                            "drop database if exists bench", "-c", "create database bench"});
+                            "set client_min_messages = warning", "-c", "drop database if exists bench", "-c",
+                            "create database bench"});
         runProgram(kErpDb, {"create", conninfo()});
         if (labels_ > 0) {
             runProgram(kErpDb, {"demo", conninfo(), "--labels", QString::number(labels_)});
