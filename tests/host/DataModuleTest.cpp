@@ -256,6 +256,7 @@ TEST_F(RoleLoginTest, OnlyTheRightProofEnablesTheRoleAndOnlyOnce) {
     EXPECT_FALSE(member()) << "the membership lasted only for the enabling";
     EXPECT_EQ(failure(user, "insert into quila.clausula_in (chave, numero) values (1, 5)"), "");
     EXPECT_NE(failure(user, "select count(*) from quila.clausula_in_sessao"), "");
+    EXPECT_NE(failure(user, "select count(*) from quila.papel_desafio"), "") << "nonces stay hidden";
 
     // The same proof again, even from the same session, is refused: its nonce is spent.
     EXPECT_EQ(failure(user, "reset role"), "");
