@@ -21,9 +21,29 @@ int fail(const QString& message) {
     return 1;
 }
 
+// The help needs no display: it is printed before the QApplication, which would need one.
+bool asksForHelp(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        if (argument == "-h" || argument == "--help" || argument == "-?") {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (asksForHelp(argc, argv)) {
+        QCoreApplication help(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("erp-host"));
+        HostOptions options;
+        QString error;
+        // Prints the help and exits, or reports the usage error.
+        HostOptions::parse(QCoreApplication::arguments(), options, error);
+        return fail(error);
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("erp-host"));
     HostOptions options;

@@ -66,6 +66,10 @@ QString connectionMessage(PGconn* conn) {
     return text.isEmpty() ? QStringLiteral("Falha na conexão com o banco de dados.") : text;
 }
 
+bool broken(PGconn* conn) {
+    return PQstatus(conn) == CONNECTION_BAD;
+}
+
 }  // namespace
 
 Database::Database(const QString& name) : name_(name) {
@@ -106,6 +110,7 @@ void Database::release() {
     handle_ = nullptr;
     owned_ = false;
     inTransaction_ = false;
+    lost_ = false;
 }
 
 PGconn* Database::handle() const {
@@ -158,6 +163,7 @@ void Database::open() {
     handle_ = conn;
     owned_ = true;
     inTransaction_ = false;
+    lost_ = false;
     if (afterConnect) {
         try {
             afterConnect(*this);
@@ -183,9 +189,15 @@ void Database::commit() {
     }
     // The server ends the transaction whatever the outcome of COMMIT.
     inTransaction_ = false;
-    const PgResult res(PQexec(handle(), "COMMIT"));
+    PGconn* conn = handle();
+    if (lost_ || broken(conn)) {
+        // Lost before the COMMIT went: the server rolled the transaction back.
+        lost_ = true;
+        throw ConnectionLost(ConnectionLost::Outcome::NothingWritten, connectionMessage(conn));
+    }
+    const PgResult res(PQexec(conn, "COMMIT"));
     if (!res || PQresultStatus(res.get()) != PGRES_COMMAND_OK) {
-        throwServerError(handle_, res.get());
+        failed(res.get(), Statement::Commit);
     }
     // After a failed statement the server answers COMMIT with ROLLBACK: nothing was written.
     if (qstrcmp(PQcmdStatus(res.get()), "ROLLBACK") == 0) {
@@ -200,7 +212,60 @@ void Database::rollback() {
         throw Error(QStringLiteral("Não há transação ativa."));
     }
     inTransaction_ = false;
-    execCommand("ROLLBACK");
+    if (lost_ || broken(handle())) {
+        lost_ = true;
+        return;
+    }
+    try {
+        execCommand("ROLLBACK");
+    } catch (const ConnectionLost&) {
+        // The server ends a transaction whose session is gone.
+    }
+}
+
+PGconn* Database::ready() {
+    PGconn* conn = handle();
+    if (!lost_ && !broken(conn)) {
+        return conn;
+    }
+    lost_ = true;
+    if (inTransaction_) {
+        throw ConnectionLost(ConnectionLost::Outcome::NothingWritten, connectionMessage(conn));
+    }
+    reset();
+    return handle_;
+}
+
+void Database::reset() {
+    PQreset(handle_);
+    if (broken(handle_)) {
+        throw ConnectionLost(ConnectionLost::Outcome::Unreachable, connectionMessage(handle_));
+    }
+    lost_ = false;
+    if (afterReset) {
+        try {
+            afterReset(*this);
+        } catch (...) {
+            // A session that missed its set-up must not serve statements: the next one starts over.
+            lost_ = true;
+            throw;
+        }
+    }
+}
+
+void Database::failed(const PGresult* result, Statement statement) {
+    if (!broken(handle_)) {
+        throwServerError(handle_, result);
+    }
+    lost_ = true;
+    using Outcome = ConnectionLost::Outcome;
+    Outcome outcome = Outcome::NothingWritten;
+    if (statement == Statement::Commit || (statement == Statement::Write && !inTransaction_)) {
+        outcome = Outcome::Unknown;
+    } else if (statement == Statement::Read && !inTransaction_) {
+        outcome = Outcome::ReadInterrupted;
+    }
+    throw ConnectionLost(outcome, connectionMessage(handle_));
 }
 
 void Database::closeDataSets() {
@@ -233,9 +298,9 @@ void Database::detach(Query* query) {
 }
 
 void Database::execCommand(const char* sql) {
-    const PgResult res(PQexec(handle(), sql));
+    const PgResult res(PQexec(ready(), sql));
     if (!res || PQresultStatus(res.get()) != PGRES_COMMAND_OK) {
-        throwServerError(handle_, res.get());
+        failed(res.get(), Statement::Control);
     }
 }
 

@@ -8,6 +8,8 @@
 
 struct pg_conn;
 typedef struct pg_conn PGconn;
+struct pg_result;
+typedef struct pg_result PGresult;
 
 namespace qe {
 
@@ -17,6 +19,12 @@ class Query;
 // adopts a connection opened by someone else (the host), which it never closes, or opens its own
 // from its parameter list. It knows its open data sets and runs explicit transactions; outside one,
 // each statement commits at once.
+//
+// A statement that finds the connection broken fails with ConnectionLost. The next statement
+// outside a transaction tries once to mend it (libpq's reset, which for an adopted handle mends the
+// owner's handle too) and runs afterReset before anything else; inside the transaction that lost
+// it, every statement fails until the transaction is ended, so no part of it can run in a new
+// session.
 class Database {
 public:
     explicit Database(const QString& name = QStringLiteral("Data_Base"));
@@ -51,9 +59,16 @@ public:
     // the rest is kept for the library) and then runs afterConnect. Never used with an adopted handle.
     void open();
     std::function<void(Database&)> afterConnect;
+    // Runs on a mended connection: what a new session needs (role, settings). A failure leaves the
+    // connection counted as lost, so the next statement tries again.
+    std::function<void(Database&)> afterReset;
+    // The connection broke and was not mended yet.
+    bool connectionLost() const { return lost_; }
 
     void startTransaction();
+    // A commit whose answer never came throws ConnectionLost with an unknown outcome.
     void commit();
+    // On a lost connection the server has rolled back already: only the state is cleared.
     void rollback();
     bool inTransaction() const { return inTransaction_; }
 
@@ -62,14 +77,22 @@ public:
 
 private:
     friend class Query;
+    // What a statement was, for what a lost connection means to it.
+    enum class Statement { Read, Write, Commit, Control };
     void attach(Query* query);
     void detach(Query* query);
     void execCommand(const char* sql);
+    // The connection for the next statement, mended first when it was lost.
+    PGconn* ready();
+    void reset();
+    // Throws for a failed statement: ConnectionLost when the connection broke, else the server's error.
+    [[noreturn]] void failed(const PGresult* result, Statement statement);
 
     QString name_;
     PGconn* handle_ = nullptr;
     bool owned_ = false;
     bool inTransaction_ = false;
+    bool lost_ = false;
     QStringList params_;
     std::vector<Query*> queries_;
 };

@@ -36,4 +36,30 @@ private:
     QString sqlState_;
 };
 
+// The connection to the server broke (the server stopped or restarted, the session was ended, the
+// network cut). message() tells the user, in Portuguese, what became of the operation and what
+// happens next; technical() keeps libpq's own text.
+class ConnectionLost : public DatabaseError {
+public:
+    enum class Outcome {
+        NothingWritten,   // lost inside a transaction before its commit, or before the statement went
+        Unknown,          // lost while a commit (or a write outside a transaction) awaited its answer
+        ReadInterrupted,  // lost during a query outside a transaction
+        Unreachable,      // the attempt to reconnect failed; nothing was sent
+    };
+    ConnectionLost(Outcome outcome, const QString& technical);
+    Outcome outcome() const { return outcome_; }
+    const QString& technical() const { return technical_; }
+
+private:
+    Outcome outcome_;
+    QString technical_;
+};
+
+// A query returned another number of rows than its caller requires.
+class RowCountError : public Error {
+public:
+    using Error::Error;
+};
+
 }  // namespace qe

@@ -401,7 +401,6 @@ Param& Query::paramByName(const QString& name) {
 
 // Sends the statement with its parameters; the result is checked by the caller.
 PGresult* Query::execute() {
-    PGconn* conn = db_->handle();
     const int count = int(params_.size());
     std::vector<QByteArray> texts(count);
     std::vector<const char*> values(count, nullptr);
@@ -447,24 +446,31 @@ PGresult* Query::execute() {
         values[i] = texts[i].constData();
     }
     const QByteArray sql = serverText_.toUtf8();
-    return PQexecParams(conn, sql.constData(), count, types.data(), values.data(), nullptr, nullptr, 0);
+    return PQexecParams(db_->ready(), sql.constData(), count, types.data(), values.data(), nullptr, nullptr,
+                        0);
 }
 
-void Query::open() {
+void Query::open(Rows rows) {
     if (active_) {
         return;
     }
     if (beforeOpen) {
         beforeOpen(*this);
     }
-    PGconn* conn = db_->handle();
     PgResult pg(execute());
     if (!pg || PQresultStatus(pg.get()) != PGRES_TUPLES_OK) {
         if (pg && PQresultStatus(pg.get()) == PGRES_COMMAND_OK) {
             throw Error(
                 QStringLiteral("A instrução não retorna registros: use a execução em vez da abertura."));
         }
-        throwServerError(conn, pg.get());
+        db_->failed(pg.get(), Database::Statement::Read);
+    }
+    const int count = PQntuples(pg.get());
+    if ((rows == Rows::ExactlyOne && count != 1) || (rows == Rows::AtMostOne && count > 1)) {
+        throw RowCountError(QStringLiteral("A consulta deveria retornar %1 registro, mas retornou %2.")
+                                .arg(rows == Rows::ExactlyOne ? QStringLiteral("exatamente um")
+                                                              : QStringLiteral("no máximo um"))
+                                .arg(count));
     }
     auto result = std::make_unique<Result>();
     result->rows = PQntuples(pg.get());
@@ -495,11 +501,10 @@ void Query::open() {
 }
 
 qint64 Query::execSql() {
-    PGconn* conn = db_->handle();
     const PgResult pg(execute());
     const ExecStatusType status = pg ? PQresultStatus(pg.get()) : PGRES_FATAL_ERROR;
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-        throwServerError(conn, pg.get());
+        db_->failed(pg.get(), Database::Statement::Write);
     }
     qint64 affected = 0;
     readInt(PQcmdTuples(pg.get()), affected);

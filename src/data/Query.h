@@ -20,6 +20,9 @@ namespace qe {
 class Database;
 class Query;
 
+// How many rows a caller requires of a query.
+enum class Rows { Any, AtMostOne, ExactlyOne };
+
 // How a parameter travels to the server.
 enum class ParamType { Unknown, Integer, Float, Date, DateTime, Text };
 
@@ -118,8 +121,9 @@ public:
     Param* findParam(const QString& name);
 
     // Does nothing when already open. Every parameter must have been given a value (even a null
-    // one); otherwise qe::Error.
-    void open();
+    // one); otherwise qe::Error. A result with another number of rows than `rows` requires leaves
+    // the query closed and throws RowCountError.
+    void open(Rows rows = Rows::Any);
     // Runs a statement that returns no rows; returns the number of rows it affected.
     qint64 execSql();
     void close();

@@ -14,7 +14,7 @@ QString NomeEmpresa(double codigoEmpresa) {
     q.setSqlText(
         QStringLiteral("select RAZAO_SOCIAL NOME from QUILA_FIS.EMPRESA WHERE Codigo_Empresa=:empresa"));
     q.paramByName(QStringLiteral("empresa")).setAsFloat(codigoEmpresa);
-    q.open();
+    q.open(Rows::AtMostOne);
     if (q.isEmpty()) {
         return {};
     }
@@ -49,7 +49,7 @@ Variant BuscaValor(const QString& tabela, const QString& coluna, const QString& 
 Variant EmpresaAtual() {
     Query q(dataBase());
     q.setSqlText(QStringLiteral("select quila.pkg_quila_get_empresa() EMPRESA from dual"));
-    q.open();
+    q.open(Rows::ExactlyOne);
     const Variant v = q.fieldByName(QStringLiteral("EMPRESA")).value();
     return Variant::int32(v.isEmptyOrNull() ? 0 : v.toInt());
 }
@@ -57,7 +57,7 @@ Variant EmpresaAtual() {
 QDateTime DataHoraServidor() {
     Query q(dataBase());
     q.setSqlText(QStringLiteral("select quila.sysdate() \"Data\" from dual"));
-    q.open();
+    q.open(Rows::ExactlyOne);
     return q.fieldByName(QStringLiteral("Data")).asDateTime();
 }
 

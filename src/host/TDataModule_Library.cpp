@@ -3,6 +3,7 @@
 #include "data/Query.h"
 #include "data/SessionParameters.h"
 #include "host/InstallationSettings.h"
+#include "host/RoleProof.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -39,11 +40,41 @@ double defaultCompanyOf(const qe::Database& database) {
     return ok ? company : 1;
 }
 
+void run(qe::Database& database, const char* resource) {
+    qe::Query query(database);
+    query.setSqlText(statement(resource));
+    query.open(qe::Rows::ExactlyOne);
+}
+
+// The password never travels: the server's challenge is answered with a proof of it.
+void enableRole(qe::Database& database) {
+    qe::Query challenge(database);
+    challenge.setSqlText(statement("PapelDesafio.sql"));
+    challenge.open(qe::Rows::ExactlyOne);
+    const QByteArray proof =
+        roleProof(InstallationSettings::rolePassword(),
+                  QByteArray::fromHex(challenge.fieldByName(QStringLiteral("sal")).asString().toLatin1()),
+                  int(challenge.fieldByName(QStringLiteral("iteracoes")).asInteger()),
+                  QByteArray::fromHex(challenge.fieldByName(QStringLiteral("nonce")).asString().toLatin1()));
+    qe::Query role(database);
+    role.setSqlText(statement("HabilitarPapel.sql"));
+    role.paramByName(QStringLiteral("prova")).setAsString(QString::fromLatin1(proof.toHex()));
+    role.open(qe::Rows::ExactlyOne);
+}
+
+void setCompany(qe::Database& database, double company) {
+    qe::Query query(database);
+    query.setSqlText(statement("SetEmpresa.sql"));
+    query.paramByName(QStringLiteral("empresa")).setAsFloat(company);
+    query.open(qe::Rows::ExactlyOne);
+}
+
 }  // namespace
 
 TDataModule_Library::TDataModule_Library(const QString& translationFolder) {
     initDataModuleResources();
     Database1.afterConnect = [this](qe::Database& database) { Database1AfterConnect(database); };
+    Database1.afterReset = [this](qe::Database& database) { Database1AfterReset(database); };
     DataModuleCreate(translationFolder.isEmpty() ? QCoreApplication::applicationDirPath()
                                                  : translationFolder);
 }
@@ -70,23 +101,34 @@ void TDataModule_Library::adoptHostSession(PGconn* handle) {
     Database1.setParams(lines);
     Database1.adopt(handle);
     siLangDispatcher_Main.setActiveLanguage(languageOf(Database1));
+
+    qe::Query session(Database1);
+    session.setSqlText(statement("SessaoAtual.sql"));
+    session.open(qe::Rows::ExactlyOne);
+    hostRole_ = session.fieldByName(QStringLiteral("PAPEL")).asInteger() == 1;
+    hostCompany_ = session.fieldByName(QStringLiteral("EMPRESA")).asString().trimmed();
 }
 
 void TDataModule_Library::Database1AfterConnect(qe::Database& database) {
-    // The password travels only as a bound parameter: it never appears in a statement's text.
-    qe::Query role(database);
-    role.setSqlText(statement("HabilitarPapel.sql"));
-    role.paramByName(QStringLiteral("senha")).setAsString(InstallationSettings::rolePassword());
-    role.open();
+    enableRole(database);
+    run(database, "SetNlsParameters.sql");
+    setCompany(database, defaultCompanyOf(database));
+}
 
-    qe::Query nls(database);
-    nls.setSqlText(statement("SetNlsParameters.sql"));
-    nls.open();
-
-    qe::Query company(database);
-    company.setSqlText(statement("SetEmpresa.sql"));
-    company.paramByName(QStringLiteral("empresa")).setAsFloat(defaultCompanyOf(database));
-    company.open();
+void TDataModule_Library::Database1AfterReset(qe::Database& database) {
+    if (database.ownsConnection()) {
+        Database1AfterConnect(database);
+        return;
+    }
+    if (hostRole_) {
+        enableRole(database);
+    }
+    run(database, "SetNlsParameters.sql");
+    bool ok = false;
+    const double company = hostCompany_.toDouble(&ok);
+    if (ok) {
+        setCompany(database, company);
+    }
 }
 
 }  // namespace qe::host

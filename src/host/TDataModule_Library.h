@@ -24,7 +24,8 @@ public:
     // Hands the component the host's open connection and takes over the session rows the host
     // wrote: the parameter list is replaced by them (they are consumed) and the language set.
     // A failure reading or deleting the rows propagates with the handle already adopted and the
-    // list and language unchanged.
+    // list and language unchanged. Whether the host's session holds the role and which company it
+    // set are noted, so that a session mended after a lost connection gets them again.
     void adoptHostSession(PGconn* handle);
 
     qe::Database Database1{QStringLiteral("Data_Base")};
@@ -35,6 +36,15 @@ public:
     void DataModuleCreate(const QString& translationFolder);
     // Runs when Database1 opens a connection of its own, never when it adopts the host's.
     void Database1AfterConnect(qe::Database& database);
+    // Runs when Database1 mended its lost connection: a connection of its own is set up as when it
+    // was opened; the host's session gets back the role, the session formats and the company it
+    // had when it was adopted.
+    void Database1AfterReset(qe::Database& database);
+
+private:
+    // The host's session as adopted: role enabled, company set ("" none).
+    bool hostRole_ = false;
+    QString hostCompany_;
 };
 
 }  // namespace qe::host

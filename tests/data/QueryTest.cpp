@@ -322,7 +322,7 @@ TEST_F(QueryTest, LostConnectionIsADatabaseError) {
     q.setSqlText("select 1");
     EXPECT_THROW(q.open(), DatabaseError);
     EXPECT_FALSE(q.active());
-    EXPECT_THROW(q.execSql(), DatabaseError);
+    EXPECT_NO_THROW(q.execSql()) << "the next statement reconnects";
 }
 
 TEST_F(QueryTest, NoConnectionIsADatabaseError) {

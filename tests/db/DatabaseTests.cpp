@@ -1,12 +1,11 @@
 // The ERP database's server contract: session-private scratch tables, the current-lock view, the
-// server routines, the role password and the coverage of the demo data.
+// server routines and the coverage of the demo data.
 
 #include "support/PgConnection.h"
 #include "support/ScratchDatabase.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <memory>
 #include <set>
 
@@ -276,34 +275,6 @@ TEST_F(DatabaseTest, SlaughterLotOriginIsFarmAndCity) {
     EXPECT_EQ(s->value(sql, {"900"}), "Fazenda Teste - Jataí/GO");
     EXPECT_EQ(s->value(sql, {"901"}), std::nullopt);
     EXPECT_EQ(s->value(sql, {"123456789"}), std::nullopt);
-}
-
-TEST_F(DatabaseTest, RolePasswordEnablesQuilaUserOnlyWhenRight) {
-    auto admin = connect();
-    const std::string login = "qe_login_" + std::to_string(getpid());
-    admin->exec("DROP ROLE IF EXISTS " + login);
-    admin->exec("CREATE ROLE " + login + " LOGIN");
-    admin->exec("SELECT quila.definir_senha_papel($1)", {"SENHA-DE-TESTE-29"});
-    EXPECT_EQ(admin->text("SELECT count(*) FROM quila.senha_papel WHERE hash LIKE '%SENHA-DE-TESTE-29%'"),
-              "0");
-    {
-        PgConnection user(db_->conninfo() + " user=" + login);
-        EXPECT_THROW(user.exec("SELECT quila.habilitar_papel($1)", {"senha-errada"}), PgError);
-        EXPECT_THROW(user.exec("SELECT count(*) FROM quila_pcp.lote_entrada"), PgError);
-        EXPECT_THROW(user.exec("SET ROLE quila_user"), PgError);
-
-        user.exec("SELECT quila.habilitar_papel($1)", {"SENHA-DE-TESTE-29"});
-        EXPECT_EQ(user.text("SELECT current_user"), "quila_user");
-        EXPECT_EQ(user.text("SELECT quila.usuario()"), "QE_LOGIN_" + std::to_string(getpid()));
-        EXPECT_NE(user.text("SELECT count(*) FROM quila_pcp.lote_entrada"), "0");
-        // The membership lasted only for the enabling transaction.
-        EXPECT_EQ(user.text("SELECT pg_has_role(session_user, 'quila_user', 'MEMBER')"), "f");
-        user.exec(kInsertNumero, {"1", "5"});
-        EXPECT_EQ(user.text("SELECT count(*) FROM quila.clausula_in"), "1");
-        EXPECT_THROW(user.exec("SELECT count(*) FROM quila.clausula_in_sessao"), PgError);
-    }
-    admin->exec("DELETE FROM quila.clausula_in_sessao WHERE pid NOT IN (SELECT pid FROM pg_stat_activity)");
-    admin->exec("DROP ROLE " + login);
 }
 
 TEST_F(DatabaseTest, InconsistencyPackageFillsAndClearsTheSessionsCopy) {

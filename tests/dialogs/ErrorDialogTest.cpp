@@ -233,6 +233,35 @@ TEST_F(ErrorDialogTest, FailureArrivingWhileTheDialogShowsWaitsForItToClose) {
     EXPECT_EQ(dialog.pendingCount(), 0);
 }
 
+TEST_F(ErrorDialogTest, ALostConnectionShowsItsOwnTextOnceWithLibpqsTextKept) {
+    // Given the dialog showing a lost connection, the same loss met again by a slot run meanwhile is
+    // not shown a second time; another failure still waits its turn.
+    const qe::ConnectionLost lost(qe::ConnectionLost::Outcome::ReadInterrupted,
+                                  "server closed the connection unexpectedly");
+    ModalDriver first, second;
+    Shown firstShown, secondShown;
+    int waiting = -1;
+    first.queue(
+        [&](QWidget* window) {
+            auto* error = static_cast<TF_Erro*>(window);
+            firstShown = {error->Memo1->toPlainText(), error->sMensagemTecnica};
+            qe::ui::guard([&] { throw lost; });
+            qe::ui::guard([] { throw qe::Error("division by zero"); });
+            waiting = error->pendingCount();
+            expectErrorDialog(second, secondShown);
+            error->SpeedButton1->click();
+        },
+        "TF_Erro");
+    qe::ui::guard([&] { throw lost; });
+
+    ASSERT_TRUE(first.ran());
+    ASSERT_TRUE(second.ran());
+    EXPECT_EQ(firstShown.memo, lost.message());
+    EXPECT_EQ(firstShown.technical, "server closed the connection unexpectedly");
+    EXPECT_EQ(waiting, 1);
+    EXPECT_EQ(secondShown.memo, "Divisão por zero.");
+}
+
 // The accounting inconsistency flow, run for a message marked "CTB_ONLINE".
 class AccountingFlowTest : public ErrorDialogTest {
 protected:

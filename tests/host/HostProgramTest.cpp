@@ -64,6 +64,24 @@ TEST(HostProgramTest, UsageAndConnectionErrorsEndWithAMessage) {
     }
 }
 
+TEST(HostProgramTest, HelpIsPrintedWithoutADisplay) {
+    QProcess host;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // A desktop platform and no display to reach: creating the application would abort.
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    host.setProcessEnvironment(environment);
+    host.start(QStringLiteral(QE_HOST_PATH), {QStringLiteral("--help")});
+    ASSERT_TRUE(host.waitForFinished(60000));
+    EXPECT_EQ(host.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(host.exitCode(), 0) << host.readAllStandardError().toStdString();
+    const QString help = QString::fromLocal8Bit(host.readAllStandardOutput());
+    for (const char* option : {"--conninfo", "--language", "--company", "--modeless", "--screenshot"}) {
+        EXPECT_TRUE(help.contains(QLatin1String(option))) << option;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {

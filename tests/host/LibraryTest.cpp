@@ -1,5 +1,6 @@
 // The module as the ERP loads it: the real libcontrolequalidade.so through dlopen and its three
 // exports, against a scratch copy of the ERP database.
+#include "LoadedModule.h"
 #include "support/PgConnection.h"
 #include "support/ScratchDatabase.h"
 #include "support/ui/ModalDriver.h"
@@ -37,30 +38,6 @@ bool moduleInMemory() {
     }
     return handle != nullptr;
 }
-
-// One load of the module, resolved by name as the host does.
-struct Module {
-    Module() {
-        handle = dlopen(QE_MODULE_PATH, RTLD_NOW | RTLD_LOCAL);
-        if (!handle) {
-            ADD_FAILURE() << dlerror();
-            return;
-        }
-        DBSync = reinterpret_cast<void (*)(void*, void*, void*)>(dlsym(handle, "DBSync"));
-        Ex_F_BloqueioProducao =
-            reinterpret_cast<void (*)(void*, bool)>(dlsym(handle, "Ex_F_BloqueioProducao"));
-        LibExit = reinterpret_cast<void (*)()>(dlsym(handle, "LibExit"));
-    }
-    ~Module() {
-        if (handle) {
-            dlclose(handle);
-        }
-    }
-    void* handle = nullptr;
-    void (*DBSync)(void*, void*, void*) = nullptr;
-    void (*Ex_F_BloqueioProducao)(void*, bool) = nullptr;
-    void (*LibExit)() = nullptr;
-};
 
 QList<QWidget*> screens() {
     QList<QWidget*> found;
@@ -112,7 +89,7 @@ class LibraryTest : public ::testing::Test {
 protected:
     void SetUp() override {
         conn = std::make_unique<qe::test::PgConnection>(db.conninfo());
-        module = std::make_unique<Module>();
+        module = std::make_unique<qe::test::LoadedModule>();
         ASSERT_NE(module->handle, nullptr);
     }
     void TearDown() override {
@@ -151,7 +128,7 @@ protected:
 
     qe::test::ScratchDatabase db;
     std::unique_ptr<qe::test::PgConnection> conn;
-    std::unique_ptr<Module> module;
+    std::unique_ptr<qe::test::LoadedModule> module;
     bool exited = false;
 };
 

@@ -18,6 +18,8 @@
 #include <QScreen>
 #include <QStyle>
 
+#include <algorithm>
+
 namespace qe::dialogs {
 
 namespace {
@@ -110,8 +112,17 @@ void TF_Erro::Translate(const std::exception& failure) noexcept {
         return;
     }
     try {
-        const QString message = messageOf(failure);
-        pending_.push_back({message, message, message.contains(accountingMarker)});
+        if (const auto* lost = dynamic_cast<const qe::ConnectionLost*>(&failure)) {
+            const bool reported =
+                showingConnectionLost_ || std::any_of(pending_.begin(), pending_.end(),
+                                                      [](const Failure& f) { return f.connectionLost; });
+            if (!reported) {
+                pending_.push_back({lost->message(), lost->technical(), false, true});
+            }
+        } else {
+            const QString message = messageOf(failure);
+            pending_.push_back({message, message, message.contains(accountingMarker), false});
+        }
         handlePending();
     } catch (...) {
         // Out of memory or a toolkit failure: nothing sensible is left to show it with.
@@ -130,6 +141,15 @@ void TF_Erro::handlePending() {
         pending_.pop_front();
         if (accounting) {
             runAccountingFlow(next);
+        } else if (next.connectionLost) {
+            showingConnectionLost_ = true;
+            try {
+                showError(next.message, next.technical, false);
+            } catch (...) {
+                showingConnectionLost_ = false;
+                throw;
+            }
+            showingConnectionLost_ = false;
         } else {
             showError(next.message, next.technical);
         }
@@ -162,15 +182,17 @@ QString TF_Erro::translation(const QString& message) {
     Query query(dataBase());
     query.setSqlText(ErrorSql::text(QStringLiteral("traducao_mensagem")));
     query.paramByName(QStringLiteral("1")).setAsString(message);
-    query.open();
-    return query.isEmpty() ? QString() : query.fieldByName(QStringLiteral("mensagem")).asString();
+    query.open(Rows::ExactlyOne);
+    return query.fieldByName(QStringLiteral("mensagem")).asString();
 }
 
-void TF_Erro::showError(const QString& message, const QString& technical) {
+void TF_Erro::showError(const QString& message, const QString& technical, bool translate) {
     sMensagemTecnica = technical;
-    QString shown;
+    QString shown = message;
     try {
-        shown = translation(message);
+        if (translate) {
+            shown = translation(message);
+        }
     } catch (...) {
         // No translation to be had (the connection lost, the session in a failed transaction...):
         // the raw message is the best text left.

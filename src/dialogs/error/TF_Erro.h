@@ -18,6 +18,10 @@ namespace qe::dialogs {
 // marked "CTB_ONLINE" is no error but the server's signal of accounting inconsistencies: they are
 // listed on a screen of their own instead.
 //
+// A lost connection is no message for the server to translate (there is no server to ask): its own
+// Portuguese text shows, with libpq's text as the technical information, and while one such message
+// shows or waits, further ones are dropped, so one broken connection is reported once.
+//
 // One instance serves the library from load to unload. Failures that arrive while it is busy (its
 // dialog showing, or the inconsistency screen open for a marked message) are not handled
 // recursively: they wait in arrival order and are shown, one dialog at a time, as soon as the one
@@ -61,18 +65,20 @@ private:
     struct Failure {
         QString message;  // handed to the server's translation
         QString technical;
-        bool accounting;  // marked "CTB_ONLINE": run the inconsistency flow
+        bool accounting;      // marked "CTB_ONLINE": run the inconsistency flow
+        bool connectionLost;  // shown as it is, never translated
     };
 
     void handlePending();
     void runAccountingFlow(const Failure& failure);
     // Shows one error: the server's translation of message, or message itself when the translation
     // cannot be had; technical is what the copy item gives as the technical information.
-    void showError(const QString& message, const QString& technical);
+    void showError(const QString& message, const QString& technical, bool translate = true);
     static QString translation(const QString& message);
 
     std::deque<Failure> pending_;
     bool showing_ = false;
+    bool showingConnectionLost_ = false;
     bool inAccountingFlow_ = false;
 };
 

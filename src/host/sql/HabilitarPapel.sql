@@ -1,1 +1,1 @@
-SELECT quila.habilitar_papel(:senha)
+SELECT quila.habilitar_papel(:prova)

@@ -1,0 +1,1 @@
+SELECT sal, iteracoes, nonce FROM quila.papel_desafio()
