@@ -187,7 +187,7 @@ TEST_F(OwnConnectionTest, TheRolePasswordReachesNoServerLogRightOrWrong) {
     EXPECT_THROW(module.Database1.open(), qe::DatabaseError);
     setenv(qe::host::InstallationSettings::rolePasswordVariable, right.c_str(), 1);
     module.Database1.open();
-    EXPECT_EQ(scalar(module.Database1.handle(), "select current_user"), "quila_user");
+    EXPECT_EQ(text(module.Database1.handle(), "select current_user"), "quila_user");
     module.Database1.release();
 
     std::ifstream in(std::string(std::getenv("QE_TEST_CLUSTER")) + "/server.log");
@@ -242,9 +242,9 @@ TEST_F(RoleLoginTest, OnlyTheRightProofEnablesTheRoleAndOnlyOnce) {
 
     const std::string right = proof(password);
     EXPECT_EQ(failure(user, "select quila.habilitar_papel($1)", {right}), "");
-    EXPECT_EQ(scalar(user, "select current_user"), "quila_user");
-    EXPECT_EQ(scalar(user, "select quila.usuario()"), QString::fromStdString(login).toUpper().toStdString());
-    EXPECT_NE(scalar(user, "select count(*) from quila_pcp.lote_entrada"), "0");
+    EXPECT_EQ(text(user, "select current_user"), "quila_user");
+    EXPECT_EQ(text(user, "select quila.usuario()"), QString::fromStdString(login).toUpper().toStdString());
+    EXPECT_NE(text(user, "select count(*) from quila_pcp.lote_entrada"), "0");
     EXPECT_FALSE(member()) << "the membership lasted only for the enabling";
     EXPECT_EQ(failure(user, "insert into quila.clausula_in (chave, numero) values (1, 5)"), "");
     EXPECT_NE(failure(user, "select count(*) from quila.clausula_in_sessao"), "");
@@ -274,7 +274,7 @@ TEST_F(RoleLoginTest, NoClientCanMakeTheGrantOutliveItsTransaction) {
             EXPECT_EQ(failure(user, statement), "");
         }
         EXPECT_EQ(failure(user, "select quila.papel_conceder($1)", {answer}), "");
-        EXPECT_EQ(scalar(user, "select pg_has_role(session_user, 'quila_user', 'MEMBER')"),
+        EXPECT_EQ(text(user, "select pg_has_role(session_user, 'quila_user', 'MEMBER')"),
                   c.memberInside ? "t" : "f");
         EXPECT_EQ(failure(user, "commit"), "");
         EXPECT_FALSE(member());
