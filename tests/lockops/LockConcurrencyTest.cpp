@@ -5,6 +5,12 @@
 #include "LockSession.h"
 #include "support/ScratchDatabase.h"
 
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -285,6 +291,96 @@ TEST(LockConcurrencyTest, WorkstationsOnTheSameLabelsKeepTheLockRules) {
     for (const char* operation : {"lock", "label unlock", "document unlock"}) {
         EXPECT_GT(refusals[operation], 0) << operation;
     }
+}
+
+// The same through the screens themselves: six workstation processes, each the real screen
+// headless (lockops_workstation), lock labels of one pallet and unlock the run's lock documents from
+// the documents tab for a minute. Every box a workstation showed is one the user expects: the
+// dialogs' refusal of labels changed meanwhile, with the count and the advice, and nothing else.
+TEST(LockConcurrencyTest, ScreensOnTheSameLabelsKeepTheLockRules) {
+    constexpr long long kPallet = 7400000;
+    constexpr long long kFirst = 7400001;
+    constexpr int kCount = 30;
+    ScratchDatabase db;
+    std::string firstDocument;
+    {
+        PgConnection setup(db.connect());
+        setup.exec(
+            "INSERT INTO quila_pcp.pallet (id_pallet, codigo_almoxarifado, data_abertura) "
+            "VALUES ($1, 101, quila.sysdate())",
+            {std::to_string(kPallet)});
+        createLabels(setup, kFirst, kCount);
+        setup.exec(
+            "UPDATE quila_pcp.lote_entrada SET id_pallet = $1, codigo_almoxarifado = 101 "
+            "WHERE id_lote_entrada BETWEEN $2 AND $3",
+            {std::to_string(kPallet), std::to_string(kFirst), std::to_string(kFirst + kCount - 1)});
+        firstDocument =
+            setup.text("SELECT max(id_bloqueio_lote_entrada) FROM quila_pcp.bloqueio_lote_entrada");
+    }
+
+    int argc = 1;
+    char name[] = "test_lockops";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    QTemporaryDir outputs;
+    std::vector<std::unique_ptr<QProcess>> stations;
+    for (int s = 1; s <= kWorkstations; ++s) {
+        auto station = std::make_unique<QProcess>();
+        station->setStandardOutputFile(outputs.filePath(QString::number(s)));
+        station->setStandardErrorFile(QProcess::nullDevice());
+        station->start(QStringLiteral(QE_WORKSTATION),
+                       {QString::fromStdString(db.conninfo()), QString::number(s),
+                        QString::number(kRunTime.count()), QString::number(kPallet)});
+        stations.push_back(std::move(station));
+    }
+    const QRegularExpression refusal(
+        QStringLiteral("^Falha ao (Bloquear|Desbloquear) os Produtos da Produção!\\\\n(.*)$"));
+    std::map<QString, int> tried;
+    std::map<QString, int> refused;
+    QStringList unexpected;
+    for (int s = 1; s <= kWorkstations; ++s) {
+        QProcess& station = *stations[s - 1];
+        ASSERT_TRUE(station.waitForFinished(int(kRunTime.count() + 180) * 1000)) << "workstation " << s;
+        EXPECT_EQ(station.exitCode(), 0) << "workstation " << s;
+        QFile output(outputs.filePath(QString::number(s)));
+        ASSERT_TRUE(output.open(QIODevice::ReadOnly));
+        QString operation;
+        for (const QString& line : QString::fromUtf8(output.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
+            const QString kind = line.section(u'\t', 0, 0);
+            const QString text = line.section(u'\t', 1);
+            if (kind == QLatin1String("lock") || kind == QLatin1String("document unlock")) {
+                operation = kind;
+                ++tried[operation];
+            } else if (kind == QLatin1String("error")) {
+                const auto match = refusal.match(text);
+                if (match.hasMatch() && changedLabels(match.captured(2).toStdString()).value_or(0) > 0) {
+                    ++refused[operation];
+                } else {
+                    unexpected << QString::number(s) + QLatin1String(": ") + line;
+                }
+            } else if (kind != QLatin1String("confirm") && kind != QLatin1String("dialog")) {
+                unexpected << QString::number(s) + QLatin1String(": ") + line;
+            }
+        }
+    }
+    for (const auto& [operation, count] : tried) {
+        std::printf("screens, %s: %d tried, %d refused\n", qPrintable(operation), count, refused[operation]);
+    }
+    EXPECT_TRUE(unexpected.isEmpty()) << unexpected.size() << " unexpected, the first:\n"
+                                      << unexpected.mid(0, 5).join(QLatin1Char('\n')).toStdString();
+
+    PgConnection check(db.connect());
+    const Row counts =
+        check.query(kInvariants, {std::to_string(kFirst), std::to_string(kFirst + kCount - 1), firstDocument})
+            .front();
+    EXPECT_EQ(counts, Row(counts.size(), "0"))
+        << "flag/latest, flag/view, time against key, label counted by an earlier open document, "
+           "open document holding nothing, two unlocks or two locks in a row, label held by an unlocked "
+           "document, unlock data";
+    for (const char* operation : {"lock", "document unlock"}) {
+        EXPECT_GT(tried[QString::fromLatin1(operation)], 10) << operation;
+    }
+    EXPECT_GT(refused[QStringLiteral("lock")], 0);
 }
 
 }  // namespace
