@@ -63,6 +63,21 @@ Variant chave(const Query& q, int row, int column) {
     return Variant::real(q.value(row, column).toDouble());
 }
 
+// Key list 11: the current history entry that each marked label showed; the server's label unlock
+// refuses when a label's entry is no longer that one.
+void GravarHistoricosMarcados(const Query& q, int check) {
+    constexpr int kChaveHistoricos = 11;
+    LimparClausulaIn(kChaveHistoricos);
+    const int historico = colunaObrigatoria(q, QStringLiteral("ID_HIST_BLOQUEIO_LOTE_ENTRADA"));
+    QList<Variant> chaves;
+    for (int row = 0; row < q.recordCount(); ++row) {
+        if (marcado(q, row, check) && !q.isNull(row, historico)) {
+            chaves.append(chave(q, row, historico));
+        }
+    }
+    GravarClausulaInLista(kChaveHistoricos, chaves);
+}
+
 GradeAba gradeAtiva(const TF_BloqueioProducao& tela) {
     QWidget* aba = tela.PgC_ControleQualidade->currentWidget();
     if (aba == tela.TbS_DocumentosBloqueados) {
@@ -188,6 +203,7 @@ bool TF_BloqueioProducao::GravarSelecaoClausulaIn(QChar operacao) {
     }
     // One statement: the keys of the rows before a refused one are written, as one call per row left them.
     GravarClausulaInLista(kChaveEtiquetas, chaves);
+    GravarHistoricosMarcados(q, check);
     if (!statusValido) {
         return false;
     }

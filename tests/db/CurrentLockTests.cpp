@@ -66,14 +66,16 @@ protected:
         return rows.empty() ? kNone : rows[0][0].value_or("<null>");
     }
 
-    // A history row of the label: key, time and lock flag.
+    // A lock row of the label, under the demo's first lock document: key and time.
     static std::string row(const std::string& id, const std::string& label, const std::string& when) {
-        return "(" + id + ", " + label + ", 1, 1, 1, timestamp '" + when + "', 'TESTE')";
+        return "(" + id + ", " + label + ", 1, 1, 1, timestamp '" + when +
+               "', 'TESTE', (SELECT min(id_bloqueio_lote_entrada) FROM quila_pcp.bloqueio_lote_entrada))";
     }
     static std::string insert(const std::string& rows) {
         return R"(
             INSERT INTO quila_pcp.hist_bloqueio_lote_entrada (id_hist_bloqueio_lote_entrada, id_lote_entrada,
-                   id_setor_industria, id_motivo_bloqueio, bloqueado, data_operacao, usuario) VALUES )" +
+                   id_setor_industria, id_motivo_bloqueio, bloqueado, data_operacao, usuario,
+                   id_bloqueio_lote_entrada) VALUES )" +
                rows;
     }
 

@@ -120,8 +120,9 @@ TEST_F(DatabaseTest, HistoryViewGivesEachLabelsLatestRowWithTiesToTheGreaterKey)
     const std::string insert =
         R"(
             INSERT INTO quila_pcp.hist_bloqueio_lote_entrada (id_hist_bloqueio_lote_entrada, id_lote_entrada,
-            id_setor_industria, id_motivo_bloqueio, bloqueado, data_operacao, usuario)
-            VALUES ($1, $2, $3, $4, $5, $6, 'TESTE'))";
+            id_setor_industria, id_motivo_bloqueio, bloqueado, data_operacao, usuario, id_bloqueio_lote_entrada)
+            VALUES ($1, $2, $3, $4, $5, $6, 'TESTE',
+                    (SELECT min(id_bloqueio_lote_entrada) FROM quila_pcp.bloqueio_lote_entrada)))";
     // Key order differs from time order; the two latest rows share their second.
     s->exec(insert, {"990000003", label, "2", "1", "1", "10/12/2026 08:00:00"});
     s->exec(insert, {"990000002", label, "1", "6", "0", "11/12/2026 09:30:00"});

@@ -130,7 +130,16 @@ TEST_F(LockDialogTest, LabelUnlockWithATenCharacterReportClearsTheFlagWithoutTou
     const auto labels =
         ids("SELECT id_lote_entrada FROM quila_pcp.lote_entrada WHERE bloqueado = 1 ORDER BY 1 LIMIT 1");
     ASSERT_EQ(labels.size(), 1u);
+    // As the label tab offers it: its current lock without a document number, that entry as key 11.
+    const std::string current =
+        "(SELECT id_hist_bloqueio_atual FROM quila_pcp.lote_entrada WHERE id_lote_entrada = " +
+        std::to_string(labels[0]) + ")";
+    scratch_->exec(
+        "UPDATE quila_pcp.hist_bloqueio_lote_entrada SET numero_documento = NULL "
+        "WHERE id_hist_bloqueio_lote_entrada = " +
+        current);
     keys(1, labels);
+    keys(11, ids("SELECT " + current));
     const std::string documents =
         scalar("SELECT count(*) FROM quila_pcp.bloqueio_lote_entrada WHERE data_desbloqueio IS NULL");
 
@@ -149,6 +158,21 @@ TEST_F(LockDialogTest, LabelUnlockWithATenCharacterReportClearsTheFlagWithoutTou
         "0|2|6|0|-|  Liberado 1 \n");
     EXPECT_EQ(scalar("SELECT count(*) FROM quila_pcp.bloqueio_lote_entrada WHERE data_desbloqueio IS NULL"),
               documents);
+}
+
+TEST_F(LockDialogTest, LabelsChangedSinceTheSearchAreRefusedWithTheirCountAndTheAdvice) {
+    // Two labels the screen showed free, locked meanwhile by another user
+    keys(1, ids("SELECT id_lote_entrada FROM quila_pcp.lote_entrada WHERE bloqueado = 1 ORDER BY 1 LIMIT 2"));
+    const std::string before = footprint();
+
+    messages_.expectError(QStringLiteral(
+        "Falha ao Bloquear os Produtos da Produção!\r\n2 etiquetas foram alteradas por outro "
+        "usuário depois da pesquisa. Nada foi gravado: pesquise novamente e refaça a seleção."));
+    EXPECT_EQ(
+        confirm(QStringLiteral("B"), {QStringLiteral("10"), QStringLiteral("1"), QStringLiteral("D9"), {}}),
+        2);
+    messages_.verify();
+    EXPECT_EQ(footprint(), before);
 }
 
 TEST_F(LockDialogTest, DocumentUnlockClosesTheDocumentAndReleasesItsLabels) {

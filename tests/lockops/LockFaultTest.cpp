@@ -57,7 +57,8 @@ protected:
         s.pg().exec("ANALYZE quila_pcp.lote_entrada");
         s.writeKeys(1, keyRange(kLocked, kCount));
         LockDialogCall call;
-        call.numeroDocumento = "DOC-10000";
+        // Without a number, so that the label tab may free them one by one too
+        call.numeroDocumento = "";
         s.lockDialog(call);
         s.pg().exec("ANALYZE quila_pcp.hist_bloqueio_lote_entrada");
         document_ = std::stoll(
@@ -101,7 +102,7 @@ TEST_P(LockFaultTest, LeavesNothingWritten) {
             middle = kFree + kMiddle;
             break;
         case Operation::LabelUnlock:
-            op.writeKeys(1, keyRange(kLocked, kCount));
+            op.writeLabelKeys(keyRange(kLocked, kCount));
             call.tipoOperacao = "D";
             call.motivo = 6;
             break;

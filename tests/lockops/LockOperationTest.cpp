@@ -36,7 +36,7 @@ protected:
     }
 
     void labelUnlock(const Keys& labels) {
-        s_->writeKeys(1, labels);
+        s_->writeLabelKeys(labels);
         LockDialogCall call;
         call.tipoOperacao = "D";
         call.setor = 2;
@@ -146,7 +146,8 @@ TEST_F(LockOperationTest, LockWritesOneDocumentOneRowPerLabelAndTheFlags) {
 }
 
 TEST_F(LockOperationTest, LabelUnlockWritesUnlockRowsAndLeavesTheDocument) {
-    const long long doc = lock({A, B, C}, "DOC-1");
+    // A lock without a number: the label tab may free its labels one by one
+    const long long doc = lock({A, B, C}, "");
     const Row documentBefore = document(doc);
     const std::string rowsBefore = counts();
 
@@ -166,16 +167,18 @@ TEST_F(LockOperationTest, LabelUnlockWritesUnlockRowsAndLeavesTheDocument) {
 }
 
 TEST_F(LockOperationTest, DocumentUnlockFreesOnlyTheLabelsItStillHolds) {
-    // Given a document of A, B and C, where C was locked again under another document in the same
-    // second and B was freed on its own
+    // Given a document of A, B and C where, as earlier programs left them, C was locked again under
+    // another document in the same second and B was freed on its own
     const long long doc1 = lock({A, B, C}, "DOC-1");
-    const long long doc2 = lock({C}, "DOC-2");
+    const long long doc2 = lock({D}, "DOC-2");
     pg().exec(
-        "UPDATE quila_pcp.hist_bloqueio_lote_entrada SET data_operacao = "
-        "(SELECT data_bloqueio FROM quila_pcp.bloqueio_lote_entrada WHERE id_bloqueio_lote_entrada = $1) "
-        "WHERE id_bloqueio_lote_entrada = $2",
-        {std::to_string(doc1), std::to_string(doc2)});
-    labelUnlock({B});
+        "INSERT INTO quila_pcp.hist_bloqueio_lote_entrada (id_lote_entrada, id_setor_industria, "
+        "id_motivo_bloqueio, bloqueado, data_operacao, usuario, id_bloqueio_lote_entrada, numero_documento) "
+        "SELECT x.label, 1, 1, x.flag, b.data_bloqueio, 'OUTRO', x.doc, x.numero "
+        "FROM quila_pcp.bloqueio_lote_entrada b, (VALUES (CAST($2 AS bigint), 1, CAST($4 AS bigint), "
+        "'DOC-2'), "
+        "($3, 0, NULL, NULL)) x(label, flag, doc, numero) WHERE b.id_bloqueio_lote_entrada = $1",
+        {std::to_string(doc1), std::to_string(C), std::to_string(B), std::to_string(doc2)});
     const Row other = document(doc2);
 
     // When the first document is unlocked
@@ -209,9 +212,14 @@ TEST_F(LockOperationTest, DocumentUnlockFreesOnlyTheLabelsItStillHolds) {
     EXPECT_EQ(flags({A, B, C}), "0 0 1");
     EXPECT_EQ(document(doc2), other);
 
-    // And unlocking it again changes nothing
+    // And unlocking it again from a screen that still listed it is refused: A changed meanwhile
     const auto state = lockState(pg());
-    s_->lockDialog(call);
+    try {
+        s_->lockDialog(call);
+        ADD_FAILURE() << "accepted";
+    } catch (const PgError& e) {
+        EXPECT_EQ(changedLabels(e.what()), 1) << e.what();
+    }
     EXPECT_EQ(lockState(pg()), state);
     EXPECT_EQ(flagsAgainstLatestRow(), "0");
 }
@@ -274,8 +282,12 @@ TEST_F(LockOperationTest, ReturnReleasePassesFreeTheCheckedLabelsAndStampEveryPa
     EXPECT_NE(d[9], std::nullopt);
     EXPECT_EQ(history(A).back(), (Row{std::to_string(doc), "0", "2", "6", user_, "DEV-1", call.parecer}));
 
-    // E is freed by someone else meanwhile
-    labelUnlock({E});
+    // E is freed meanwhile by another program
+    pg().exec(
+        "INSERT INTO quila_pcp.hist_bloqueio_lote_entrada (id_lote_entrada, bloqueado, data_operacao, "
+        "usuario) "
+        "VALUES ($1, 0, quila.sysdate(), 'OUTRO')",
+        {std::to_string(E)});
 
     // Second pass: the rest, with A (already free) and E (freed meanwhile) checked as well
     call.motivo = 7;
@@ -295,6 +307,123 @@ TEST_F(LockOperationTest, ReturnReleasePassesFreeTheCheckedLabelsAndStampEveryPa
     call.parecer = "Terceira análise sem etiquetas";
     s_->returnRelease(call);
     EXPECT_EQ(document(doc)[7], "Terceira análise sem etiquetas");
+    EXPECT_EQ(flagsAgainstLatestRow(), "0");
+}
+
+TEST_F(LockOperationTest, RefusesLabelsChangedSinceTheScreenShowedThem) {
+    // Given C and D locked without a number and E under a numbered document
+    lock({C, D}, "");
+    const long long docE = lock({E}, "DOC-E");
+    LockSession other(db_->connect());
+    LockDialogCall lockCall;
+    LockDialogCall unlockCall;
+    unlockCall.tipoOperacao = "D";
+    unlockCall.motivo = 6;
+    unlockCall.numeroDocumento = "";
+    LockDialogCall documentCall = unlockCall;
+    documentCall.tipoOperacaoDocumento = 1;
+    auto refused = [&](const LockDialogCall& call, long long changed) {
+        const auto before = lockState(pg());
+        try {
+            s_->lockDialog(call);
+            ADD_FAILURE() << "accepted";
+        } catch (const PgError& e) {
+            EXPECT_EQ(changedLabels(e.what()), changed) << e.what();
+        }
+        EXPECT_EQ(lockState(pg()), before);
+    };
+
+    // A lock of labels of which two are locked
+    s_->writeKeys(1, {A, C, B, E});
+    refused(lockCall, 2);
+
+    // A label unlock after another session freed D and locked it again
+    s_->writeLabelKeys({C, D});
+    other.writeLabelKeys({D});
+    other.lockDialog(unlockCall);
+    other.writeKeys(1, {D});
+    lockCall.numeroDocumento = "";
+    other.lockDialog(lockCall);
+    refused(unlockCall, 1);
+
+    // A label unlock of a label whose lock carries a document number
+    s_->writeLabelKeys({C, E});
+    refused(unlockCall, 1);
+
+    // A document unlock after another session unlocked the document
+    s_->writeKeys(9, {docE});
+    other.writeKeys(9, {docE});
+    other.lockDialog(documentCall);
+    refused(documentCall, 1);
+
+    // What did not change goes through
+    s_->writeLabelKeys({C});
+    s_->lockDialog(unlockCall);
+    EXPECT_EQ(flags({A, B, C, D, E}), "0 0 0 1 0");
+}
+
+TEST_F(LockOperationTest, TheRoleWritesTheLockTablesOnlyThroughTheOperations) {
+    const long long doc = lock({A}, "DOC-1");
+    const std::string label = std::to_string(A);
+    pg().exec("SET ROLE quila_user");
+
+    // Direct writes of the lock tables are refused
+    const auto before = lockState(pg());
+    const std::vector<std::string> statements{
+        "UPDATE quila_pcp.lote_entrada SET bloqueado = 1 - bloqueado WHERE id_lote_entrada = " + label,
+        "UPDATE quila_pcp.lote_entrada SET id_hist_bloqueio_atual = NULL WHERE id_lote_entrada = " + label,
+        "INSERT INTO quila_pcp.lote_entrada (id_lote_entrada, numero_caixa, sequencial_produto, "
+        "codigo_almoxarifado, peso, bloqueado) SELECT id_lote_entrada + 100, 'X', sequencial_produto, "
+        "codigo_almoxarifado, 1, 1 FROM quila_pcp.lote_entrada WHERE id_lote_entrada = " +
+            label,
+        "INSERT INTO quila_pcp.hist_bloqueio_lote_entrada (id_lote_entrada, bloqueado, data_operacao, "
+        "usuario, id_bloqueio_lote_entrada) VALUES (" +
+            label + ", 0, quila.sysdate(), 'X', " + std::to_string(doc) + ")",
+        "DELETE FROM quila_pcp.hist_bloqueio_lote_entrada WHERE id_lote_entrada = " + label,
+        "UPDATE quila_pcp.bloqueio_lote_entrada SET data_desbloqueio = quila.sysdate()",
+        "DELETE FROM quila_pcp.bloqueio_lote_entrada WHERE id_bloqueio_lote_entrada = " + std::to_string(doc),
+        "SELECT quila_pcp.bloqueio_grava_historico(CAST(0 AS smallint), '{" + label +
+            "}', '{}', '{}', 1, 1, '', quila.sysdate())",
+    };
+    for (const std::string& sql : statements) {
+        try {
+            pg().exec(sql);
+            ADD_FAILURE() << "accepted: " << sql;
+        } catch (const PgError& e) {
+            EXPECT_EQ(e.sqlState(), "42501") << sql << ": " << e.what();
+        }
+    }
+    EXPECT_EQ(lockState(pg()), before);
+    // The label's other columns stay the ERP's to write
+    pg().exec("UPDATE quila_pcp.lote_entrada SET peso = peso + 1 WHERE id_lote_entrada = " + label);
+
+    // The operations still write, for the login and from the caller's own key lists
+    lock({B}, "");
+    labelUnlock({B});
+    const auto rows = history(B);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0][4], user_);
+    EXPECT_EQ(rows[1][4], user_);
+    EXPECT_EQ(flags({A, B}), "1 0");
+
+    // Whoever writes, a lock entry names its document, and the flag follows the history
+    pg().exec("RESET ROLE");
+    try {
+        pg().exec(
+            "INSERT INTO quila_pcp.hist_bloqueio_lote_entrada (id_lote_entrada, bloqueado, data_operacao, "
+            "usuario) "
+            "VALUES ($1, 1, quila.sysdate(), 'X')",
+            {std::to_string(C)});
+        ADD_FAILURE() << "a lock entry without its document was accepted";
+    } catch (const PgError& e) {
+        EXPECT_EQ(e.sqlState(), "23514") << e.what();
+    }
+    pg().exec(
+        "INSERT INTO quila_pcp.hist_bloqueio_lote_entrada (id_lote_entrada, bloqueado, data_operacao, "
+        "usuario) "
+        "VALUES ($1, 0, quila.sysdate(), 'X')",
+        {label});
+    EXPECT_EQ(flags({A, B, C}), "0 0 0");
     EXPECT_EQ(flagsAgainstLatestRow(), "0");
 }
 

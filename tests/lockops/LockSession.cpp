@@ -1,5 +1,8 @@
 #include "LockSession.h"
 
+#include <algorithm>
+#include <regex>
+
 namespace qe::test {
 
 namespace {
@@ -27,6 +30,18 @@ void LockSession::writeKeys(int chave, const Keys& keys) {
         "INSERT INTO quila.clausula_in (chave, numero) "
         "SELECT $1, k FROM unnest(CAST($2 AS numeric[])) WITH ORDINALITY AS x(k, n) ORDER BY n",
         {std::to_string(chave), arrayText(keys)});
+}
+
+void LockSession::writeLabelKeys(const Keys& labels) {
+    writeKeys(1, labels);
+    Keys entries;
+    for (const auto& row : pg_.query("SELECT id_hist_bloqueio_atual FROM quila_pcp.lote_entrada "
+                                     "WHERE id_lote_entrada = ANY (CAST($1 AS bigint[])) "
+                                     "AND id_hist_bloqueio_atual IS NOT NULL",
+                                     {arrayText(labels)})) {
+        entries.push_back(std::stoll(*row[0]));
+    }
+    writeKeys(11, entries);
 }
 
 void LockSession::lockDialog(const LockDialogCall& call) {
@@ -79,6 +94,20 @@ void createLabels(PgConnection& pg, long long first, int count) {
         "FROM (SELECT * FROM quila_pcp.lote_entrada ORDER BY id_lote_entrada LIMIT 1) le, "
         "generate_series(0, CAST($2 AS integer) - 1) g",
         {std::to_string(first), std::to_string(count)});
+}
+
+std::optional<long long> changedLabels(const std::string& message) {
+    static const std::regex refusal(
+        "(\\d[\\d.]*) (?:etiqueta foi alterada|etiquetas foram alteradas) por outro usuário depois da "
+        "pesquisa\\. "
+        "Nada foi gravado: pesquise novamente e refaça a seleção\\.");
+    std::smatch match;
+    if (!std::regex_search(message, match, refusal)) {
+        return std::nullopt;
+    }
+    std::string digits = match[1];
+    digits.erase(std::remove(digits.begin(), digits.end(), '.'), digits.end());
+    return std::stoll(digits);
 }
 
 Keys keyRange(long long first, int count) {

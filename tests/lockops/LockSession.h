@@ -43,6 +43,9 @@ public:
 
     // Replaces list `chave` of the session's CLAUSULA_IN with the keys, in the order given.
     void writeKeys(int chave, const Keys& keys);
+    // Keys 1 and 11 as the label tab writes them for these labels, with their current history
+    // entries as a search shows them now.
+    void writeLabelKeys(const Keys& labels);
 
     void lockDialog(const LockDialogCall& call);
     void documentDetails(const DocumentCall& call);
@@ -63,6 +66,10 @@ private:
 void createLabels(PgConnection& pg, long long first, int count);
 
 Keys keyRange(long long first, int count);
+
+// The number of labels a refusal of the lock operations says another user changed; nullopt when the
+// message is no such refusal.
+std::optional<long long> changedLabels(const std::string& message);
 
 // "{1,2,3}": an array parameter.
 std::string arrayText(const Keys& keys);

@@ -55,7 +55,9 @@ CREATE TABLE quila_pcp.hist_bloqueio_lote_entrada (
     usuario varchar(128) NOT NULL,
     id_bloqueio_lote_entrada bigint REFERENCES quila_pcp.bloqueio_lote_entrada,
     numero_documento varchar(100),
-    observacao_parecer varchar(2000)
+    observacao_parecer varchar(2000),
+    -- A lock always belongs to a lock document: that is where it is released.
+    CONSTRAINT ck_hist_bloqueio_documento CHECK (bloqueado = 0 OR id_bloqueio_lote_entrada IS NOT NULL)
 );
 -- The latest row of a label is the last entry of this index.
 CREATE INDEX ix_hist_bloqueio_lote_entrada_lote ON quila_pcp.hist_bloqueio_lote_entrada
@@ -63,13 +65,15 @@ CREATE INDEX ix_hist_bloqueio_lote_entrada_lote ON quila_pcp.hist_bloqueio_lote_
 CREATE INDEX ix_hist_bloqueio_lote_entrada_doc ON quila_pcp.hist_bloqueio_lote_entrada
     (id_bloqueio_lote_entrada, id_lote_entrada);
 
--- Keeps quila_pcp.lote_entrada.id_hist_bloqueio_atual on the label's latest history row (greatest
--- data_operacao, then greatest key), whatever a statement did to the history. The labels it
--- touched are locked first, in key order, and their history is read only afterwards, by a
--- statement of its own: writers of one label's history queue on that row lock, and under READ
--- COMMITTED the later one reads what the earlier one committed. The label row is rewritten even
--- when its key stays, so that a REPEATABLE READ writer that could not see a concurrent change fails
--- with a serialization error instead of storing a stale key.
+-- Keeps quila_pcp.lote_entrada.id_hist_bloqueio_atual on the label's latest lock-history row
+-- (greatest data_operacao, then greatest key) and the label's flag bloqueado on what that row says
+-- (0 without history), whatever a statement did to the history: the flag is derived here, never
+-- written by the lock operations, so it cannot disagree with the history. The labels it touched are
+-- locked first, in key order, and their history is read only afterwards, by a statement of its own:
+-- writers of one label's history queue on that row lock, and under READ COMMITTED the later one
+-- reads what the earlier one committed. The label row is rewritten even when nothing changes, so
+-- that a REPEATABLE READ writer that could not see a concurrent change fails with a serialization
+-- error instead of storing a stale key.
 CREATE FUNCTION quila_pcp.hist_bloqueio_lote_entrada_atual() RETURNS trigger
     LANGUAGE plpgsql
     AS $$
@@ -95,13 +99,15 @@ BEGIN
         FOR NO KEY UPDATE;
 
     UPDATE quila_pcp.lote_entrada le
-       SET id_hist_bloqueio_atual =
-           (SELECT h.id_hist_bloqueio_lote_entrada
-              FROM quila_pcp.hist_bloqueio_lote_entrada h
-             WHERE h.id_lote_entrada = le.id_lote_entrada
-             ORDER BY h.data_operacao DESC, h.id_hist_bloqueio_lote_entrada DESC
-             LIMIT 1)
-     WHERE le.id_lote_entrada = ANY (v_lotes);
+       SET id_hist_bloqueio_atual = u.id_hist_bloqueio_lote_entrada,
+           bloqueado = coalesce(u.bloqueado, 0)
+      FROM unnest(v_lotes) AS x(id)
+      LEFT JOIN LATERAL (SELECT h.id_hist_bloqueio_lote_entrada, h.bloqueado
+                           FROM quila_pcp.hist_bloqueio_lote_entrada h
+                          WHERE h.id_lote_entrada = x.id
+                          ORDER BY h.data_operacao DESC, h.id_hist_bloqueio_lote_entrada DESC
+                          LIMIT 1) u ON true
+     WHERE le.id_lote_entrada = x.id;
     RETURN NULL;
 END
 $$;

@@ -1,22 +1,30 @@
 -- The server side of locking and unlocking labels: one function per operation of the screens, each
--- called in one statement, so an operation writes all its rows (lock document, history rows, label
--- flags) or none of them, also when the session dies or the server fails half way.
+-- called in one statement, so an operation writes all its rows (lock document, history rows) or none
+-- of them, also when the session dies or the server fails half way. The labels' flags follow from
+-- the history (its trigger, 06_bloqueio.sql).
+--
+-- The operations run with their owner's rights (SECURITY DEFINER, search_path fixed to pg_catalog
+-- and pg_temp, every name qualified): the role quila_user may call them but may not write the lock
+-- tables itself (90_permissoes.sql). The caller's session still decides what they read and write:
+-- quila.usuario() is the login (session_user) and quila.clausula_in is keyed by the backend, neither
+-- of which a definer function changes.
 --
 -- The key lists come from the session's quila.clausula_in: key 1 labels to lock or unlock, key 9
--- lock documents to unlock, key 10 labels to release from a return lock.
+-- lock documents to unlock, key 10 labels to release from a return lock, key 11 the current history
+-- entries that the screen showed for the labels of key 1 (checked by the label unlock).
 --
 -- Several sessions may lock and unlock the same labels at once. Each function therefore
 --   1. locks the lock documents it changes, then the labels it changes, each in key order, before it
 --      reads their state: writers of one label queue in one order (no deadlock between these
 --      functions or with the history trigger, which locks labels the same way), and what a function
---      decides from a label's latest history row is still true when it writes;
---   2. reads the clock only after those locks: a session that waited for another stamps a time no
+--      decides from a label's current history entry is still true when it writes;
+--   2. checks, holding those rows, that every label is still in the state the screen showed and the
+--      operation expects, and refuses the whole operation otherwise (quila_pcp.bloqueio_recusa_alteradas);
+--   3. reads the clock only after those locks: a session that waited for another stamps a time no
 --      older than the one it waited for, and its history key (taken after the wait too) is greater,
---      so per label the history's time order, key order and commit order agree and the label's flag
---      always matches its latest history row;
---   3. decides "latest entry" as quila_pcp.v_hist_bloqueio_lote_entrada does: greatest
---      data_operacao, equal times going to the greater key (by time alone, a label locked again under
---      another document within the same second would count as the latest entry of both documents).
+--      so per label the history's time order, key order and commit order agree;
+--   4. takes a label's current entry from lote_entrada.id_hist_bloqueio_atual, which the history
+--      trigger keeps on the greatest data_operacao, equal times going to the greater key.
 -- A key listed twice gives the label one history row, not two rows with the same time.
 --
 -- Times are the server clock truncated to the second, as quila.sysdate(); the user is quila.usuario().
@@ -66,74 +74,159 @@ BEGIN
 END
 $$;
 
--- Frees the labels whose latest history row is a lock entry of one of the documents and which are
--- still locked (optionally only those of p_lotes), writing an unlock entry for each, in label order.
--- The documents and the labels must already be locked by the caller. Returns how many were freed.
-CREATE FUNCTION quila_pcp.bloqueio_libera_etiquetas_documentos(
-    p_documentos bigint[], p_lotes bigint[], p_id_setor_industria bigint, p_id_motivo_bloqueio bigint,
-    p_numero_documento text, p_parecer text, p_numero_proprio boolean,
+-- Locks the lock documents named by the numbers in key order; returns the keys of those that exist,
+-- in that order.
+CREATE FUNCTION quila_pcp.bloqueio_trava_documentos(p_documentos numeric[]) RETURNS bigint[]
+    LANGUAGE sql VOLATILE
+    AS $$
+    SELECT coalesce(array_agg(d.id_bloqueio_lote_entrada ORDER BY d.id_bloqueio_lote_entrada), '{}')
+      FROM (SELECT b.id_bloqueio_lote_entrada
+              FROM quila_pcp.bloqueio_lote_entrada b
+             WHERE b.id_bloqueio_lote_entrada::numeric = ANY (p_documentos)
+             ORDER BY b.id_bloqueio_lote_entrada
+               FOR NO KEY UPDATE) d
+$$;
+
+-- Locks, in key order, the labels that have a lock entry in one of the documents (only those of
+-- p_lotes, when given) and returns their keys. The documents must already be locked by the caller:
+-- then no lock entry can join them meanwhile.
+CREATE FUNCTION quila_pcp.bloqueio_trava_etiquetas_documentos(p_documentos bigint[], p_lotes bigint[])
+    RETURNS bigint[]
+    LANGUAGE sql VOLATILE
+    AS $$
+    SELECT quila_pcp.bloqueio_trava_etiquetas(coalesce(array_agg(DISTINCT h.id_lote_entrada), '{}'))
+      FROM quila_pcp.hist_bloqueio_lote_entrada h
+     WHERE h.id_bloqueio_lote_entrada = ANY (p_documentos)
+       AND h.bloqueado = 1
+       AND (p_lotes IS NULL OR h.id_lote_entrada = ANY (p_lotes))
+$$;
+
+-- The labels still held by one of the documents (only those of p_lotes, when given): those whose
+-- current history entry is a lock entry of the document. Read after the labels were locked.
+CREATE FUNCTION quila_pcp.bloqueio_etiquetas_retidas(p_documentos bigint[], p_lotes bigint[])
+    RETURNS TABLE (id_lote_entrada bigint, id_bloqueio_lote_entrada bigint, numero_documento text)
+    LANGUAGE sql STABLE
+    AS $$
+    SELECT h.id_lote_entrada, h.id_bloqueio_lote_entrada, CAST(b.numero_documento AS text)
+      FROM quila_pcp.hist_bloqueio_lote_entrada h
+      JOIN quila_pcp.lote_entrada le
+        ON le.id_lote_entrada = h.id_lote_entrada
+       AND le.id_hist_bloqueio_atual = h.id_hist_bloqueio_lote_entrada
+      JOIN quila_pcp.bloqueio_lote_entrada b ON b.id_bloqueio_lote_entrada = h.id_bloqueio_lote_entrada
+     WHERE h.id_bloqueio_lote_entrada = ANY (p_documentos)
+       AND h.bloqueado = 1
+       AND (p_lotes IS NULL OR h.id_lote_entrada = ANY (p_lotes))
+$$;
+
+-- Refuses the operation when labels changed since the screen showed them: nothing is written, and
+-- the text says how many and what to do, for the dialogs to show after their own line.
+CREATE FUNCTION quila_pcp.bloqueio_recusa_alteradas(p_alteradas bigint) RETURNS void
+    LANGUAGE plpgsql VOLATILE
+    AS $$
+BEGIN
+    IF p_alteradas > 0 THEN
+        RAISE EXCEPTION '%',
+            CASE WHEN p_alteradas = 1 THEN '1 etiqueta foi alterada'
+                 ELSE translate(to_char(p_alteradas, 'FM999,999,999,990'), ',', '.') || ' etiquetas foram alteradas'
+            END || ' por outro usuário depois da pesquisa. Nada foi gravado: pesquise novamente e refaça a seleção.';
+    END IF;
+END
+$$;
+
+-- One history row per label of p_lotes, in that order: flag p_bloqueado, the label's document and
+-- number from the arrays of the same position (null past their end), the sector, reason and text
+-- given, p_agora and the user. Returns how many rows it wrote.
+CREATE FUNCTION quila_pcp.bloqueio_grava_historico(
+    p_bloqueado smallint, p_lotes bigint[], p_documentos bigint[], p_numeros text[],
+    p_id_setor_industria bigint, p_id_motivo_bloqueio bigint, p_texto text,
     p_agora timestamp(0) without time zone)
     RETURNS integer
     LANGUAGE plpgsql VOLATILE
     AS $$
 DECLARE
-    v_liberadas bigint[];
+    v_linhas integer;
 BEGIN
-    WITH novas AS (
-        INSERT INTO quila_pcp.hist_bloqueio_lote_entrada (
-            id_hist_bloqueio_lote_entrada, id_lote_entrada, id_setor_industria, id_motivo_bloqueio, bloqueado,
-            data_operacao, usuario, id_bloqueio_lote_entrada, numero_documento, observacao_parecer)
-        SELECT nextval('quila_pcp.sq_hist_bloqueio_lote_entrada'), x.id_lote_entrada, p_id_setor_industria,
-               p_id_motivo_bloqueio, 0, p_agora, quila.usuario(), x.id_bloqueio_lote_entrada,
-               CASE WHEN p_numero_proprio THEN x.numero_documento ELSE nullif(p_numero_documento, '') END,
-               nullif(p_parecer, '')
-          FROM (SELECT h.id_lote_entrada, h.id_bloqueio_lote_entrada, b.numero_documento
-                  FROM quila_pcp.hist_bloqueio_lote_entrada h
-                  JOIN quila_pcp.bloqueio_lote_entrada b ON b.id_bloqueio_lote_entrada = h.id_bloqueio_lote_entrada
-                  JOIN quila_pcp.lote_entrada le ON le.id_lote_entrada = h.id_lote_entrada
-                 WHERE h.id_bloqueio_lote_entrada = ANY (p_documentos)
-                   AND h.bloqueado = 1
-                   AND le.bloqueado = 1
-                   AND (p_lotes IS NULL OR h.id_lote_entrada = ANY (p_lotes))
-                   AND h.id_hist_bloqueio_lote_entrada =
-                       (SELECT u.id_hist_bloqueio_lote_entrada
-                          FROM quila_pcp.hist_bloqueio_lote_entrada u
-                         WHERE u.id_lote_entrada = h.id_lote_entrada
-                         ORDER BY u.data_operacao DESC, u.id_hist_bloqueio_lote_entrada DESC
-                         LIMIT 1)
-                 ORDER BY h.id_lote_entrada) x
-        RETURNING id_lote_entrada)
-    SELECT array_agg(id_lote_entrada) INTO v_liberadas FROM novas;
-
-    IF v_liberadas IS NULL THEN
-        RETURN 0;
-    END IF;
-    UPDATE quila_pcp.lote_entrada SET bloqueado = 0 WHERE id_lote_entrada = ANY (v_liberadas);
-    RETURN cardinality(v_liberadas);
+    INSERT INTO quila_pcp.hist_bloqueio_lote_entrada (
+        id_hist_bloqueio_lote_entrada, id_lote_entrada, id_setor_industria, id_motivo_bloqueio, bloqueado,
+        data_operacao, usuario, id_bloqueio_lote_entrada, numero_documento, observacao_parecer)
+    SELECT nextval('quila_pcp.sq_hist_bloqueio_lote_entrada'), l.id, p_id_setor_industria, p_id_motivo_bloqueio,
+           p_bloqueado, p_agora, quila.usuario(), l.documento, nullif(l.numero, ''), nullif(p_texto, '')
+      FROM unnest(p_lotes, p_documentos, p_numeros) WITH ORDINALITY AS l(id, documento, numero, n)
+     WHERE l.id IS NOT NULL
+     ORDER BY l.n;
+    GET DIAGNOSTICS v_linhas = ROW_COUNT;
+    RETURN v_linhas;
 END
 $$;
 
+-- Stamps the documents with the unlocking sector, reason, report, user and time (and the number
+-- p_numero_documento when p_troca_numero); only those still open when p_somente_abertos. Returns
+-- the keys stamped, in key order.
+CREATE FUNCTION quila_pcp.bloqueio_carimba_documentos(
+    p_documentos bigint[], p_id_setor_industria bigint, p_id_motivo_bloqueio bigint, p_numero_documento text,
+    p_troca_numero boolean, p_parecer text, p_agora timestamp(0) without time zone, p_somente_abertos boolean)
+    RETURNS bigint[]
+    LANGUAGE sql VOLATILE
+    AS $$
+    WITH carimbados AS (
+        UPDATE quila_pcp.bloqueio_lote_entrada
+           SET id_setor_industria = p_id_setor_industria,
+               id_motivo_bloqueio = p_id_motivo_bloqueio,
+               numero_documento = CASE WHEN p_troca_numero THEN nullif(p_numero_documento, '')
+                                       ELSE numero_documento END,
+               parecer_desbloqueio = nullif(p_parecer, ''),
+               usuario_desbloqueio = quila.usuario(),
+               data_desbloqueio = p_agora
+         WHERE id_bloqueio_lote_entrada = ANY (p_documentos)
+           AND (NOT p_somente_abertos OR data_desbloqueio IS NULL)
+        RETURNING id_bloqueio_lote_entrada)
+    SELECT coalesce(array_agg(id_bloqueio_lote_entrada ORDER BY id_bloqueio_lote_entrada), '{}') FROM carimbados
+$$;
+
+-- Frees the labels still held by one of the documents (optionally only those of p_lotes), writing
+-- an unlock entry for each, in label order, with the document's key and its own number
+-- (p_numero_proprio) or p_numero_documento. The documents and the labels must already be locked by
+-- the caller. Returns how many were freed.
+CREATE FUNCTION quila_pcp.bloqueio_libera_etiquetas_documentos(
+    p_documentos bigint[], p_lotes bigint[], p_id_setor_industria bigint, p_id_motivo_bloqueio bigint,
+    p_numero_documento text, p_parecer text, p_numero_proprio boolean,
+    p_agora timestamp(0) without time zone)
+    RETURNS integer
+    LANGUAGE sql VOLATILE
+    AS $$
+    SELECT quila_pcp.bloqueio_grava_historico(
+               CAST(0 AS smallint),
+               array_agg(r.id_lote_entrada ORDER BY r.id_lote_entrada),
+               array_agg(r.id_bloqueio_lote_entrada ORDER BY r.id_lote_entrada),
+               array_agg(CASE WHEN p_numero_proprio THEN r.numero_documento ELSE p_numero_documento END
+                         ORDER BY r.id_lote_entrada),
+               p_id_setor_industria, p_id_motivo_bloqueio, p_parecer, p_agora)
+      FROM quila_pcp.bloqueio_etiquetas_retidas(p_documentos, p_lotes) r
+$$;
+
 -- The lock dialog's operation:
---   lock (p_tipo_operacao 'B' or empty): a new lock document and, for every label of key 1, a lock
---     entry under it and the label's flag set;
---   label unlock (any other operation, p_tipo_operacao_documento 0 or empty): for every label of key
---     1, an unlock entry without a document and the flag cleared; no document changes;
+--   lock (p_tipo_operacao 'B' or empty): every label of key 1 must still be unlocked; a new lock
+--     document and, for every label, a lock entry under it;
+--   label unlock (any other operation, p_tipo_operacao_documento 0 or empty): every label of key 1
+--     must still be under the lock entry the screen showed (its current entry is listed in key 11,
+--     a lock entry without a document number); an unlock entry without a document for each; no
+--     document changes;
 --   document unlock (p_tipo_operacao_documento 1): every still open document of key 9 is stamped
---     with the unlocking sector, reason, report, user and time, and each of its labels whose latest
---     entry is its lock entry and which is still locked gets an unlock entry carrying the document's
---     key and number, and its flag cleared.
--- The labels' state is not checked again: the screen chose them. A lock without any label is
--- refused, since it would leave an open document that holds nothing.
+--     with the unlocking sector, reason, report, user and time, and each label it still holds gets
+--     an unlock entry carrying the document's key and number. A production document that the
+--     screen listed as open and another session unlocked meanwhile changed its labels: refused. A
+--     return lock already analysed is skipped, as its release skips labels no longer held.
+-- A lock without any label is refused, since it would leave an open document that holds nothing.
 CREATE FUNCTION quila_pcp.bloqueio_executa_bloqueio_desbloqueio(
     p_tipo_operacao text, p_id_setor_industria bigint, p_id_motivo_bloqueio bigint, p_numero_documento text,
     p_observacao_parecer text, p_codigo_empresa numeric, p_tipo_operacao_documento bigint)
     RETURNS void
-    LANGUAGE plpgsql VOLATILE
+    LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = pg_catalog, pg_temp
     AS $$
 DECLARE
     v_lotes bigint[];
     v_documentos bigint[];
-    v_abertos bigint[];
+    v_alteradas bigint;
     v_documento bigint;
     v_agora timestamp(0) without time zone;
 BEGIN
@@ -142,6 +235,11 @@ BEGIN
         IF cardinality(v_lotes) = 0 THEN
             RAISE EXCEPTION 'Nenhuma etiqueta informada para o bloqueio.';
         END IF;
+        SELECT count(*) INTO v_alteradas
+          FROM quila_pcp.lote_entrada le
+         WHERE le.id_lote_entrada = ANY (v_lotes)
+           AND coalesce(le.bloqueado, 0) <> 0;
+        PERFORM quila_pcp.bloqueio_recusa_alteradas(v_alteradas);
         v_agora := quila_pcp.bloqueio_hora_operacao();
 
         INSERT INTO quila_pcp.bloqueio_lote_entrada (
@@ -152,76 +250,62 @@ BEGIN
                 quila.usuario(), v_agora)
         RETURNING id_bloqueio_lote_entrada INTO v_documento;
 
-        INSERT INTO quila_pcp.hist_bloqueio_lote_entrada (
-            id_hist_bloqueio_lote_entrada, id_lote_entrada, id_setor_industria, id_motivo_bloqueio, bloqueado,
-            data_operacao, usuario, id_bloqueio_lote_entrada, numero_documento, observacao_parecer)
-        SELECT nextval('quila_pcp.sq_hist_bloqueio_lote_entrada'), l.id, p_id_setor_industria,
-               p_id_motivo_bloqueio, 1, v_agora, quila.usuario(), v_documento, nullif(p_numero_documento, ''),
-               nullif(p_observacao_parecer, '')
-          FROM unnest(v_lotes) WITH ORDINALITY AS l(id, n)
-         ORDER BY l.n;
-
-        UPDATE quila_pcp.lote_entrada SET bloqueado = 1 WHERE id_lote_entrada = ANY (v_lotes);
+        PERFORM quila_pcp.bloqueio_grava_historico(
+            CAST(1 AS smallint), v_lotes, array_fill(v_documento, ARRAY[cardinality(v_lotes)]),
+            array_fill(p_numero_documento, ARRAY[cardinality(v_lotes)]), p_id_setor_industria,
+            p_id_motivo_bloqueio, p_observacao_parecer, v_agora);
 
     ELSIF coalesce(p_tipo_operacao_documento, 0) = 0 THEN
         v_lotes := quila_pcp.bloqueio_trava_etiquetas_lista(1);
         IF cardinality(v_lotes) = 0 THEN
             RETURN;
         END IF;
+        SELECT count(*) INTO v_alteradas
+          FROM quila_pcp.lote_entrada le
+          LEFT JOIN quila_pcp.hist_bloqueio_lote_entrada h
+            ON h.id_hist_bloqueio_lote_entrada = le.id_hist_bloqueio_atual
+         WHERE le.id_lote_entrada = ANY (v_lotes)
+           AND NOT coalesce(le.bloqueado = 1 AND h.bloqueado = 1 AND coalesce(h.numero_documento, '') = ''
+                            AND EXISTS (SELECT 1 FROM quila.clausula_in c
+                                         WHERE c.chave = 11
+                                           AND c.numero = h.id_hist_bloqueio_lote_entrada::numeric),
+                            false);
+        PERFORM quila_pcp.bloqueio_recusa_alteradas(v_alteradas);
         v_agora := quila_pcp.bloqueio_hora_operacao();
 
-        INSERT INTO quila_pcp.hist_bloqueio_lote_entrada (
-            id_hist_bloqueio_lote_entrada, id_lote_entrada, id_setor_industria, id_motivo_bloqueio, bloqueado,
-            data_operacao, usuario, id_bloqueio_lote_entrada, numero_documento, observacao_parecer)
-        SELECT nextval('quila_pcp.sq_hist_bloqueio_lote_entrada'), l.id, p_id_setor_industria,
-               p_id_motivo_bloqueio, 0, v_agora, quila.usuario(), NULL, nullif(p_numero_documento, ''),
-               nullif(p_observacao_parecer, '')
-          FROM unnest(v_lotes) WITH ORDINALITY AS l(id, n)
-         ORDER BY l.n;
-
-        UPDATE quila_pcp.lote_entrada SET bloqueado = 0 WHERE id_lote_entrada = ANY (v_lotes);
+        PERFORM quila_pcp.bloqueio_grava_historico(
+            CAST(0 AS smallint), v_lotes, '{}', array_fill(p_numero_documento, ARRAY[cardinality(v_lotes)]),
+            p_id_setor_industria, p_id_motivo_bloqueio, p_observacao_parecer, v_agora);
 
     ELSIF p_tipo_operacao_documento = 1 THEN
-        SELECT coalesce(array_agg(d.id_bloqueio_lote_entrada ORDER BY d.id_bloqueio_lote_entrada), '{}')
-          INTO v_documentos
-          FROM (SELECT b.id_bloqueio_lote_entrada
-                  FROM quila_pcp.bloqueio_lote_entrada b
-                 WHERE b.id_bloqueio_lote_entrada::numeric IN
-                       (SELECT c.numero FROM quila.clausula_in c WHERE c.chave = 9)
-                 ORDER BY b.id_bloqueio_lote_entrada
-                   FOR NO KEY UPDATE) d;
+        v_documentos := quila_pcp.bloqueio_trava_documentos(
+            ARRAY(SELECT c.numero FROM quila.clausula_in c WHERE c.chave = 9));
         IF cardinality(v_documentos) = 0 THEN
             RETURN;
         END IF;
-
-        -- Read after the documents are locked: a document unlocked meanwhile by another session is
-        -- seen as such, and no new lock entry can join a document after it was created.
-        SELECT array_agg(DISTINCT h.id_lote_entrada) INTO v_lotes
-          FROM quila_pcp.hist_bloqueio_lote_entrada h
-          JOIN quila_pcp.bloqueio_lote_entrada b ON b.id_bloqueio_lote_entrada = h.id_bloqueio_lote_entrada
+        -- The labels that another session's unlock of a listed production document freed.
+        SELECT count(DISTINCT h.id_lote_entrada) INTO v_alteradas
+          FROM quila_pcp.bloqueio_lote_entrada b
+          JOIN quila_pcp.hist_bloqueio_lote_entrada h ON h.id_bloqueio_lote_entrada = b.id_bloqueio_lote_entrada
          WHERE b.id_bloqueio_lote_entrada = ANY (v_documentos)
-           AND b.data_desbloqueio IS NULL
-           AND h.bloqueado = 1;
-        PERFORM quila_pcp.bloqueio_trava_etiquetas(coalesce(v_lotes, '{}'));
+           AND b.data_desbloqueio IS NOT NULL
+           AND b.id_boletim_ocorrencia_dev IS NULL
+           AND h.bloqueado = 0;
+        PERFORM quila_pcp.bloqueio_recusa_alteradas(v_alteradas);
+
+        SELECT coalesce(array_agg(b.id_bloqueio_lote_entrada ORDER BY b.id_bloqueio_lote_entrada), '{}')
+          INTO v_documentos
+          FROM quila_pcp.bloqueio_lote_entrada b
+         WHERE b.id_bloqueio_lote_entrada = ANY (v_documentos)
+           AND b.data_desbloqueio IS NULL;
+        PERFORM quila_pcp.bloqueio_trava_etiquetas_documentos(v_documentos, NULL);
         v_agora := quila_pcp.bloqueio_hora_operacao();
 
-        WITH desbloqueados AS (
-            UPDATE quila_pcp.bloqueio_lote_entrada
-               SET id_setor_industria = p_id_setor_industria,
-                   id_motivo_bloqueio = p_id_motivo_bloqueio,
-                   parecer_desbloqueio = nullif(p_observacao_parecer, ''),
-                   usuario_desbloqueio = quila.usuario(),
-                   data_desbloqueio = v_agora
-             WHERE id_bloqueio_lote_entrada = ANY (v_documentos)
-               AND data_desbloqueio IS NULL
-            RETURNING id_bloqueio_lote_entrada)
-        SELECT array_agg(id_bloqueio_lote_entrada) INTO v_abertos FROM desbloqueados;
-        IF v_abertos IS NULL THEN
-            RETURN;
-        END IF;
-
+        v_documentos := quila_pcp.bloqueio_carimba_documentos(
+            v_documentos, p_id_setor_industria, p_id_motivo_bloqueio, NULL, false, p_observacao_parecer, v_agora,
+            true);
         PERFORM quila_pcp.bloqueio_libera_etiquetas_documentos(
-            v_abertos, NULL, p_id_setor_industria, p_id_motivo_bloqueio, NULL, p_observacao_parecer, true, v_agora);
+            v_documentos, NULL, p_id_setor_industria, p_id_motivo_bloqueio, NULL, p_observacao_parecer, true, v_agora);
 
     ELSE
         RAISE EXCEPTION 'Tipo de operação de documento % inválido.', p_tipo_operacao_documento;
@@ -230,111 +314,91 @@ END
 $$;
 
 -- Common start of the two unlocks of one document (document details, return details): refuses any
--- operation but unlock and locks the document; returns its key, null when there is none.
-CREATE FUNCTION quila_pcp.bloqueio_trava_documento(p_tipo_operacao text, p_id_bloqueio_lote_entrada numeric)
+-- operation but unlock and locks the document, then the labels of its lock entries (only those of
+-- key list p_chave, when given); returns the document's key, null when there is none.
+CREATE FUNCTION quila_pcp.bloqueio_trava_documento(
+    p_tipo_operacao text, p_id_bloqueio_lote_entrada numeric, p_chave bigint)
     RETURNS bigint
     LANGUAGE plpgsql VOLATILE
     AS $$
 DECLARE
-    v_documento bigint;
+    v_documentos bigint[];
 BEGIN
     IF coalesce(nullif(p_tipo_operacao, ''), 'B') <> 'D' THEN
         RAISE EXCEPTION 'Operação % não permitida: somente o desbloqueio (D) é aceito.',
             coalesce(nullif(p_tipo_operacao, ''), 'B');
     END IF;
-    SELECT b.id_bloqueio_lote_entrada INTO v_documento
-      FROM quila_pcp.bloqueio_lote_entrada b
-     WHERE b.id_bloqueio_lote_entrada::numeric = p_id_bloqueio_lote_entrada
-       FOR NO KEY UPDATE;
-    RETURN v_documento;
+    v_documentos := quila_pcp.bloqueio_trava_documentos(ARRAY[p_id_bloqueio_lote_entrada]);
+    IF cardinality(v_documentos) = 0 THEN
+        RETURN NULL;
+    END IF;
+    PERFORM quila_pcp.bloqueio_trava_etiquetas_documentos(
+        v_documentos,
+        CASE WHEN p_chave IS NOT NULL THEN
+            ARRAY(SELECT le.id_lote_entrada FROM quila_pcp.lote_entrada le
+                   WHERE le.id_lote_entrada::numeric IN (SELECT c.numero FROM quila.clausula_in c
+                                                           WHERE c.chave = p_chave))
+        END);
+    RETURN v_documentos[1];
 END
 $$;
 
 -- The document details' unlock: when the document is still open, stamps it with the unlocking
--- sector, reason, number, report, user and time, and frees each of its labels whose latest entry is
--- its lock entry and which is still locked, with an unlock entry carrying the bound number. A
--- document already unlocked (by anyone, also while this call waited for it) is left as it is, and
--- so are its labels. p_observacao is accepted for the dialog's binding and not stored.
+-- sector, reason, number, report, user and time, and frees each label it still holds, with an
+-- unlock entry carrying the bound number. A document already unlocked (by anyone, also while this
+-- call waited for it) is left as it is, and so are its labels: the dialog shows such a document
+-- empty. p_observacao is accepted for the dialog's binding and not stored.
 CREATE FUNCTION quila_pcp.bloqueio_executa_desbloqueio_documento(
     p_tipo_operacao text, p_id_setor_industria bigint, p_id_motivo_bloqueio bigint, p_numero_documento text,
     p_parecer_desbloqueio text, p_observacao text, p_id_bloqueio_lote_entrada numeric)
     RETURNS void
-    LANGUAGE plpgsql VOLATILE
+    LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = pg_catalog, pg_temp
     AS $$
 DECLARE
-    v_documento bigint;
-    v_lotes bigint[];
+    v_documentos bigint[];
     v_agora timestamp(0) without time zone;
 BEGIN
-    v_documento := quila_pcp.bloqueio_trava_documento(p_tipo_operacao, p_id_bloqueio_lote_entrada);
-    IF v_documento IS NULL THEN
+    v_documentos := ARRAY[quila_pcp.bloqueio_trava_documento(p_tipo_operacao, p_id_bloqueio_lote_entrada, NULL)];
+    IF v_documentos[1] IS NULL THEN
         RETURN;
     END IF;
-    SELECT array_agg(DISTINCT h.id_lote_entrada) INTO v_lotes
-      FROM quila_pcp.hist_bloqueio_lote_entrada h
-     WHERE h.id_bloqueio_lote_entrada = v_documento
-       AND h.bloqueado = 1;
-    PERFORM quila_pcp.bloqueio_trava_etiquetas(coalesce(v_lotes, '{}'));
     v_agora := quila_pcp.bloqueio_hora_operacao();
-
-    UPDATE quila_pcp.bloqueio_lote_entrada
-       SET id_setor_industria = p_id_setor_industria,
-           id_motivo_bloqueio = p_id_motivo_bloqueio,
-           numero_documento = nullif(p_numero_documento, ''),
-           parecer_desbloqueio = nullif(p_parecer_desbloqueio, ''),
-           usuario_desbloqueio = quila.usuario(),
-           data_desbloqueio = v_agora
-     WHERE id_bloqueio_lote_entrada = v_documento
-       AND data_desbloqueio IS NULL;
-    IF NOT FOUND THEN
-        RETURN;
-    END IF;
-
+    v_documentos := quila_pcp.bloqueio_carimba_documentos(
+        v_documentos, p_id_setor_industria, p_id_motivo_bloqueio, p_numero_documento, true, p_parecer_desbloqueio,
+        v_agora, true);
     PERFORM quila_pcp.bloqueio_libera_etiquetas_documentos(
-        ARRAY[v_documento], NULL, p_id_setor_industria, p_id_motivo_bloqueio, p_numero_documento,
+        v_documentos, NULL, p_id_setor_industria, p_id_motivo_bloqueio, p_numero_documento,
         p_parecer_desbloqueio, false, v_agora);
 END
 $$;
 
 -- One release pass of a return lock: stamps the document on every pass (sector, reason, number,
--- report, user, time), open or already analysed, and frees the labels of key 10 whose latest entry is
--- the document's lock entry and which are still locked, each with an unlock entry carrying the bound
--- number. Listed labels freed meanwhile, or locked since under another document, are skipped.
--- p_observacao is accepted for the dialog's binding and not stored.
+-- report, user, time), open or already analysed, and frees the labels of key 10 that it still
+-- holds, each with an unlock entry carrying the bound number. Listed labels freed meanwhile, or
+-- locked since under another document, are skipped. p_observacao is accepted for the dialog's
+-- binding and not stored.
 CREATE FUNCTION quila_pcp.bloqueio_executa_liberacao_devolucao(
     p_tipo_operacao text, p_id_setor_industria bigint, p_id_motivo_bloqueio bigint, p_numero_documento text,
     p_parecer_desbloqueio text, p_observacao text, p_id_bloqueio_lote_entrada numeric)
     RETURNS void
-    LANGUAGE plpgsql VOLATILE
+    LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = pg_catalog, pg_temp
     AS $$
 DECLARE
-    v_documento bigint;
-    v_lotes bigint[];
+    v_documentos bigint[];
     v_agora timestamp(0) without time zone;
 BEGIN
-    v_documento := quila_pcp.bloqueio_trava_documento(p_tipo_operacao, p_id_bloqueio_lote_entrada);
-    IF v_documento IS NULL THEN
+    v_documentos := ARRAY[quila_pcp.bloqueio_trava_documento(p_tipo_operacao, p_id_bloqueio_lote_entrada, 10)];
+    IF v_documentos[1] IS NULL THEN
         RETURN;
     END IF;
-    SELECT coalesce(array_agg(DISTINCT h.id_lote_entrada), '{}') INTO v_lotes
-      FROM quila_pcp.hist_bloqueio_lote_entrada h
-     WHERE h.id_bloqueio_lote_entrada = v_documento
-       AND h.bloqueado = 1
-       AND h.id_lote_entrada::numeric IN (SELECT c.numero FROM quila.clausula_in c WHERE c.chave = 10);
-    PERFORM quila_pcp.bloqueio_trava_etiquetas(v_lotes);
     v_agora := quila_pcp.bloqueio_hora_operacao();
-
-    UPDATE quila_pcp.bloqueio_lote_entrada
-       SET id_setor_industria = p_id_setor_industria,
-           id_motivo_bloqueio = p_id_motivo_bloqueio,
-           numero_documento = nullif(p_numero_documento, ''),
-           parecer_desbloqueio = nullif(p_parecer_desbloqueio, ''),
-           usuario_desbloqueio = quila.usuario(),
-           data_desbloqueio = v_agora
-     WHERE id_bloqueio_lote_entrada = v_documento;
-
+    PERFORM quila_pcp.bloqueio_carimba_documentos(
+        v_documentos, p_id_setor_industria, p_id_motivo_bloqueio, p_numero_documento, true, p_parecer_desbloqueio,
+        v_agora, false);
     PERFORM quila_pcp.bloqueio_libera_etiquetas_documentos(
-        ARRAY[v_documento], v_lotes, p_id_setor_industria, p_id_motivo_bloqueio,
-        p_numero_documento, p_parecer_desbloqueio, false, v_agora);
+        v_documentos,
+        ARRAY(SELECT le.id_lote_entrada FROM quila_pcp.lote_entrada le
+               WHERE le.id_lote_entrada::numeric IN (SELECT c.numero FROM quila.clausula_in c WHERE c.chave = 10)),
+        p_id_setor_industria, p_id_motivo_bloqueio, p_numero_documento, p_parecer_desbloqueio, false, v_agora);
 END
 $$;
