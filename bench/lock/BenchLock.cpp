@@ -95,7 +95,8 @@ ScreenTiming lockThroughScreen(qe::quality::TF_BloqueioProducao& screen, int n, 
     return {committed, total};
 }
 
-// The same rows written by one set-based statement, on a connection of its own.
+// The same rows written by one set-based statement, on a connection of its own (the history
+// trigger sets the labels' flags, as it does for the product).
 double lockSetBased(const Connection& conn, int n, int almoxarifado, const QString& documento) {
     static const QString sql(R"(
         WITH alvo AS (
@@ -118,9 +119,9 @@ double lockSetBased(const Connection& conn, int n, int almoxarifado, const QStri
             SELECT nextval('quila_pcp.sq_hist_bloqueio_lote_entrada'), a.id_lote_entrada,
                    d.id_setor_industria, d.id_motivo_bloqueio, 1, d.data_bloqueio, quila.usuario(),
                    d.id_bloqueio_lote_entrada, '%3', null
-              FROM alvo a, doc d)
-        UPDATE quila_pcp.lote_entrada SET bloqueado = 1
-         WHERE id_lote_entrada IN (SELECT id_lote_entrada FROM alvo))");
+              FROM alvo a, doc d
+            RETURNING 1)
+        SELECT count(*) FROM hist)");
     QElapsedTimer t;
     t.start();
     conn.scalar(sql.arg(almoxarifado).arg(n).arg(documento));
