@@ -1,7 +1,5 @@
 #pragma once
 
-#include <vector>
-
 #include "data/Variant.h"
 #include "dialogs/forms/TF_Single_Form5.h"
 
@@ -87,7 +85,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    std::vector<QObject*> codeBoxWatchers_;
     void buildWindow();
     void buildGrid();
     void connectHandlers();
