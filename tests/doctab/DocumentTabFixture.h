@@ -43,8 +43,9 @@ protected:
     // (which searches at once).
     void openDocumentsTab(int sessionCompany = 1) {
         openScreen(sessionCompany);
-        type(screen_->edtEmpresa, QString::number(kCompany));
-        screen_->PgC_ControleQualidade->setCurrentWidget(screen_->TbS_DocumentosBloqueados);
+        type(control<ui::NumericEdit>("edtEmpresa"), QString::number(kCompany));
+        control<QTabWidget>("PgC_ControleQualidade")
+            ->setCurrentWidget(control<QWidget>("TbS_DocumentosBloqueados"));
     }
 
     // Free, live labels not handed out before in this test.
@@ -100,7 +101,7 @@ protected:
     // The documents listed, by key, in the order shown.
     std::vector<qint64> listed() const {
         std::vector<qint64> ids;
-        Query& q = *screen_->Qr_Bloqueio_Lote_Entrada;
+        Query& q = *control<Query>("Qr_Bloqueio_Lote_Entrada");
         if (!q.active()) {
             return ids;
         }

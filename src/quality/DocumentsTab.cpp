@@ -1,12 +1,13 @@
-#include "quality/TF_BloqueioProducao.h"
+#include "quality/DocumentsTab.h"
 
 #include "data/Database.h"
 #include "data/Errors.h"
 #include "data/Query.h"
-#include "data/QuilaRoutines.h"
 #include "dialogs/search/TF_PesquisaGlobal5.h"
-#include "quality/BoxEvents.h"
 #include "quality/CaptionClick.h"
+#include "quality/CodeBoxEvents.h"
+#include "quality/CompanyBar.h"
+#include "quality/FormBuilders.h"
 #include "quality/GridSelection.h"
 #include "quality/TF_BloqueioProducaoDetalheDocumento.h"
 #include "quality/search/DocumentSearch.h"
@@ -22,44 +23,127 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace qe::quality {
+
+using build::named;
 
 namespace {
 
 const QString kTodos = QStringLiteral("<Todos>");
 
-void focusWhenPossible(QWidget* box) {
-    if (box->isVisible() && box->isEnabled()) {
-        box->setFocus();
-    }
-}
-
 }  // namespace
 
-void TF_BloqueioProducao::connectDocumentTabs() {
+DocumentsTab::DocumentsTab(TabHost& host, QWidget* parent)
+    : LockDocumentTab(QStringLiteral("TbS_DocumentosBloqueados"), host, parent) {
+    Qr_Bloqueio_Lote_Entrada = new Query(dataBase(), this);
+    Qr_Bloqueio_Lote_Entrada->setObjectName(QStringLiteral("Qr_Bloqueio_Lote_Entrada"));
+    Qr_Bloqueio_Lote_Entrada->setSql(DocumentSearch::queryText());
+
+    auto* layout = new QVBoxLayout(this);
+    buildFilters();
+    layout->addWidget(Pnl_DadosDocumento);
+
+    Grid_DocumentosBloqueados =
+        documentGrid(QStringLiteral("Grid_DocumentosBloqueados"), QStringLiteral("View_DocumentosBloqueados"),
+                     Qr_Bloqueio_Lote_Entrada,
+                     {
+                         {"ID_BLOQUEIO_LOTE_ENTRADA", ""},
+                         {"CODIGO_SETOR", "Setor"},
+                         {"DESCRICAO_SETOR", "Descrição Setor"},
+                         {"CODIGO_MOTIVO_BLOQUEIO", "Motivo"},
+                         {"DESCRICAO_MOTIVO", "Descrição Motivo"},
+                         {"NUMERO_DOCUMENTO", "Documento"},
+                         {"QTDE_ETIQUETAS", "Quantidade Etiquetas"},
+                         {"PESO_ETIQUETAS", "Peso Etiquetas"},
+                         {"DATA_BLOQUEIO", "Data"},
+                         {"USUARIO_BLOQUEIO", "Usuário"},
+                         {"OBSERVACAO", "Observação"},
+                     },
+                     QSize(300, 190));
+    Grid_DocumentosBloqueados->setColumnsAutoWidth(true);
+    Spb_DetalhesDocumentosBloqueio = build::detailsButton(QStringLiteral("Spb_DetalhesDocumentosBloqueio"));
+    build::SelectionBar bar;
+    layout->addWidget(
+        build::gridArea(
+            Grid_DocumentosBloqueados, Spb_DetalhesDocumentosBloqueio,
+            {QStringLiteral("SpeedButton3"), QStringLiteral("SpeedButton2"), QStringLiteral("SpeedButton1"),
+             QStringLiteral("SpeedButton4"), QStringLiteral("Quantidade Etiquetas Selecionadas"),
+             QStringLiteral("Lbl_QtdeDocumentoSelecionado"), QStringLiteral("Lbl_PesoDocumentoSelecionado")},
+            bar),
+        1);
+    SpeedButton3 = bar.all;
+    SpeedButton2 = bar.none;
+    SpeedButton1 = bar.invert;
+    SpeedButton4 = bar.exporter;
+    Lbl_QtdeDocumentoSelecionado = bar.quantity;
+    Lbl_PesoDocumentoSelecionado = bar.weight;
+
+    connectHandlers();
+}
+
+DocumentsTab::~DocumentsTab() {
+    Qr_Bloqueio_Lote_Entrada->beforeOpen = nullptr;
+    Qr_Bloqueio_Lote_Entrada->afterOpen = nullptr;
+    Qr_Bloqueio_Lote_Entrada->afterClose = nullptr;
+    CodeBoxEvents::removeFrom(this);
+}
+
+void DocumentsTab::buildFilters() {
+    Pnl_DadosDocumento =
+        named(new QGroupBox(QStringLiteral("Filtros")), QStringLiteral("Pnl_DadosDocumento"));
+    auto* filters = new QGridLayout(Pnl_DadosDocumento);
+    CkB_DataBloqueio = named(new QCheckBox, QStringLiteral("CkB_DataBloqueio"));
+    Label4 = build::checkCaption(QStringLiteral("Label4"), QStringLiteral("Data Bloqueio"));
+    Edt_DataBloqueioInicio = build::dateBox(QStringLiteral("Edt_DataBloqueioInicio"));
+    Edt_DataBloqueioFinal = build::dateBox(QStringLiteral("Edt_DataBloqueioFinal"));
+    filters->addLayout(periodRow(CkB_DataBloqueio, Label4, Edt_DataBloqueioInicio, Edt_DataBloqueioFinal), 0,
+                       0, 1, 4);
+
+    edtSetorResponsavel = build::codeBox(QStringLiteral("edtSetorResponsavel"));
+    btnSetorResponsavel = build::searchButton(QStringLiteral("btnSetorResponsavel"));
+    Lbl_SetorResponsavel = build::description(QStringLiteral("Lbl_SetorResponsavel"), kTodos, 200);
+    build::addCodeRow(filters, 1, 0, QStringLiteral("Setor Responsável"), edtSetorResponsavel,
+                      btnSetorResponsavel, Lbl_SetorResponsavel);
+    edtMotivoBloqueio = build::codeBox(QStringLiteral("edtMotivoBloqueio"));
+    btnMotivoBloqueio = build::searchButton(QStringLiteral("btnMotivoBloqueio"));
+    Lbl_MotivoBloqueio = build::description(QStringLiteral("Lbl_MotivoBloqueio"), kTodos, 200);
+    build::addCodeRow(filters, 2, 0, QStringLiteral("Motivo Bloqueio"), edtMotivoBloqueio, btnMotivoBloqueio,
+                      Lbl_MotivoBloqueio);
+
+    CkB_Documentos = named(new QCheckBox, QStringLiteral("CkB_Documentos"));
+    Label13 = build::checkCaption(QStringLiteral("Label13"), QStringLiteral("Número Documento"));
+    ComboOperador = build::operatorBox(QStringLiteral("ComboOperador"));
+    Edt_Documento = named(new QLineEdit, QStringLiteral("Edt_Documento"));
+    Edt_Documento->setMaxLength(100);
+    Edt_Documento->setEnabled(false);
+    filters->addLayout(documentRow(CkB_Documentos, Label13, ComboOperador, Edt_Documento), 3, 0, 1, 4);
+    filters->setColumnStretch(4, 1);
+}
+
+void DocumentsTab::connectHandlers() {
     Qr_Bloqueio_Lote_Entrada->beforeOpen = [this](Query&) { Qr_Bloqueio_Lote_EntradaBeforeOpen(); };
     Qr_Bloqueio_Lote_Entrada->afterOpen = [this](Query&) { Qr_Bloqueio_Lote_EntradaAfterOpen(); };
     Qr_Bloqueio_Lote_Entrada->afterClose = [this](Query&) { Qr_Bloqueio_Lote_EntradaAfterClose(); };
-    Qr_Bloqueio_Devolucao->afterClose = [this](Query&) { Qr_Bloqueio_DevolucaoAfterClose(); };
-    Grid_DocumentosBloqueados->setContextMenu(PopupMenuGrid);
-    Grid_Devolucao->setContextMenu(PopupMenuGrid);
 
     ui::connectGuarded(CkB_DataBloqueio, &QCheckBox::clicked, this, [this] { CkB_DataBloqueioClick(); });
     new CaptionClick(Label4, [this] { Label4Click(); });
     ui::connectGuarded(CkB_Documentos, &QCheckBox::clicked, this, [this] { CkB_DocumentosClick(); });
     new CaptionClick(Label13, [this] { Label13Click(); });
-    new BoxEvents(Edt_Documento, [this] { Edt_DocumentoExit(); });
+    new CodeBoxEvents(Edt_Documento, [this] { Edt_DocumentoExit(); });
     ui::connectGuarded(btnSetorResponsavel, &QToolButton::clicked, this,
                        [this] { btnSetorResponsavelClick(); });
-    new BoxEvents(
+    new CodeBoxEvents(
         edtSetorResponsavel, [this] { edtSetorResponsavelExit(); }, [this] { edtSetorResponsavelKeyDown(); });
     ui::connectGuarded(btnMotivoBloqueio, &QToolButton::clicked, this, [this] { btnMotivoBloqueioClick(); });
-    new BoxEvents(
+    new CodeBoxEvents(
         edtMotivoBloqueio, [this] { edtMotivoBloqueioExit(); }, [this] { edtMotivoBloqueioKeyDown(); });
 
     selecaoDocumentos_ = std::make_unique<GridSelection>(
@@ -75,24 +159,27 @@ void TF_BloqueioProducao::connectDocumentTabs() {
     ui::connectGuarded(SpeedButton4, &QToolButton::clicked, this, [this] { SpeedButton4Click(); });
     ui::connectGuarded(Spb_DetalhesDocumentosBloqueio, &QToolButton::clicked, this,
                        [this] { Spb_DetalhesDocumentosBloqueioClick(); });
-
-    connectReturnsTab();
 }
 
-void TF_BloqueioProducao::showDocumentTabs() {
+void DocumentsTab::setGridMenu(QMenu* menu) {
+    Grid_DocumentosBloqueados->setContextMenu(menu);
+}
+
+void DocumentsTab::FormShow() {
     for (QWidget* box :
          {static_cast<QWidget*>(Edt_DataBloqueioInicio), static_cast<QWidget*>(Edt_DataBloqueioFinal),
-          static_cast<QWidget*>(ComboOperador), static_cast<QWidget*>(Edt_Documento),
-          static_cast<QWidget*>(Edt_PeriodoInicio), static_cast<QWidget*>(Edt_PeriodoFinal),
-          static_cast<QWidget*>(ComboOperadorDevolucao), static_cast<QWidget*>(Edt_DocumentoDevolucao)}) {
+          static_cast<QWidget*>(ComboOperador), static_cast<QWidget*>(Edt_Documento)}) {
         paintByState(box);
     }
     Spb_DetalhesDocumentosBloqueio->setEnabled(Qr_Bloqueio_Lote_Entrada->active() &&
                                                !Qr_Bloqueio_Lote_Entrada->isEmpty());
-    Spb_DetalhesDevolucaoBloqueio->setEnabled(false);
 }
 
-void TF_BloqueioProducao::limparFiltrosDocumentos() {
+void DocumentsTab::Localizar() {
+    Qr_Bloqueio_Lote_Entrada->open();
+}
+
+void DocumentsTab::LimparFiltros() {
     if (CkB_DataBloqueio->isChecked()) {
         CkB_DataBloqueio->setChecked(false);
         CkB_DataBloqueioClick();
@@ -107,67 +194,33 @@ void TF_BloqueioProducao::limparFiltrosDocumentos() {
     edtMotivoBloqueioExit();
 }
 
-void TF_BloqueioProducao::switchPeriod(QCheckBox* check, ui::MaskedDateEdit* start, ui::MaskedDateEdit* end) {
-    if (check->isChecked()) {
-        const QDate today = DataHoraServidor().date();
-        for (ui::MaskedDateEdit* box : {start, end}) {
-            box->setDate(today);
-            box->setEnabled(true);
-        }
-        focusWhenPossible(start);
-    } else {
-        for (ui::MaskedDateEdit* box : {start, end}) {
-            box->clear();
-            box->setEnabled(false);
-        }
-    }
-    paintByState(start);
-    paintByState(end);
-}
-
-void TF_BloqueioProducao::switchDocument(QCheckBox* check, QComboBox* operador, QLineEdit* documento) {
-    documento->clear();
-    operador->setEnabled(check->isChecked());
-    documento->setEnabled(operador->isEnabled());
-    operador->setCurrentIndex(check->isChecked() ? 0 : -1);
-    paintByState(operador);
-    paintByState(documento);
-}
-
-void TF_BloqueioProducao::CkB_DataBloqueioClick() {
+void DocumentsTab::CkB_DataBloqueioClick() {
     switchPeriod(CkB_DataBloqueio, Edt_DataBloqueioInicio, Edt_DataBloqueioFinal);
     Qr_Bloqueio_Lote_Entrada->close();
 }
 
-void TF_BloqueioProducao::Label4Click() {
+void DocumentsTab::Label4Click() {
     CkB_DataBloqueio->setChecked(!CkB_DataBloqueio->isChecked());
     CkB_DataBloqueioClick();
 }
 
-void TF_BloqueioProducao::CkB_DocumentosClick() {
+void DocumentsTab::CkB_DocumentosClick() {
     switchDocument(CkB_Documentos, ComboOperador, Edt_Documento);
     Qr_Bloqueio_Lote_Entrada->close();
 }
 
-void TF_BloqueioProducao::Label13Click() {
+void DocumentsTab::Label13Click() {
     CkB_Documentos->setChecked(!CkB_Documentos->isChecked());
     CkB_DocumentosClick();
 }
 
-void TF_BloqueioProducao::Edt_DocumentoExit() {
+void DocumentsTab::Edt_DocumentoExit() {
     if (!Edt_Documento->text().trimmed().isEmpty()) {
-        B_LocalizarClick();
+        host_.B_LocalizarClick();
     }
 }
 
-void TF_BloqueioProducao::refuseFilterCode(QWidget* box, QLabel* description, const QString& text) {
-    description->clear();
-    ui::warning(text);
-    focusWhenPossible(box);
-    throw Abort();
-}
-
-void TF_BloqueioProducao::edtSetorResponsavelExit() {
+void DocumentsTab::edtSetorResponsavelExit() {
     const qint64 code = edtSetorResponsavel->value();
     if (code == 0) {
         Lbl_SetorResponsavel->setText(kTodos);
@@ -185,7 +238,7 @@ void TF_BloqueioProducao::edtSetorResponsavelExit() {
     Lbl_SetorResponsavel->setText(sector.description);
 }
 
-void TF_BloqueioProducao::edtMotivoBloqueioExit() {
+void DocumentsTab::edtMotivoBloqueioExit() {
     const qint64 code = edtMotivoBloqueio->value();
     if (code == 0) {
         Lbl_MotivoBloqueio->setText(kTodos);
@@ -208,15 +261,15 @@ void TF_BloqueioProducao::edtMotivoBloqueioExit() {
     Lbl_MotivoBloqueio->setText(reason.description);
 }
 
-void TF_BloqueioProducao::edtSetorResponsavelKeyDown() {
+void DocumentsTab::edtSetorResponsavelKeyDown() {
     btnSetorResponsavel->click();
 }
 
-void TF_BloqueioProducao::edtMotivoBloqueioKeyDown() {
+void DocumentsTab::edtMotivoBloqueioKeyDown() {
     btnMotivoBloqueio->click();
 }
 
-void TF_BloqueioProducao::btnSetorResponsavelClick() {
+void DocumentsTab::btnSetorResponsavelClick() {
     edtSetorResponsavel->setFocus();
     const Variant chosen = TF_PesquisaGlobal5::instance().Open(
         SqlText(QStringLiteral("PesquisaSetorResponsavel")).text(), 1, 2, 3, pgWordSearch, QString());
@@ -226,7 +279,7 @@ void TF_BloqueioProducao::btnSetorResponsavelClick() {
     }
 }
 
-void TF_BloqueioProducao::btnMotivoBloqueioClick() {
+void DocumentsTab::btnMotivoBloqueioClick() {
     edtMotivoBloqueio->setFocus();
     const Variant chosen = TF_PesquisaGlobal5::instance().Open(
         SqlText(QStringLiteral("PesquisaMotivoBloqueio"))
@@ -239,9 +292,9 @@ void TF_BloqueioProducao::btnMotivoBloqueioClick() {
     }
 }
 
-void TF_BloqueioProducao::Qr_Bloqueio_Lote_EntradaBeforeOpen() {
+void DocumentsTab::Qr_Bloqueio_Lote_EntradaBeforeOpen() {
     DocumentFilter filter;
-    filter.empresa = edtEmpresa->value();
+    filter.empresa = host_.company().value();
     filter.setor = edtSetorResponsavel->value();
     filter.motivo = edtMotivoBloqueio->value();
     filter.dataBloqueio =
@@ -250,7 +303,7 @@ void TF_BloqueioProducao::Qr_Bloqueio_Lote_EntradaBeforeOpen() {
     filter.documento = CkB_Documentos->isChecked();
     filter.operador = ComboOperador->currentText();
     filter.numeroDocumento = Edt_Documento->text();
-    filter.ativaBloqueioDevolucao = V_AtivaBloqueioDevolucao;
+    filter.ativaBloqueioDevolucao = host_.session().ativaBloqueioDevolucao;
 
     const DocumentSearch::Problem problem = DocumentSearch::prepare(*Qr_Bloqueio_Lote_Entrada, filter);
     if (problem == DocumentSearch::Problem::None) {
@@ -259,7 +312,7 @@ void TF_BloqueioProducao::Qr_Bloqueio_Lote_EntradaBeforeOpen() {
     ui::warning(DocumentSearch::warning(problem, filter));
     switch (problem) {
         case DocumentSearch::Problem::CompanyMissing:
-            edtEmpresa->setFocus();
+            host_.company().focusCode();
             break;
         case DocumentSearch::Problem::StartMissing:
             focusWhenPossible(Edt_DataBloqueioInicio);
@@ -274,71 +327,56 @@ void TF_BloqueioProducao::Qr_Bloqueio_Lote_EntradaBeforeOpen() {
     throw Abort();
 }
 
-void TF_BloqueioProducao::Qr_Bloqueio_Lote_EntradaAfterOpen() {
+void DocumentsTab::Qr_Bloqueio_Lote_EntradaAfterOpen() {
     Query& q = *Qr_Bloqueio_Lote_Entrada;
     const bool rows = !q.isEmpty();
-    B_ConsultaEtiqueta->setEnabled(false);
+    host_.enableLabelInquiry(false);
     // Judged on the first row (the cursor's place after opening), as the list is ordered by lock date.
-    B_Bloquear->setEnabled(rows && !q.fieldByName(QStringLiteral("DATA_DESBLOQUEIO")).isNull());
-    B_Desbloquear->setEnabled(rows && !q.fieldByName(QStringLiteral("DATA_BLOQUEIO")).isNull());
+    host_.enableLockCommands(rows && !q.fieldByName(QStringLiteral("DATA_DESBLOQUEIO")).isNull(),
+                             rows && !q.fieldByName(QStringLiteral("DATA_BLOQUEIO")).isNull());
     Spb_DetalhesDocumentosBloqueio->setEnabled(rows);
 }
 
-void TF_BloqueioProducao::Qr_Bloqueio_Lote_EntradaAfterClose() {
-    B_ConsultaEtiqueta->setEnabled(false);
-    B_Bloquear->setEnabled(false);
-    B_Desbloquear->setEnabled(false);
+void DocumentsTab::Qr_Bloqueio_Lote_EntradaAfterClose() {
+    host_.enableLabelInquiry(false);
+    host_.enableLockCommands(false, false);
     Spb_DetalhesDocumentosBloqueio->setEnabled(false);
     selecaoDocumentos_->ZerarTotais();
 }
 
-void TF_BloqueioProducao::AtualizarTotaisSelecao(int grade) {
-    switch (grade) {
-        case 1:
-            selecaoDocumentos_->AtualizarTotaisSelecao();
-            break;
-        case 2:
-            selecaoDevolucoes_->AtualizarTotaisSelecao();
-            break;
-        default:
-            AtualizarTotaisSelecao();
-            break;
-    }
+void DocumentsTab::View_DocumentosBloqueadosSELECIONADOPropertiesEditValueChanged() {
+    selecaoDocumentos_->AtualizarTotaisSelecao();
 }
 
-void TF_BloqueioProducao::View_DocumentosBloqueadosSELECIONADOPropertiesEditValueChanged() {
-    AtualizarTotaisSelecao(1);
-}
-
-void TF_BloqueioProducao::MarcarDocumentos(int modo) {
+void DocumentsTab::MarcarDocumentos(int modo) {
     selecaoDocumentos_->Marcar(GridSelection::Modo(modo));
 }
 
-void TF_BloqueioProducao::SpeedButton1Click() {
+void DocumentsTab::SpeedButton1Click() {
     MarcarDocumentos(GridSelection::Inverter);
 }
 
-void TF_BloqueioProducao::SpeedButton2Click() {
+void DocumentsTab::SpeedButton2Click() {
     MarcarDocumentos(GridSelection::DesmarcarTodos);
 }
 
-void TF_BloqueioProducao::SpeedButton3Click() {
+void DocumentsTab::SpeedButton3Click() {
     MarcarDocumentos(GridSelection::SelecionarTodos);
 }
 
-void TF_BloqueioProducao::SpeedButton4Click() {
+void DocumentsTab::SpeedButton4Click() {
     selecaoDocumentos_->Exportar();
 }
 
-void TF_BloqueioProducao::Spb_DetalhesDocumentosBloqueioClick() {
+void DocumentsTab::Spb_DetalhesDocumentosBloqueioClick() {
     Query& q = *Qr_Bloqueio_Lote_Entrada;
     if (!q.active() || q.isEmpty()) {
         return;
     }
     // The focused row, not the checked ones.
     const Variant id = q.fieldByName(QStringLiteral("ID_BLOQUEIO_LOTE_ENTRADA")).value();
-    if (TF_BloqueioProducaoDetalheDocumento::showDocument(this, id) == QDialog::Accepted) {
-        B_LocalizarClick();
+    if (TF_BloqueioProducaoDetalheDocumento::showDocument(window(), id) == QDialog::Accepted) {
+        host_.B_LocalizarClick();
     }
 }
 
