@@ -178,6 +178,24 @@ TEST_F(LabelSearchScreenTest, BoxNumberResolution) {
     leave(control<QLineEdit>("edtEtiqueta"));
 }
 
+TEST_F(LabelSearchScreenTest, AFailedSearchOfTheBoxResolutionReachesTheErrorDialog) {
+    openScreen();
+    const std::string box = scratch().scalar(
+        "select numero_caixa from quila_pcp.lote_entrada where expedido = 0 and cancelado = 0 "
+        "and coalesce(bloqueado, 0) = 0 order by id_lote_entrada limit 1");
+    QTest::mouseClick(control<QCheckBox>("ckbEtiqueta"), Qt::LeftButton);
+    // The box is found, then the label search it runs fails on the server.
+    scratch().exec("alter table quila_pec.destino_abate rename to destino_abate_fora");
+    type(control<QLineEdit>("edtEtiqueta"), QString::fromStdString(box));
+
+    ASSERT_EQ(failures_.size(), 1);
+    EXPECT_TRUE(failures_.front().contains(QStringLiteral("destino_abate")))
+        << failures_.front().toStdString();
+    failures_.clear();
+    EXPECT_FALSE(control<Query>("Q_LoteEntrada")->active());
+    EXPECT_FALSE(labelTab().executandoOnExit());
+}
+
 TEST_F(LabelSearchScreenTest, PalletCodeListsThePalletAndLeavesItsFilterEmpty) {
     openScreen();
     const std::string pallet = scratch().scalar(
