@@ -23,12 +23,10 @@ public:
     explicit TF_BloqueioProducao(QWidget* parent = nullptr);
     ~TF_BloqueioProducao() override;
 
-    static int LerAtivaBloqueioDevolucao(qint64 codigoEmpresa);
     const ScreenSession& session() const override { return session_; }
 
     // The tool bar's commands, as their buttons run them.
     void B_LocalizarClick() override;
-    void B_LimparFiltroClick();
     void B_BloquearClick();
     void B_DesbloquearClick();
     // Marked rows among those the active tab's grid displays.
@@ -44,7 +42,9 @@ private:
     void enableLabelInquiry(bool on) override;
 
     void buildToolBar();
+    static int LerAtivaBloqueioDevolucao(qint64 codigoEmpresa);
     void FormShow();
+    void B_LimparFiltroClick();
     void PgC_ControleQualidadeChange();
     void LimparFiltros();
     QualityTab& activeTab() const;
