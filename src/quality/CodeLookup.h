@@ -27,4 +27,13 @@ using CodeKeys = QHash<QString, qint64>;
 bool ValidarCampoPesquisa(ui::NumericEdit* input, QLabel* description, const QString& statement,
                           const QString& emptyText, CodeKeys& keys);
 
+// A responsible-sector code typed into a box: none shows `emptyText`; one not found or inactive is
+// refused (description blanked, warning, focus back to the box, silent abort); a valid one shows
+// its description.
+void checkSectorCode(ui::NumericEdit* box, QLabel* description, const QString& emptyText);
+// A reason code, checked likewise and against the operation kind `tipo` ('B' lock, 'D' unlock);
+// `caption` names the box in the refusals ("Motivo Bloqueio", "Motivo Desbloqueio").
+void checkReasonCode(ui::NumericEdit* box, QLabel* description, const QString& emptyText,
+                     const QString& caption, QChar tipo);
+
 }  // namespace qe::quality

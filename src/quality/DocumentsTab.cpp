@@ -6,12 +6,12 @@
 #include "dialogs/search/TF_PesquisaGlobal5.h"
 #include "quality/CaptionClick.h"
 #include "quality/CodeBoxEvents.h"
+#include "quality/CodeLookup.h"
 #include "quality/CompanyBar.h"
 #include "quality/FormBuilders.h"
 #include "quality/GridSelection.h"
 #include "quality/TF_BloqueioProducaoDetalheDocumento.h"
 #include "quality/search/DocumentSearch.h"
-#include "quality/search/SectorReasonLookup.h"
 #include "quality/sql/SqlText.h"
 #include "ui/Guard.h"
 #include "ui/MaskedDateEdit.h"
@@ -221,44 +221,11 @@ void DocumentsTab::Edt_DocumentoExit() {
 }
 
 void DocumentsTab::edtSetorResponsavelExit() {
-    const qint64 code = edtSetorResponsavel->value();
-    if (code == 0) {
-        Lbl_SetorResponsavel->setText(kTodos);
-        return;
-    }
-    const SectorReasonRow sector = lookUpSector(code);
-    if (!sector.found) {
-        refuseFilterCode(edtSetorResponsavel, Lbl_SetorResponsavel,
-                         QStringLiteral("Setor Responsável inválido ou não cadastrado."));
-    }
-    if (!sector.active) {
-        refuseFilterCode(edtSetorResponsavel, Lbl_SetorResponsavel,
-                         QStringLiteral("Setor Responsável %1 inativo no sistema.").arg(sector.description));
-    }
-    Lbl_SetorResponsavel->setText(sector.description);
+    checkSectorCode(edtSetorResponsavel, Lbl_SetorResponsavel, kTodos);
 }
 
 void DocumentsTab::edtMotivoBloqueioExit() {
-    const qint64 code = edtMotivoBloqueio->value();
-    if (code == 0) {
-        Lbl_MotivoBloqueio->setText(kTodos);
-        return;
-    }
-    const SectorReasonRow reason = lookUpReason(code);
-    if (!reason.found) {
-        refuseFilterCode(edtMotivoBloqueio, Lbl_MotivoBloqueio,
-                         QStringLiteral("Motivo Bloqueio inválido ou não cadastrado."));
-    }
-    if (!reason.active) {
-        refuseFilterCode(edtMotivoBloqueio, Lbl_MotivoBloqueio,
-                         QStringLiteral("Motivo Bloqueio %1 inativo no sistema.").arg(reason.description));
-    }
-    if (reason.tipo != QLatin1String("B")) {
-        refuseFilterCode(
-            edtMotivoBloqueio, Lbl_MotivoBloqueio,
-            QStringLiteral("Motivo Bloqueio %1 não é do tipo de Bloqueio.").arg(reason.description));
-    }
-    Lbl_MotivoBloqueio->setText(reason.description);
+    checkReasonCode(edtMotivoBloqueio, Lbl_MotivoBloqueio, kTodos, QStringLiteral("Motivo Bloqueio"), u'B');
 }
 
 void DocumentsTab::edtSetorResponsavelKeyDown() {

@@ -1,11 +1,9 @@
 #include "quality/LockDocumentTab.h"
 
-#include "data/Errors.h"
 #include "data/Query.h"
 #include "data/QuilaRoutines.h"
 #include "quality/GridSelection.h"
 #include "ui/MaskedDateEdit.h"
-#include "ui/Messages.h"
 #include "ui/grid/DataGrid.h"
 #include "ui/grid/GridColumn.h"
 
@@ -87,13 +85,6 @@ void LockDocumentTab::switchDocument(QCheckBox* check, QComboBox* operador, QLin
     operador->setCurrentIndex(check->isChecked() ? 0 : -1);
     paintByState(operador);
     paintByState(numero);
-}
-
-void LockDocumentTab::refuseFilterCode(QWidget* box, QLabel* description, const QString& text) {
-    description->clear();
-    ui::warning(text);
-    focusWhenPossible(box);
-    throw Abort();
 }
 
 }  // namespace qe::quality

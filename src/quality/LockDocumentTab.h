@@ -20,7 +20,7 @@ class MaskedDateEdit;
 namespace qe::quality {
 
 // What the two tabs that list lock documents (locked documents, returns) build and switch alike:
-// the document grid, the period and document-number filters, the refusal of a filter code.
+// the document grid and the period and document-number filters.
 class LockDocumentTab : public QualityTab {
     Q_OBJECT
 public:
@@ -44,8 +44,6 @@ protected:
     static void switchPeriod(QCheckBox* check, ui::MaskedDateEdit* start, ui::MaskedDateEdit* end);
     // A document check box: operator and number boxes follow it.
     static void switchDocument(QCheckBox* check, QComboBox* operador, QLineEdit* numero);
-    // A refused filter code: blank description, the warning, the focus back, the silent abort.
-    [[noreturn]] static void refuseFilterCode(QWidget* box, QLabel* description, const QString& text);
 };
 
 }  // namespace qe::quality

@@ -6,8 +6,8 @@
 #include "data/QuilaRoutines.h"
 #include "dialogs/search/TF_PesquisaGlobal5.h"
 #include "quality/CodeBoxEvents.h"
+#include "quality/CodeLookup.h"
 #include "quality/FormBuilders.h"
-#include "quality/search/SectorReasonLookup.h"
 #include "quality/sql/SqlText.h"
 #include "ui/DateFormat.h"
 #include "ui/Guard.h"
@@ -375,11 +375,6 @@ void TF_BloqueioProducaoDetalheDocumento::Qr_Lote_EntradaAfterOpen(Query& query)
     query.setDisplayFormat(QStringLiteral("PESO"), QStringLiteral(",0.000"));
 }
 
-void TF_BloqueioProducaoDetalheDocumento::refuseCode(QWidget* box, QLabel* description, const QString& text) {
-    description->clear();
-    refuseAt(box, text);
-}
-
 void TF_BloqueioProducaoDetalheDocumento::refuseAt(QWidget* focus, const QString& text) {
     ui::warning(text);
     if (focus->isEnabled() && focus->isVisible()) {
@@ -389,44 +384,12 @@ void TF_BloqueioProducaoDetalheDocumento::refuseAt(QWidget* focus, const QString
 }
 
 void TF_BloqueioProducaoDetalheDocumento::Edt_SetorResponsavelExit() {
-    const qint64 code = Edt_SetorResponsavel->value();
-    if (code == 0) {
-        Lbl_SetorResponsavel->clear();
-        return;
-    }
-    const SectorReasonRow sector = lookUpSector(code);
-    if (!sector.found) {
-        refuseCode(Edt_SetorResponsavel, Lbl_SetorResponsavel,
-                   QStringLiteral("Setor Responsável inválido ou não cadastrado."));
-    }
-    if (!sector.active) {
-        refuseCode(Edt_SetorResponsavel, Lbl_SetorResponsavel,
-                   QStringLiteral("Setor Responsável %1 inativo no sistema.").arg(sector.description));
-    }
-    Lbl_SetorResponsavel->setText(sector.description);
+    checkSectorCode(Edt_SetorResponsavel, Lbl_SetorResponsavel, QString());
 }
 
 void TF_BloqueioProducaoDetalheDocumento::Edt_MotivoBloqueioExit() {
-    const qint64 code = Edt_MotivoBloqueio->value();
-    if (code == 0) {
-        Lbl_MotivoBloqueio->clear();
-        return;
-    }
-    const SectorReasonRow reason = lookUpReason(code);
-    if (!reason.found) {
-        refuseCode(Edt_MotivoBloqueio, Lbl_MotivoBloqueio,
-                   QStringLiteral("Motivo Desbloqueio inválido ou não cadastrado."));
-    }
-    if (!reason.active) {
-        refuseCode(Edt_MotivoBloqueio, Lbl_MotivoBloqueio,
-                   QStringLiteral("Motivo Desbloqueio %1 inativo no sistema.").arg(reason.description));
-    }
-    if (reason.tipo != QString(V_TipoOperacao)) {
-        refuseCode(
-            Edt_MotivoBloqueio, Lbl_MotivoBloqueio,
-            QStringLiteral("Motivo Bloqueio %1 não é do tipo de Desbloqueio.").arg(reason.description));
-    }
-    Lbl_MotivoBloqueio->setText(reason.description);
+    checkReasonCode(Edt_MotivoBloqueio, Lbl_MotivoBloqueio, QString(), QStringLiteral("Motivo Desbloqueio"),
+                    V_TipoOperacao);
 }
 
 void TF_BloqueioProducaoDetalheDocumento::btnSetorResponsavelClick() {
