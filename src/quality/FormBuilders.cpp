@@ -66,10 +66,6 @@ void addCodeRow(QGridLayout* grid, int row, int column, const QString& caption, 
     grid->addWidget(description, row, column + 3);
 }
 
-void addCodeRow(QGridLayout* grid, int row, int column, const QString& caption, const CodeField& field) {
-    addCodeRow(grid, row, column, caption, field.code, field.button, field.description);
-}
-
 QToolButton* detailsButton(const QString& name) {
     auto* button = named(new QToolButton, name);
     button->setText(QStringLiteral("Detalhes"));

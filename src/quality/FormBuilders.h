@@ -39,17 +39,10 @@ ui::MaskedDateEdit* dateBox(const QString& name);
 // The document-number operators, none chosen, disabled until their check box is on.
 QComboBox* operatorBox(const QString& name);
 
-// One code field: its code box, search button and description.
-struct CodeField {
-    ui::NumericEdit* code = nullptr;
-    QToolButton* button = nullptr;
-    QLabel* description = nullptr;
-};
-
-// One row of a grid of code fields: caption, code box, search button, description from `column` on.
+// One row of a grid of code fields from `column` on: caption, code box (at most 110 wide), search
+// button, description.
 void addCodeRow(QGridLayout* grid, int row, int column, const QString& caption, QWidget* input,
                 QToolButton* button, QLabel* description);
-void addCodeRow(QGridLayout* grid, int row, int column, const QString& caption, const CodeField& field);
 
 // "Detalhes" at a grid's right edge, disabled until a row has details.
 QToolButton* detailsButton(const QString& name);
