@@ -51,6 +51,16 @@ QString scalar(const QString& conninfo, const QString& sql) {
 }
 
 // As a user: types into an input and leaves it, which runs its exit handler.
+// The screen's control of that type and objectName.
+template <typename T>
+T* control(QObject& screen, const char* name) {
+    T* found = screen.findChild<T*>(QString::fromLatin1(name));
+    if (found == nullptr) {
+        throw std::runtime_error(std::string("no control ") + name);
+    }
+    return found;
+}
+
 void type(QLineEdit* input, const QString& text) {
     input->clear();
     QTest::keyClicks(input, text);
@@ -123,22 +133,22 @@ struct Timing {
 Timing runScreen(const QString& conninfo, const Case& c, UnattendedMessages& messages,
                  QStringList& failures) {
     OpenScreen screen(conninfo);
-    type(screen->edtEmpresa, QStringLiteral("1"));
-    type(screen->edtAlmoxarifado, QStringLiteral("101"));
+    type(control<qe::ui::NumericEdit>(*screen, "edtEmpresa"), QStringLiteral("1"));
+    type(control<qe::ui::NumericEdit>(*screen, "edtAlmoxarifado"), QStringLiteral("101"));
     c.fill(*screen);
     QApplication::processEvents();
     if (const QStringList shown = messages.take(); !shown.isEmpty()) {
         throw std::runtime_error("message while filling the filters: " + shown.join(" | ").toStdString());
     }
 
-    QWidget* viewport = screen->cxGridLoteEntrada->view()->viewport();
+    QWidget* viewport = control<qe::ui::DataGrid>(*screen, "cxGridLoteEntrada")->view()->viewport();
     if (!viewport->isVisible()) {
         throw std::runtime_error("the label grid is not visible");
     }
     PaintWatch watch(viewport);
     QElapsedTimer t;
     t.start();
-    QTest::mouseClick(screen->B_Localizar, Qt::LeftButton);
+    QTest::mouseClick(control<QToolButton>(*screen, "B_Localizar"), Qt::LeftButton);
     const double click = msSince(t);
     watch.arm();
     while (!watch.painted()) {
@@ -155,7 +165,7 @@ Timing runScreen(const QString& conninfo, const Case& c, UnattendedMessages& mes
     if (!failures.isEmpty()) {
         throw std::runtime_error("failure during the search: " + failures.join(" | ").toStdString());
     }
-    Query& q = *screen->Q_LoteEntrada;
+    Query& q = *control<qe::Query>(*screen, "Q_LoteEntrada");
     if (!q.active()) {
         throw std::runtime_error("the search did not open the label query");
     }
@@ -181,8 +191,8 @@ void benchmark(const QString& conninfo, int repeat, bool explain) {
 
     const auto label = [](const QString& text) {
         return [text](TF_BloqueioProducao& s) {
-            QTest::mouseClick(s.ckbEtiqueta, Qt::LeftButton);
-            s.edtEtiqueta->setText(text);
+            QTest::mouseClick(control<QCheckBox>(s, "ckbEtiqueta"), Qt::LeftButton);
+            control<QLineEdit>(s, "edtEtiqueta")->setText(text);
         };
     };
     const std::vector<Case> cases = {
@@ -191,9 +201,9 @@ void benchmark(const QString& conninfo, int repeat, bool explain) {
         {"+ pallet P" + pallet.toStdString(), label(QLatin1Char('P') + pallet)},
         {"+ produção " + day.toString(QStringLiteral("dd/MM/yyyy")).toStdString(),
          [day](TF_BloqueioProducao& s) {
-             QTest::mouseClick(s.ckbDataProducao, Qt::LeftButton);
-             s.edtDataProducaoIni->setDate(day);
-             s.edtDataProducaoFim->setDate(day);
+             QTest::mouseClick(control<QCheckBox>(s, "ckbDataProducao"), Qt::LeftButton);
+             control<qe::ui::MaskedDateEdit>(s, "edtDataProducaoIni")->setDate(day);
+             control<qe::ui::MaskedDateEdit>(s, "edtDataProducaoFim")->setDate(day);
          }},
     };
 

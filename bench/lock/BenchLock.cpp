@@ -7,6 +7,7 @@
 
 #include "data/Database.h"
 #include "data/Query.h"
+#include "quality/CompanyBar.h"
 #include "quality/TF_BloqueioProducao.h"
 #include "quality/TF_BloqueioProducaoDetalhe.h"
 #include "support/Cluster.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTimer>
@@ -53,7 +55,7 @@ struct ScreenTiming {
 
 // Marks the first n produced labels of the result and locks them through the toolbar command.
 ScreenTiming lockThroughScreen(qe::quality::TF_BloqueioProducao& screen, int n, const QString& documento) {
-    qe::Query& q = *screen.Q_LoteEntrada;
+    qe::Query& q = *screen.findChild<qe::Query*>(QStringLiteral("Q_LoteEntrada"));
     const int mark = q.fieldIndex(QStringLiteral("SELECIONADO"));
     const int status = q.fieldIndex(QStringLiteral("STATUS"));
     int marked = 0;
@@ -85,8 +87,9 @@ ScreenTiming lockThroughScreen(qe::quality::TF_BloqueioProducao& screen, int n, 
     };
     QTimer::singleShot(0, [&answer] { answer(0); });
     t.start();
-    screen.B_Bloquear->setEnabled(true);
-    screen.B_Bloquear->click();
+    auto* bloquear = screen.findChild<QToolButton*>(QStringLiteral("B_Bloquear"));
+    bloquear->setEnabled(true);
+    bloquear->click();
     const double total = msSince(t);
     if (committed < 0) {
         throw std::runtime_error("the lock did not run (" + std::to_string(q.recordCount()) + " rows, " +
@@ -171,10 +174,13 @@ int main(int argc, char** argv) {
         {
             qe::quality::TF_BloqueioProducao screen;
             screen.show();
-            screen.edtEmpresa->setValue(1);
-            screen.edtEmpresaExit();
-            screen.edtAlmoxarifado->setValue(almoxarifado);
-            screen.edtAlmoxarifadoExit();
+            auto* empresa = screen.findChild<qe::quality::CompanyBar*>(QStringLiteral("pnlEmpresa"));
+            empresa->setValue(1);
+            empresa->edtEmpresaExit();
+            auto* almoxarifadoBox = screen.findChild<qe::ui::NumericEdit*>(QStringLiteral("edtAlmoxarifado"));
+            almoxarifadoBox->setValue(almoxarifado);
+            QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+            QApplication::sendEvent(almoxarifadoBox, &leave);
             std::printf("labels %d, warehouse %d\n", labels, almoxarifado);
             for (int n : sizes) {
                 screen.B_LocalizarClick();

@@ -15,22 +15,6 @@ const QString GridSelection::kColunaSelecao = QStringLiteral("SELECIONADO");
 const QString GridSelection::kFormatoQuantidade = QStringLiteral("###,###,##0.00");
 const QString GridSelection::kFormatoPeso = QStringLiteral("###,###,##0.000");
 
-namespace {
-
-// Suspends the grid's repainting for the life of a bulk edit, also when it throws.
-class UpdateScope {
-public:
-    explicit UpdateScope(ui::DataGrid& grid) : grid_(grid) { grid_.beginUpdate(); }
-    ~UpdateScope() { grid_.endUpdate(); }
-    UpdateScope(const UpdateScope&) = delete;
-    UpdateScope& operator=(const UpdateScope&) = delete;
-
-private:
-    ui::DataGrid& grid_;
-};
-
-}  // namespace
-
 GridSelection::GridSelection(ui::DataGrid& grid, Query& query, const QString& keyField,
                              const QString& quantityField, const QString& weightField, QLabel& quantityLabel,
                              QLabel& weightLabel)
@@ -52,7 +36,7 @@ GridSelection::GridSelection(ui::DataGrid& grid, Query& query, const QString& ke
     });
 }
 
-int GridSelection::columnOf(const QString& fieldName) const {
+int GridSelection::coluna(const QString& fieldName) const {
     const int column = query_.fieldIndex(fieldName);
     if (column < 0)
         throw Error(QStringLiteral("Campo %1 não encontrado.").arg(fieldName));
@@ -77,10 +61,10 @@ void GridSelection::AtualizarTotaisSelecao() {
         ZerarTotais();
         return;
     }
-    const int check = columnOf(kColunaSelecao);
-    const int key = columnOf(keyField_);
-    const int quantity = columnOf(quantityField_);
-    const int weight = columnOf(weightField_);
+    const int check = coluna(kColunaSelecao);
+    const int key = coluna(keyField_);
+    const int quantity = coluna(quantityField_);
+    const int weight = coluna(weightField_);
     double totalQuantidade = 0;
     double totalPeso = 0;
     qint64 ultimaChave = 0;
@@ -105,10 +89,10 @@ void GridSelection::MarcarTodosGrade(int marcar) {
 void GridSelection::Marcar(Modo modo) {
     if (!query_.active())
         return;
-    const int check = columnOf(kColunaSelecao);
+    const int check = coluna(kColunaSelecao);
     grid_.expandAll();
     {
-        UpdateScope scope(grid_);
+        ui::GridUpdateScope scope(grid_);
         // The rows are taken before any mark changes, so the walk sees one fixed set.
         for (int row : grid_.displayedRows()) {
             switch (modo) {
@@ -130,14 +114,14 @@ void GridSelection::Marcar(Modo modo) {
 void GridSelection::InverterSelecaoGrade() {
     if (!query_.active())
         return;
-    const int check = columnOf(kColunaSelecao);
-    const int quantity = columnOf(quantityField_);
-    const int weight = columnOf(weightField_);
+    const int check = coluna(kColunaSelecao);
+    const int quantity = coluna(quantityField_);
+    const int weight = coluna(weightField_);
     grid_.expandAll();
     double totalQuantidade = 0;
     double totalPeso = 0;
     {
-        UpdateScope scope(grid_);
+        ui::GridUpdateScope scope(grid_);
         for (int row : grid_.displayedRows()) {
             const bool passaMarcado = numero(row, check) == 0;
             gravarMarca(row, check, passaMarcado ? 1 : 0);
@@ -150,15 +134,50 @@ void GridSelection::InverterSelecaoGrade() {
     DefinirTotais(totalQuantidade, totalPeso);
 }
 
-int GridSelection::ContarSelecionados() const {
+void GridSelection::InverterSelecaoConsulta() {
     if (!query_.active())
-        return 0;
-    const int check = columnOf(kColunaSelecao);
-    int count = 0;
-    for (int row : grid_.displayedRows())
+        return;
+    const int check = coluna(kColunaSelecao);
+    const int quantity = coluna(quantityField_);
+    const int weight = coluna(weightField_);
+    double totalQuantidade = 0;
+    double totalPeso = 0;
+    {
+        ui::GridUpdateScope scope(grid_);
+        for (int row = 0; row < query_.recordCount(); ++row) {
+            const bool passaMarcado = !marcado(row, check);
+            query_.setValue(row, check, Variant::int32(passaMarcado ? 1 : 0));
+            if (passaMarcado) {
+                totalQuantidade += numero(row, quantity);
+                totalPeso += numero(row, weight);
+            }
+        }
+        query_.first();
+    }
+    DefinirTotais(totalQuantidade, totalPeso);
+}
+
+std::vector<int> GridSelection::LinhasMarcadas(Linhas linhas) const {
+    std::vector<int> marcadas;
+    if (!query_.active())
+        return marcadas;
+    const int check = coluna(kColunaSelecao);
+    const auto add = [&](int row) {
         if (marcado(row, check))
-            ++count;
-    return count;
+            marcadas.push_back(row);
+    };
+    if (linhas == Exibidas) {
+        for (int row : grid_.displayedRows())
+            add(row);
+    } else {
+        for (int row = 0; row < query_.recordCount(); ++row)
+            add(row);
+    }
+    return marcadas;
+}
+
+int GridSelection::ContarSelecionados() const {
+    return int(LinhasMarcadas(Exibidas).size());
 }
 
 void GridSelection::DefinirTotais(double quantidade, double peso) {

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <vector>
+
 class QLabel;
 
 namespace qe {
@@ -46,8 +48,17 @@ public:
     // displayed row; then the totals.
     void Marcar(Modo modo);
 
+    // Every row of the result inverted, also those a column filter hides; the totals count every
+    // row now marked; the first row becomes current.
+    void InverterSelecaoConsulta();
+
+    enum Linhas { Exibidas, Todas };
+    // The marked rows among the displayed ones or among every row of the result, in order.
+    std::vector<int> LinhasMarcadas(Linhas linhas) const;
     // Rows marked among the displayed ones.
     int ContarSelecionados() const;
+    // The query's column of a field; a missing one is an error.
+    int coluna(const QString& fieldName) const;
 
     // Shows the totals as given (for commands that compute them elsewhere, e.g. grid footers).
     void DefinirTotais(double quantidade, double peso);
@@ -58,7 +69,6 @@ public:
     void Exportar();
 
 private:
-    int columnOf(const QString& fieldName) const;
     // A cell as a number; NULL reads 0.
     double numero(int row, int column) const;
     bool marcado(int row, int checkColumn) const;

@@ -1,22 +1,17 @@
 #include "quality/TF_BloqueioProducao.h"
 
-#include "quality/BoxEvents.h"
-
 #include "data/Database.h"
 #include "data/Query.h"
 #include "data/QuilaRoutines.h"
+#include "quality/CodeBoxEvents.h"
+#include "quality/CompanyBar.h"
+#include "quality/DocumentsTab.h"
 #include "quality/GridSelection.h"
-#include "quality/search/LabelSearch.h"
+#include "quality/LabelTab.h"
+#include "quality/ReturnsTab.h"
 #include "quality/sql/SqlText.h"
 #include "ui/Guard.h"
-#include "ui/NumericEdit.h"
-#include "ui/grid/DataGrid.h"
 
-#include <QAbstractButton>
-#include <QButtonGroup>
-#include <QCheckBox>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QShowEvent>
 #include <QTabWidget>
@@ -33,28 +28,22 @@ TF_BloqueioProducao::TF_BloqueioProducao(QWidget* parent) : TF_Single_Form5(pare
     Q_Linha->setObjectName(QStringLiteral("Q_Linha"));
     Q_Linha->setSql(sqlText(QStringLiteral("Q_Linha")));
     Q_Linha->afterScroll = [this](Query& q) {
-        empresaCorrente = quint32(q.fieldByName(QStringLiteral("CODIGO_EMPRESA")).asInteger());
+        session_.empresaCorrente = quint32(q.fieldByName(QStringLiteral("CODIGO_EMPRESA")).asInteger());
     };
-
-    Q_LoteEntrada = new Query(dataBase(), this);
-    Q_LoteEntrada->setObjectName(QStringLiteral("Q_LoteEntrada"));
-    Q_LoteEntrada->setSql(LabelSearch::queryText());
-    Q_LoteEntrada->afterOpen = [this](Query&) { Q_LoteEntradaAfterOpen(); };
-    Q_LoteEntrada->afterScroll = [this](Query&) { Q_LoteEntradaAfterScroll(); };
-    Q_LoteEntrada->afterClose = [this](Query&) { Q_LoteEntradaAfterClose(); };
 
     buildToolBar();
     auto* layout = new QVBoxLayout(clientArea());
     layout->setContentsMargins(6, 6, 6, 6);
-    layout->addWidget(buildCompanyBar());
+    companyBar_ = new CompanyBar;
+    layout->addWidget(companyBar_);
 
     PgC_ControleQualidade = new QTabWidget(clientArea());
     PgC_ControleQualidade->setObjectName(QStringLiteral("PgC_ControleQualidade"));
-    TbS_Etiquetas = buildLabelTab();
+    TbS_Etiquetas = new LabelTab(*this);
     PgC_ControleQualidade->addTab(TbS_Etiquetas, QStringLiteral("Etiquetas"));
-    TbS_DocumentosBloqueados = buildDocumentsTab();
+    TbS_DocumentosBloqueados = new DocumentsTab(*this);
     PgC_ControleQualidade->addTab(TbS_DocumentosBloqueados, QStringLiteral("Documentos Bloqueados"));
-    TbS_Devolucoes = buildReturnsTab();
+    TbS_Devolucoes = new ReturnsTab(*this);
     PgC_ControleQualidade->addTab(TbS_Devolucoes, QStringLiteral("Devoluções"));
     layout->addWidget(PgC_ControleQualidade, 1);
 
@@ -63,12 +52,10 @@ TF_BloqueioProducao::TF_BloqueioProducao(QWidget* parent) : TF_Single_Form5(pare
     PopupMenuGrid->setObjectName(QStringLiteral("PopupMenuGrid"));
     PopupMenuGrid->addAction(QStringLiteral("Ativar Filtros Dinâmicos"))
         ->setObjectName(QStringLiteral("AtivarFiltrosDinamicos1"));
-    cxGridLoteEntrada->setContextMenu(PopupMenuGrid);
+    TbS_Etiquetas->setGridMenu(PopupMenuGrid);
+    TbS_DocumentosBloqueados->setGridMenu(PopupMenuGrid);
+    TbS_Devolucoes->setGridMenu(PopupMenuGrid);
 
-    connectFilters();
-    connectLookups();
-    connectSelection();
-    connectDocumentTabs();
     ui::connectGuarded(PgC_ControleQualidade, &QTabWidget::currentChanged, this,
                        [this] { PgC_ControleQualidadeChange(); });
     ui::connectGuarded(B_Localizar, &QToolButton::clicked, this, [this] { B_LocalizarClick(); });
@@ -83,16 +70,13 @@ TF_BloqueioProducao::TF_BloqueioProducao(QWidget* parent) : TF_Single_Form5(pare
 }
 
 TF_BloqueioProducao::~TF_BloqueioProducao() {
-    // The grid reads the query while it goes; no handler may run on a half-destroyed screen.
-    Q_LoteEntrada->afterClose = nullptr;
-    Q_LoteEntrada->afterScroll = nullptr;
     Q_Linha->afterScroll = nullptr;
-    Qr_Bloqueio_Lote_Entrada->beforeOpen = nullptr;
-    Qr_Bloqueio_Lote_Entrada->afterOpen = nullptr;
-    Qr_Bloqueio_Lote_Entrada->afterClose = nullptr;
-    Qr_Bloqueio_Devolucao->afterClose = nullptr;
-    // The code boxes outlive this part of the object and lose their focus as they go.
-    qDeleteAll(findChildren<BoxEvents*>());
+    // The tabs go while the frame they call is whole: no tab change, no exit check on the way.
+    PgC_ControleQualidade->blockSignals(true);
+    CodeBoxEvents::removeFrom(this);
+    delete TbS_Devolucoes;
+    delete TbS_DocumentosBloqueados;
+    delete TbS_Etiquetas;
 }
 
 void TF_BloqueioProducao::buildToolBar() {
@@ -108,6 +92,15 @@ void TF_BloqueioProducao::buildToolBar() {
     B_ConsultaEtiqueta->setEnabled(false);
     B_LimparFiltro = addToolButton(QStringLiteral("B_LimparFiltro"), QStringLiteral("&Limpar Filtros"),
                                    QStringLiteral("Limpar Filtros da Tela"));
+}
+
+void TF_BloqueioProducao::enableLockCommands(bool bloquear, bool desbloquear) {
+    B_Bloquear->setEnabled(bloquear);
+    B_Desbloquear->setEnabled(desbloquear);
+}
+
+void TF_BloqueioProducao::enableLabelInquiry(bool on) {
+    B_ConsultaEtiqueta->setEnabled(on);
 }
 
 void TF_BloqueioProducao::showEvent(QShowEvent* event) {
@@ -126,49 +119,36 @@ int TF_BloqueioProducao::LerAtivaBloqueioDevolucao(qint64 codigoEmpresa) {
 }
 
 void TF_BloqueioProducao::FormShow() {
-    V_AtivaBloqueioDevolucao = LerAtivaBloqueioDevolucao(EmpresaAtual().toInt64());
+    session_.ativaBloqueioDevolucao = LerAtivaBloqueioDevolucao(EmpresaAtual().toInt64());
     PgC_ControleQualidade->setTabVisible(PgC_ControleQualidade->indexOf(TbS_Devolucoes),
-                                         V_AtivaBloqueioDevolucao == 1);
-    vExecutandoOnExit = false;
-    lblMostrarMenosMais->setText(QStringLiteral("Mostar Mais"));
-    pnlFiltros2->setVisible(false);
-
+                                         session_.ativaBloqueioDevolucao == 1);
     Q_Linha->close();
     Q_Linha->open();
 
     PgC_ControleQualidade->setCurrentWidget(TbS_Etiquetas);
-    paintDateInputs();
-    paintByState(edtEtiqueta);
-    Spb_DetalhesBloqueio->setEnabled(Q_LoteEntrada->active() && !Q_LoteEntrada->isEmpty());
-    showDocumentTabs();
+    TbS_Etiquetas->FormShow();
+    TbS_DocumentosBloqueados->FormShow();
+    TbS_Devolucoes->FormShow();
     setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+QualityTab& TF_BloqueioProducao::activeTab() const {
+    return *static_cast<QualityTab*>(PgC_ControleQualidade->currentWidget());
+}
+
+bool TF_BloqueioProducao::labelsActive() const {
+    return PgC_ControleQualidade->currentWidget() == TbS_Etiquetas;
 }
 
 void TF_BloqueioProducao::PgC_ControleQualidadeChange() {
     B_Bloquear->setEnabled(false);
-    Spb_DetalhesBloqueio->setEnabled(false);
     B_ConsultaEtiqueta->setEnabled(false);
-    if (PgC_ControleQualidade->currentWidget() == TbS_Etiquetas) {
+    if (labelsActive()) {
         B_Desbloquear->setEnabled(false);
-        AtualizarConsultaEtiquetas();
-    } else if (edtEmpresa->value() != 0) {
+        TbS_Etiquetas->AtualizarConsultaEtiquetas();
+    } else if (companyBar_->value() != 0) {
         B_LocalizarClick();
     }
-}
-
-void TF_BloqueioProducao::AtualizarConsultaEtiquetas() {
-    Q_LoteEntrada->close();
-    if (edtEmpresa->value() != 0 && edtAlmoxarifado->value() != 0) {
-        B_LocalizarClick();
-    }
-}
-
-void TF_BloqueioProducao::RdG_SituacaoClick() {
-    AtualizarConsultaEtiquetas();
-}
-
-void TF_BloqueioProducao::RdG_SituacaoEtiquetasClick() {
-    AtualizarConsultaEtiquetas();
 }
 
 void TF_BloqueioProducao::B_LimparFiltroClick() {
@@ -176,48 +156,23 @@ void TF_BloqueioProducao::B_LimparFiltroClick() {
 }
 
 void TF_BloqueioProducao::LimparFiltros() {
-    RdG_Situacao->button(0)->setChecked(true);
-    for (ui::NumericEdit* code : {edtAlmoxarifado, edtLinhaProd, edtProduto, edtOrdemProducao, edtCamara,
-                                  edtEndereco, edtPallet, edtOrdemVenda, edtRecepcao, edtBO, edtDestino}) {
-        code->setValue(0);
-        keys_.remove(fieldOf(code));
-    }
-    edtRastreabilidade->clear();
-    edtSIF->clear();
-    for (QLabel* caption : {lblAlmoxarifado, txtProduto, txtEndereco, txtBO, txtDestino}) {
-        caption->setText(QStringLiteral("<Todos>"));
-    }
-    for (QLabel* caption :
-         {lblLinhaProd, txtOrdemProducao, txtCamara, txtPallet, txtOrdemVenda, txtRecepcao}) {
-        caption->setText(QStringLiteral("<Todas>"));
-    }
-    RdG_SituacaoEtiquetas->button(0)->setChecked(true);
-    if (ckbxListarSomenteProdSemLinha->isChecked()) {
-        ckbxListarSomenteProdSemLinha->setChecked(false);
-        ckbxListarSomenteProdSemLinhaClick();
-    }
-    for (QCheckBox* check : {ckbDataBloqueio, ckbDataProducao, ckbDataAbate, ckbEtiqueta}) {
-        switchOff(check);
-    }
-    limparFiltrosDocumentos();
-    limparFiltrosDevolucoes();
-    Q_LoteEntrada->close();
-    Qr_Bloqueio_Lote_Entrada->close();
-    Qr_Bloqueio_Devolucao->close();
+    TbS_Etiquetas->LimparFiltros();
+    TbS_DocumentosBloqueados->LimparFiltros();
+    TbS_Devolucoes->LimparFiltros();
+    TbS_Etiquetas->query().close();
+    TbS_DocumentosBloqueados->query().close();
+    TbS_Devolucoes->query().close();
 }
 
 void TF_BloqueioProducao::B_LocalizarClick() {
-    Q_LoteEntrada->close();
-    Qr_Bloqueio_Lote_Entrada->close();
-    Qr_Bloqueio_Devolucao->close();
-    if (PgC_ControleQualidade->currentWidget() == TbS_DocumentosBloqueados) {
-        Qr_Bloqueio_Lote_Entrada->open();
-        return;
-    }
-    if (PgC_ControleQualidade->currentWidget() != TbS_Etiquetas) {
-        return;
-    }
-    searchLabels();
+    TbS_Etiquetas->query().close();
+    TbS_DocumentosBloqueados->query().close();
+    TbS_Devolucoes->query().close();
+    activeTab().Localizar();
+}
+
+int TF_BloqueioProducao::ContarSelecionados() const {
+    return activeTab().selection().ContarSelecionados();
 }
 
 }  // namespace qe::quality

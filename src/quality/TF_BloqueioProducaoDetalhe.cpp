@@ -4,69 +4,30 @@
 #include "data/Errors.h"
 #include "data/Query.h"
 #include "dialogs/search/TF_PesquisaGlobal5.h"
+#include "quality/CodeBoxEvents.h"
+#include "quality/CodeLookup.h"
+#include "quality/FormBuilders.h"
 #include "quality/sql/SqlText.h"
 #include "ui/Guard.h"
 #include "ui/Messages.h"
 #include "ui/NumericEdit.h"
 
-#include <QCoreApplication>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QToolButton>
 
-#include <functional>
-
 namespace qe::quality {
+
+using build::named;
 
 namespace {
 
 const QString kSetor = QStringLiteral("SetorResponsavel");
 const QString kMotivo = QStringLiteral("MotivoBloqueio");
 constexpr int kMemoLimit = 2000;
-
-// Runs a code field's exit handler when the focus moves to another control of the dialog (not
-// when another window takes it, such as the search dialog), and its F3 handler.
-class FieldEvents : public QObject {
-public:
-    FieldEvents(QWidget* input, std::function<void()> exit, std::function<void()> f3)
-        : QObject(input), exit_(std::move(exit)), f3_(std::move(f3)) {
-        input->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        // A hidden field loses the focus because its window closes, not because the user left it.
-        if (event->type() == QEvent::FocusOut && static_cast<QWidget*>(watched)->isVisible()) {
-            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-                ui::guard(exit_);
-        } else if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F3) {
-            ui::guard(f3_);
-            return true;
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> exit_;
-    std::function<void()> f3_;
-};
-
-template <typename W>
-W* named(W* widget, const QString& name) {
-    widget->setObjectName(name);
-    return widget;
-}
-
-// The part of a control's name after its three-letter prefix ("SetorResponsavel").
-QString fieldOf(const QObject* control) {
-    return control->objectName().mid(3);
-}
 
 // Number inputs: the window colour while they take input, the button face while disabled.
 void paintInput(QWidget* input) {
@@ -84,7 +45,7 @@ TF_BloqueioProducaoDetalhe::TF_BloqueioProducaoDetalhe(QWidget* parent) : TF_Sin
 
 TF_BloqueioProducaoDetalhe::~TF_BloqueioProducaoDetalhe() {
     // The inputs outlive this part of the object and lose their focus as they go.
-    qDeleteAll(fieldEvents_);
+    CodeBoxEvents::removeFrom(this);
 }
 
 void TF_BloqueioProducaoDetalhe::FormCreate() {
@@ -109,25 +70,24 @@ void TF_BloqueioProducaoDetalhe::FormCreate() {
 
     lblSetorResponsavel =
         named(new QLabel(QStringLiteral("Setor Responsável"), area), QStringLiteral("lblSetorResponsavel"));
-    edtSetorResponsavel = named(new ui::NumericEdit(area), QStringLiteral("edtSetorResponsavel"));
-    btnSetorResponsavel = named(new QToolButton(area), QStringLiteral("btnSetorResponsavel"));
+    edtSetorResponsavel = build::codeBox(QStringLiteral("edtSetorResponsavel"), 80, area);
+    btnSetorResponsavel = build::searchButton(QStringLiteral("btnSetorResponsavel"), area);
     txtSetorResponsavel = named(new QLabel(area), QStringLiteral("txtSetorResponsavel"));
     lblMotivoBloqueio =
         named(new QLabel(QStringLiteral("Motivo Bloqueio"), area), QStringLiteral("lblMotivoBloqueio"));
-    edtMotivoBloqueio = named(new ui::NumericEdit(area), QStringLiteral("edtMotivoBloqueio"));
-    btnMotivoBloqueio = named(new QToolButton(area), QStringLiteral("btnMotivoBloqueio"));
+    edtMotivoBloqueio = build::codeBox(QStringLiteral("edtMotivoBloqueio"), 80, area);
+    btnMotivoBloqueio = build::searchButton(QStringLiteral("btnMotivoBloqueio"), area);
     txtMotivoBloqueio = named(new QLabel(area), QStringLiteral("txtMotivoBloqueio"));
     int row = 0;
     for (auto [label, code, button, text] :
          {std::tuple{lblSetorResponsavel, edtSetorResponsavel, btnSetorResponsavel, txtSetorResponsavel},
           std::tuple{lblMotivoBloqueio, edtMotivoBloqueio, btnMotivoBloqueio, txtMotivoBloqueio}}) {
-        code->setFixedWidth(80);
-        button->setText(QStringLiteral("..."));
-        button->setFocusPolicy(Qt::NoFocus);
+        code->setMinimumWidth(80);
         text->setMinimumWidth(260);
         ui::connectGuarded(button, &QToolButton::clicked, this, [this, b = button] { btnClick(b); });
-        new FieldEvents(
-            code, [this, c = code] { edtExit(c); }, [this, c = code] { edtKeyDown(c); });
+        new CodeBoxEvents(
+            code, [this, c = code] { edtExit(c); }, [this, c = code] { edtKeyDown(c); },
+            CodeBoxEvents::Exit::OnlyWhileVisible);
         auto* line = new QHBoxLayout;
         line->addWidget(code);
         line->addWidget(button);
@@ -212,37 +172,15 @@ void TF_BloqueioProducaoDetalhe::AbrirPesquisa(QToolButton* sender, const QStrin
     edtExit(input);
 }
 
-bool TF_BloqueioProducaoDetalhe::ValidarCampoPesquisa(ui::NumericEdit* input, const QString& statement) {
-    const QString field = fieldOf(input);
-    auto* caption = findChild<QLabel*>(QStringLiteral("txt") + field);
-    const QString typed = input->text().trimmed();
-    if (typed.isEmpty() || typed == QLatin1String("0")) {
-        caption->clear();
-        keys_.remove(field);
-        return false;
-    }
-    Query lookup(dataBase());
-    lookup.setSqlText(statement);
-    lookup.paramByName(QStringLiteral("CHAVE")).setAsInteger(input->value());
-    lookup.open();
-    if (lookup.isEmpty()) {
-        caption->clear();
-        keys_.remove(field);
-        ui::refuse(QStringLiteral("ATENÇÃO! %1 não localizada.Por favor verifique.").arg(field));
-    }
-    caption->setText(lookup.fieldByName(QStringLiteral("DESCRICAO")).asString());
-    keys_.insert(field, lookup.fieldByName(QStringLiteral("SEQUENCIAL")).asInteger());
-    QCoreApplication::processEvents();
-    return true;
-}
-
 void TF_BloqueioProducaoDetalhe::btnClick(QToolButton* sender) {
     AbrirPesquisa(sender, searchStatement(fieldOf(sender)));
 }
 
 void TF_BloqueioProducaoDetalhe::edtExit(ui::NumericEdit* sender) {
     validou = false;
-    validou = ValidarCampoPesquisa(sender, validationStatement(fieldOf(sender)));
+    const QString field = fieldOf(sender);
+    validou = ValidarCampoPesquisa(sender, findChild<QLabel*>(QStringLiteral("txt") + field),
+                                   validationStatement(field), QString(), keys_);
 }
 
 void TF_BloqueioProducaoDetalhe::edtKeyDown(ui::NumericEdit* sender) {

@@ -2,8 +2,8 @@
 
 #include "dialogs/forms/TF_Single_Form5.h"
 
-#include <QHash>
-#include <QList>
+#include "quality/CodeLookup.h"
+
 #include <QString>
 
 class QLabel;
@@ -75,12 +75,10 @@ private:
     void FormShow();
     bool bloqueio() const { return tipoOperacao == QLatin1String("B"); }
     void AbrirPesquisa(QToolButton* sender, const QString& statement);
-    bool ValidarCampoPesquisa(ui::NumericEdit* input, const QString& statement);
     QString searchStatement(const QString& field) const;
     QString validationStatement(const QString& field) const;
 
-    QHash<QString, qint64> keys_;
-    QList<QObject*> fieldEvents_;
+    CodeKeys keys_;
 };
 
 }  // namespace qe::quality

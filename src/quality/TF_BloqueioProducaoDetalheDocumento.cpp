@@ -5,7 +5,9 @@
 #include "data/Query.h"
 #include "data/QuilaRoutines.h"
 #include "dialogs/search/TF_PesquisaGlobal5.h"
-#include "quality/search/SectorReasonLookup.h"
+#include "quality/CodeBoxEvents.h"
+#include "quality/CodeLookup.h"
+#include "quality/FormBuilders.h"
 #include "quality/sql/SqlText.h"
 #include "ui/DateFormat.h"
 #include "ui/Guard.h"
@@ -14,12 +16,10 @@
 #include "ui/grid/DataGrid.h"
 
 #include <QApplication>
-#include <QFocusEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -46,16 +46,6 @@ QLineEdit* readOnlyField(const QString& name, QWidget* parent) {
     field->setReadOnly(true);
     field->setFocusPolicy(Qt::NoFocus);
     return field;
-}
-
-QToolButton* searchButton(const QString& name, QWidget* parent) {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setText(QStringLiteral("..."));
-    button->setToolTip(QStringLiteral("Pesquisar (F3)"));
-    // A search button leaves the focus in its code box, so it never runs the box's exit check.
-    button->setFocusPolicy(Qt::NoFocus);
-    return button;
 }
 
 QPlainTextEdit* memo(const QString& name, QWidget* parent) {
@@ -89,37 +79,6 @@ QString cellText(const Variant& value) {
     return value.toString();
 }
 
-// The code box's own events: F3 and leaving it. A filter of its own, since the screen's filter
-// already sees every event of the application (key preview) and would see these twice.
-class CodeBoxWatcher : public QObject {
-public:
-    CodeBoxWatcher(QWidget* box, std::function<void()> search, std::function<void()> exit)
-        : QObject(box), search_(std::move(search)), exit_(std::move(exit)) {
-        box->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F3) {
-            search_();
-            return true;
-        }
-        if (event->type() == QEvent::FocusOut) {
-            // Only leaving for another control of the screen checks the code; a message box or
-            // the search dialog taking the window's focus does not.
-            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-                ui::guard(exit_);
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> search_;
-    std::function<void()> exit_;
-};
-
 QString failureText(const std::exception& e) {
     if (const auto* error = dynamic_cast<const Error*>(&e)) {
         return error->message();
@@ -152,7 +111,7 @@ TF_BloqueioProducaoDetalheDocumento::TF_BloqueioProducaoDetalheDocumento(QWidget
 
 TF_BloqueioProducaoDetalheDocumento::~TF_BloqueioProducaoDetalheDocumento() {
     // The code boxes outlive this part of the object and lose their focus as they go.
-    qDeleteAll(codeBoxWatchers_);
+    CodeBoxEvents::removeFrom(this);
 }
 
 void TF_BloqueioProducaoDetalheDocumento::buildWindow() {
@@ -199,22 +158,17 @@ void TF_BloqueioProducaoDetalheDocumento::buildWindow() {
     layout->addWidget(GroupBox_Bloqueio);
 
     auto* unlock = new QGridLayout;
-    Edt_SetorResponsavel = new ui::NumericEdit(clientArea());
-    Edt_SetorResponsavel->setObjectName(QStringLiteral("Edt_SetorResponsavel"));
-    btnSetorResponsavel = searchButton(QStringLiteral("btnSetorResponsavel"), clientArea());
+    Edt_SetorResponsavel = build::codeBox(QStringLiteral("Edt_SetorResponsavel"), 90, clientArea());
+    btnSetorResponsavel = build::searchButton(QStringLiteral("btnSetorResponsavel"), clientArea());
     Lbl_SetorResponsavel = new QLabel(clientArea());
     Lbl_SetorResponsavel->setObjectName(QStringLiteral("Lbl_SetorResponsavel"));
-    Edt_MotivoBloqueio = new ui::NumericEdit(clientArea());
-    Edt_MotivoBloqueio->setObjectName(QStringLiteral("Edt_MotivoBloqueio"));
-    btnMotivoBloqueio = searchButton(QStringLiteral("btnMotivoBloqueio"), clientArea());
+    Edt_MotivoBloqueio = build::codeBox(QStringLiteral("Edt_MotivoBloqueio"), 90, clientArea());
+    btnMotivoBloqueio = build::searchButton(QStringLiteral("btnMotivoBloqueio"), clientArea());
     Lbl_MotivoBloqueio = new QLabel(clientArea());
     Lbl_MotivoBloqueio->setObjectName(QStringLiteral("Lbl_MotivoBloqueio"));
     DBMemo2 = memo(QStringLiteral("DBMemo2"), clientArea());
     DBMemo2->setMaximumHeight(80);
     limitLength(DBMemo2, kMemoLength);
-    for (ui::NumericEdit* code : {Edt_SetorResponsavel, Edt_MotivoBloqueio}) {
-        code->setMaximumWidth(90);
-    }
     unlock->addWidget(new QLabel(QStringLiteral("Setor Responsável"), clientArea()), 0, 0);
     unlock->addWidget(Edt_SetorResponsavel, 0, 1);
     unlock->addWidget(btnSetorResponsavel, 0, 2);
@@ -303,11 +257,11 @@ void TF_BloqueioProducaoDetalheDocumento::connectHandlers() {
                        [this] { btnSetorResponsavelClick(); });
     ui::connectGuarded(btnMotivoBloqueio, &QToolButton::clicked, this, [this] { btnMotivoBloqueioClick(); });
     ui::connectGuarded(DBMemo2, &QPlainTextEdit::textChanged, this, [this] { onReportChanged(); });
-    codeBoxWatchers_.push_back(new CodeBoxWatcher(
-        Edt_SetorResponsavel, [this] { btnSetorResponsavel->click(); },
-        [this] { Edt_SetorResponsavelExit(); }));
-    codeBoxWatchers_.push_back(new CodeBoxWatcher(
-        Edt_MotivoBloqueio, [this] { btnMotivoBloqueio->click(); }, [this] { Edt_MotivoBloqueioExit(); }));
+    new CodeBoxEvents(
+        Edt_SetorResponsavel, [this] { Edt_SetorResponsavelExit(); },
+        [this] { btnSetorResponsavel->click(); });
+    new CodeBoxEvents(
+        Edt_MotivoBloqueio, [this] { Edt_MotivoBloqueioExit(); }, [this] { btnMotivoBloqueio->click(); });
 }
 
 int TF_BloqueioProducaoDetalheDocumento::showDocument(QWidget* owner, const Variant& idBloqueioLoteEntrada) {
@@ -421,11 +375,6 @@ void TF_BloqueioProducaoDetalheDocumento::Qr_Lote_EntradaAfterOpen(Query& query)
     query.setDisplayFormat(QStringLiteral("PESO"), QStringLiteral(",0.000"));
 }
 
-void TF_BloqueioProducaoDetalheDocumento::refuseCode(QWidget* box, QLabel* description, const QString& text) {
-    description->clear();
-    refuseAt(box, text);
-}
-
 void TF_BloqueioProducaoDetalheDocumento::refuseAt(QWidget* focus, const QString& text) {
     ui::warning(text);
     if (focus->isEnabled() && focus->isVisible()) {
@@ -435,44 +384,12 @@ void TF_BloqueioProducaoDetalheDocumento::refuseAt(QWidget* focus, const QString
 }
 
 void TF_BloqueioProducaoDetalheDocumento::Edt_SetorResponsavelExit() {
-    const qint64 code = Edt_SetorResponsavel->value();
-    if (code == 0) {
-        Lbl_SetorResponsavel->clear();
-        return;
-    }
-    const SectorReasonRow sector = lookUpSector(code);
-    if (!sector.found) {
-        refuseCode(Edt_SetorResponsavel, Lbl_SetorResponsavel,
-                   QStringLiteral("Setor Responsável inválido ou não cadastrado."));
-    }
-    if (!sector.active) {
-        refuseCode(Edt_SetorResponsavel, Lbl_SetorResponsavel,
-                   QStringLiteral("Setor Responsável %1 inativo no sistema.").arg(sector.description));
-    }
-    Lbl_SetorResponsavel->setText(sector.description);
+    checkSectorCode(Edt_SetorResponsavel, Lbl_SetorResponsavel, QString());
 }
 
 void TF_BloqueioProducaoDetalheDocumento::Edt_MotivoBloqueioExit() {
-    const qint64 code = Edt_MotivoBloqueio->value();
-    if (code == 0) {
-        Lbl_MotivoBloqueio->clear();
-        return;
-    }
-    const SectorReasonRow reason = lookUpReason(code);
-    if (!reason.found) {
-        refuseCode(Edt_MotivoBloqueio, Lbl_MotivoBloqueio,
-                   QStringLiteral("Motivo Desbloqueio inválido ou não cadastrado."));
-    }
-    if (!reason.active) {
-        refuseCode(Edt_MotivoBloqueio, Lbl_MotivoBloqueio,
-                   QStringLiteral("Motivo Desbloqueio %1 inativo no sistema.").arg(reason.description));
-    }
-    if (reason.tipo != QString(V_TipoOperacao)) {
-        refuseCode(
-            Edt_MotivoBloqueio, Lbl_MotivoBloqueio,
-            QStringLiteral("Motivo Bloqueio %1 não é do tipo de Desbloqueio.").arg(reason.description));
-    }
-    Lbl_MotivoBloqueio->setText(reason.description);
+    checkReasonCode(Edt_MotivoBloqueio, Lbl_MotivoBloqueio, QString(), QStringLiteral("Motivo Desbloqueio"),
+                    V_TipoOperacao);
 }
 
 void TF_BloqueioProducaoDetalheDocumento::btnSetorResponsavelClick() {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <vector>
-
 #include "data/Variant.h"
 #include "dialogs/forms/TF_Single_Form5.h"
 
@@ -87,7 +85,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    std::vector<QObject*> codeBoxWatchers_;
     void buildWindow();
     void buildGrid();
     void connectHandlers();
@@ -97,8 +94,6 @@ private:
     void onReportChanged();
     // The header row's value of a column, Null without a row.
     Variant headerValue(const QString& column) const;
-    // A refused code: blank description, the warning, the focus back to the box, the silent abort.
-    [[noreturn]] void refuseCode(QWidget* box, QLabel* description, const QString& text);
     [[noreturn]] void refuseAt(QWidget* focus, const QString& text);
 
     bool headerEditing_ = false;

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QToolButton>
 
 namespace qe::test {
@@ -29,16 +30,17 @@ TEST_F(DocumentsTabTest, CompanyZeroSearchesNothing) {
     openScreen();
 
     // Given no company, when the tab becomes active, then no search runs and no box shows.
-    screen_->PgC_ControleQualidade->setCurrentWidget(screen_->TbS_DocumentosBloqueados);
+    control<QTabWidget>("PgC_ControleQualidade")
+        ->setCurrentWidget(control<QWidget>("TbS_DocumentosBloqueados"));
     EXPECT_EQ(messages_->shown().size(), 0);
-    EXPECT_FALSE(screen_->Qr_Bloqueio_Lote_Entrada->active());
+    EXPECT_FALSE(control<Query>("Qr_Bloqueio_Lote_Entrada")->active());
 
     // When the user searches anyway, the company is asked for and nothing is listed.
     messages_->expectWarning(QStringLiteral("Atenção! Informe o campo Empresa!"));
-    screen_->B_Localizar->click();
-    EXPECT_FALSE(screen_->Qr_Bloqueio_Lote_Entrada->active());
-    EXPECT_EQ(screen_->Grid_DocumentosBloqueados->displayedRowCount(), 0);
-    EXPECT_EQ(screen_->Lbl_QtdeDocumentoSelecionado->text(), QStringLiteral("0,00"));
+    control<QToolButton>("B_Localizar")->click();
+    EXPECT_FALSE(control<Query>("Qr_Bloqueio_Lote_Entrada")->active());
+    EXPECT_EQ(control<ui::DataGrid>("Grid_DocumentosBloqueados")->displayedRowCount(), 0);
+    EXPECT_EQ(control<QLabel>("Lbl_QtdeDocumentoSelecionado")->text(), QStringLiteral("0,00"));
 }
 
 TEST_F(DocumentsTabTest, CountsOnlyLiveLabelsOfOpenDocuments) {
@@ -59,7 +61,7 @@ TEST_F(DocumentsTabTest, CountsOnlyLiveLabelsOfOpenDocuments) {
     openDocumentsTab();
 
     ASSERT_EQ(listed(), std::vector<qint64>{mixed});
-    Query& q = *screen_->Qr_Bloqueio_Lote_Entrada;
+    Query& q = *control<Query>("Qr_Bloqueio_Lote_Entrada");
     EXPECT_EQ(q.fieldByName(QStringLiteral("QTDE_ETIQUETAS")).asInteger(), 2);
     const double weight =
         std::stod(scratch().scalar("select sum(peso) from quila_pcp.lote_entrada where id_lote_entrada in (" +
@@ -93,15 +95,15 @@ TEST_F(DocumentsTabTest, DateFilterStartsAtTodayAndChecksTheRange) {
     ASSERT_EQ(listed().size(), 3u);
 
     // Checking the box fills both dates with the server's date and closes the list.
-    screen_->CkB_DataBloqueio->click();
+    control<QCheckBox>("CkB_DataBloqueio")->click();
     const QDate server = QDate::fromString(QString::fromStdString(today), Qt::ISODate);
-    EXPECT_EQ(screen_->Edt_DataBloqueioInicio->date(), server);
-    EXPECT_EQ(screen_->Edt_DataBloqueioFinal->date(), server);
-    EXPECT_TRUE(screen_->Edt_DataBloqueioInicio->isEnabled());
-    EXPECT_FALSE(screen_->Qr_Bloqueio_Lote_Entrada->active());
+    EXPECT_EQ(control<ui::MaskedDateEdit>("Edt_DataBloqueioInicio")->date(), server);
+    EXPECT_EQ(control<ui::MaskedDateEdit>("Edt_DataBloqueioFinal")->date(), server);
+    EXPECT_TRUE(control<ui::MaskedDateEdit>("Edt_DataBloqueioInicio")->isEnabled());
+    EXPECT_FALSE(control<Query>("Qr_Bloqueio_Lote_Entrada")->active());
 
     // Equal dates pass; the final day counts up to its last second.
-    screen_->B_Localizar->click();
+    control<QToolButton>("B_Localizar")->click();
     EXPECT_EQ(listed(), (std::vector<qint64>{midnight, evening}));
 
     struct Case {
@@ -120,20 +122,20 @@ TEST_F(DocumentsTabTest, DateFilterStartsAtTodayAndChecksTheRange) {
     };
     for (const Case& c : refused) {
         SCOPED_TRACE(c.warning.toStdString());
-        c.start.isValid() ? screen_->Edt_DataBloqueioInicio->setDate(c.start)
-                          : screen_->Edt_DataBloqueioInicio->clear();
-        c.end.isValid() ? screen_->Edt_DataBloqueioFinal->setDate(c.end)
-                        : screen_->Edt_DataBloqueioFinal->clear();
+        c.start.isValid() ? control<ui::MaskedDateEdit>("Edt_DataBloqueioInicio")->setDate(c.start)
+                          : control<ui::MaskedDateEdit>("Edt_DataBloqueioInicio")->clear();
+        c.end.isValid() ? control<ui::MaskedDateEdit>("Edt_DataBloqueioFinal")->setDate(c.end)
+                        : control<ui::MaskedDateEdit>("Edt_DataBloqueioFinal")->clear();
         messages_->expectWarning(c.warning);
-        screen_->B_Localizar->click();
-        EXPECT_FALSE(screen_->Qr_Bloqueio_Lote_Entrada->active());
+        control<QToolButton>("B_Localizar")->click();
+        EXPECT_FALSE(control<Query>("Qr_Bloqueio_Lote_Entrada")->active());
     }
 
     // Unchecking clears and disables both boxes.
-    screen_->Label4Click();
-    EXPECT_FALSE(screen_->CkB_DataBloqueio->isChecked());
-    EXPECT_TRUE(screen_->Edt_DataBloqueioInicio->isBlank());
-    EXPECT_FALSE(screen_->Edt_DataBloqueioFinal->isEnabled());
+    QTest::mouseClick(control<QLabel>("Label4"), Qt::LeftButton);
+    EXPECT_FALSE(control<QCheckBox>("CkB_DataBloqueio")->isChecked());
+    EXPECT_TRUE(control<ui::MaskedDateEdit>("Edt_DataBloqueioInicio")->isBlank());
+    EXPECT_FALSE(control<ui::MaskedDateEdit>("Edt_DataBloqueioFinal")->isEnabled());
 }
 
 TEST_F(DocumentsTabTest, DocumentFilterNeedsATextAndMatchesByOperator) {
@@ -141,16 +143,16 @@ TEST_F(DocumentsTabTest, DocumentFilterNeedsATextAndMatchesByOperator) {
     const long long second = lock(freeLabels(1), {.numero = "OS-1001", .data = "2026-12-11 08:00:00"});
     openDocumentsTab();
 
-    screen_->CkB_Documentos->click();
-    EXPECT_EQ(screen_->ComboOperador->currentText(), QStringLiteral("Contendo"));
-    EXPECT_TRUE(screen_->Edt_Documento->isEnabled());
+    control<QCheckBox>("CkB_Documentos")->click();
+    EXPECT_EQ(control<QComboBox>("ComboOperador")->currentText(), QStringLiteral("Contendo"));
+    EXPECT_TRUE(control<QLineEdit>("Edt_Documento")->isEnabled());
 
     // Blank or only spaces: the operator's name in the message, nothing listed.
-    screen_->Edt_Documento->setText(QStringLiteral("   "));
+    control<QLineEdit>("Edt_Documento")->setText(QStringLiteral("   "));
     messages_->expectWarning(
         QStringLiteral("Atenção! Favor informar o documento para a opção \"Contendo\"."));
-    screen_->B_Localizar->click();
-    EXPECT_FALSE(screen_->Qr_Bloqueio_Lote_Entrada->active());
+    control<QToolButton>("B_Localizar")->click();
+    EXPECT_FALSE(control<Query>("Qr_Bloqueio_Lote_Entrada")->active());
 
     struct Case {
         const char* operador;
@@ -165,20 +167,20 @@ TEST_F(DocumentsTabTest, DocumentFilterNeedsATextAndMatchesByOperator) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.operador);
-        screen_->ComboOperador->setCurrentText(QString::fromLatin1(c.operador));
+        control<QComboBox>("ComboOperador")->setCurrentText(QString::fromLatin1(c.operador));
         // Leaving the box with text searches at once.
-        type(screen_->Edt_Documento, QString::fromLatin1(c.text));
-        EXPECT_TRUE(screen_->Qr_Bloqueio_Lote_Entrada->active());
+        type(control<QLineEdit>("Edt_Documento"), QString::fromLatin1(c.text));
+        EXPECT_TRUE(control<Query>("Qr_Bloqueio_Lote_Entrada")->active());
         EXPECT_EQ(listed(), c.expected);
     }
 
     // Unchecking empties and disables the document inputs and closes the list.
-    screen_->Label13Click();
-    EXPECT_EQ(screen_->ComboOperador->currentIndex(), -1);
-    EXPECT_FALSE(screen_->ComboOperador->isEnabled());
-    EXPECT_TRUE(screen_->Edt_Documento->text().isEmpty());
-    EXPECT_FALSE(screen_->Edt_Documento->isEnabled());
-    EXPECT_FALSE(screen_->Qr_Bloqueio_Lote_Entrada->active());
+    QTest::mouseClick(control<QLabel>("Label13"), Qt::LeftButton);
+    EXPECT_EQ(control<QComboBox>("ComboOperador")->currentIndex(), -1);
+    EXPECT_FALSE(control<QComboBox>("ComboOperador")->isEnabled());
+    EXPECT_TRUE(control<QLineEdit>("Edt_Documento")->text().isEmpty());
+    EXPECT_FALSE(control<QLineEdit>("Edt_Documento")->isEnabled());
+    EXPECT_FALSE(control<Query>("Qr_Bloqueio_Lote_Entrada")->active());
 }
 
 TEST_F(DocumentsTabTest, SectorAndReasonBoxesCheckTheirCodes) {
@@ -212,12 +214,14 @@ TEST_F(DocumentsTabTest, SectorAndReasonBoxesCheckTheirCodes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.box) + " " + c.code);
         const bool sector = QString::fromLatin1(c.box) == QStringLiteral("edtSetorResponsavel");
-        QLabel* caption = sector ? screen_->Lbl_SetorResponsavel : screen_->Lbl_MotivoBloqueio;
+        QLabel* caption =
+            sector ? control<QLabel>("Lbl_SetorResponsavel") : control<QLabel>("Lbl_MotivoBloqueio");
         caption->setText(QStringLiteral("anterior"));
         if (!c.warning.isEmpty()) {
             messages_->expectWarning(c.warning);
         }
-        type(sector ? static_cast<QWidget*>(screen_->edtSetorResponsavel) : screen_->edtMotivoBloqueio,
+        type(sector ? static_cast<QWidget*>(control<ui::NumericEdit>("edtSetorResponsavel"))
+                    : control<ui::NumericEdit>("edtMotivoBloqueio"),
              QString::fromLatin1(c.code));
         EXPECT_EQ(messages_->pending(), 0);
         EXPECT_EQ(caption->text(), c.caption);
@@ -228,24 +232,24 @@ TEST_F(DocumentsTabTest, ToolBarFollowsTheQuery) {
     lock(freeLabels(1));
     openDocumentsTab();
     ASSERT_EQ(listed().size(), 1u);
-    EXPECT_TRUE(screen_->B_Desbloquear->isEnabled());
-    EXPECT_FALSE(screen_->B_Bloquear->isEnabled());
-    EXPECT_FALSE(screen_->B_ConsultaEtiqueta->isEnabled());
-    EXPECT_TRUE(screen_->Spb_DetalhesDocumentosBloqueio->isEnabled());
+    EXPECT_TRUE(control<QToolButton>("B_Desbloquear")->isEnabled());
+    EXPECT_FALSE(control<QToolButton>("B_Bloquear")->isEnabled());
+    EXPECT_FALSE(control<QToolButton>("B_ConsultaEtiqueta")->isEnabled());
+    EXPECT_TRUE(control<QToolButton>("Spb_DetalhesDocumentosBloqueio")->isEnabled());
 
     // Closing (here by the document check box) disables everything again.
-    screen_->CkB_Documentos->click();
-    EXPECT_FALSE(screen_->B_Desbloquear->isEnabled());
-    EXPECT_FALSE(screen_->B_Bloquear->isEnabled());
-    EXPECT_FALSE(screen_->Spb_DetalhesDocumentosBloqueio->isEnabled());
+    control<QCheckBox>("CkB_Documentos")->click();
+    EXPECT_FALSE(control<QToolButton>("B_Desbloquear")->isEnabled());
+    EXPECT_FALSE(control<QToolButton>("B_Bloquear")->isEnabled());
+    EXPECT_FALSE(control<QToolButton>("Spb_DetalhesDocumentosBloqueio")->isEnabled());
 
     // An empty result leaves both commands disabled.
-    screen_->ComboOperador->setCurrentText(QStringLiteral("="));
-    type(screen_->Edt_Documento, QStringLiteral("NENHUM"));
-    ASSERT_TRUE(screen_->Qr_Bloqueio_Lote_Entrada->active());
+    control<QComboBox>("ComboOperador")->setCurrentText(QStringLiteral("="));
+    type(control<QLineEdit>("Edt_Documento"), QStringLiteral("NENHUM"));
+    ASSERT_TRUE(control<Query>("Qr_Bloqueio_Lote_Entrada")->active());
     EXPECT_TRUE(listed().empty());
-    EXPECT_FALSE(screen_->B_Desbloquear->isEnabled());
-    EXPECT_FALSE(screen_->Spb_DetalhesDocumentosBloqueio->isEnabled());
+    EXPECT_FALSE(control<QToolButton>("B_Desbloquear")->isEnabled());
+    EXPECT_FALSE(control<QToolButton>("Spb_DetalhesDocumentosBloqueio")->isEnabled());
 }
 
 TEST_F(DocumentsTabTest, MarkedDocumentsAddUpTheirLabels) {
@@ -260,22 +264,22 @@ TEST_F(DocumentsTabTest, MarkedDocumentsAddUpTheirLabels) {
         "where b.codigo_empresa = 90"));
 
     // One mark clicked in the grid updates both totals at once.
-    ui::GridGroupModel* model = screen_->Grid_DocumentosBloqueados->groupModel();
+    ui::GridGroupModel* model = control<ui::DataGrid>("Grid_DocumentosBloqueados")->groupModel();
     ASSERT_TRUE(model->setData(model->index(0, 0), Qt::Checked, Qt::CheckStateRole));
-    EXPECT_EQ(screen_->Lbl_QtdeDocumentoSelecionado->text(), QStringLiteral("2,00"));
+    EXPECT_EQ(control<QLabel>("Lbl_QtdeDocumentoSelecionado")->text(), QStringLiteral("2,00"));
 
-    screen_->SpeedButton3->click();
-    EXPECT_EQ(screen_->Lbl_QtdeDocumentoSelecionado->text(), QStringLiteral("4,00"));
-    EXPECT_EQ(screen_->Lbl_PesoDocumentoSelecionado->text(),
+    control<QToolButton>("SpeedButton3")->click();
+    EXPECT_EQ(control<QLabel>("Lbl_QtdeDocumentoSelecionado")->text(), QStringLiteral("4,00"));
+    EXPECT_EQ(control<QLabel>("Lbl_PesoDocumentoSelecionado")->text(),
               ui::formatNumber(weight, QStringLiteral("###,###,##0.000")));
 
-    screen_->SpeedButton1->click();  // invert: none left
-    EXPECT_EQ(screen_->Lbl_QtdeDocumentoSelecionado->text(), QStringLiteral("0,00"));
-    screen_->SpeedButton1->click();  // invert: all three back
-    EXPECT_EQ(screen_->Lbl_QtdeDocumentoSelecionado->text(), QStringLiteral("4,00"));
-    screen_->SpeedButton2->click();
-    EXPECT_EQ(screen_->Lbl_QtdeDocumentoSelecionado->text(), QStringLiteral("0,00"));
-    EXPECT_EQ(screen_->Lbl_PesoDocumentoSelecionado->text(), QStringLiteral("0,000"));
+    control<QToolButton>("SpeedButton1")->click();  // invert: none left
+    EXPECT_EQ(control<QLabel>("Lbl_QtdeDocumentoSelecionado")->text(), QStringLiteral("0,00"));
+    control<QToolButton>("SpeedButton1")->click();  // invert: all three back
+    EXPECT_EQ(control<QLabel>("Lbl_QtdeDocumentoSelecionado")->text(), QStringLiteral("4,00"));
+    control<QToolButton>("SpeedButton2")->click();
+    EXPECT_EQ(control<QLabel>("Lbl_QtdeDocumentoSelecionado")->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(control<QLabel>("Lbl_PesoDocumentoSelecionado")->text(), QStringLiteral("0,000"));
 }
 
 TEST_F(DocumentsTabTest, ThreeMarkedSingleLabelDocumentsCountThree) {
@@ -283,11 +287,11 @@ TEST_F(DocumentsTabTest, ThreeMarkedSingleLabelDocumentsCountThree) {
         lock(freeLabels(1), {.numero = numero});
     }
     openDocumentsTab();
-    screen_->SpeedButton3->click();
-    EXPECT_EQ(screen_->Lbl_QtdeDocumentoSelecionado->text(), QStringLiteral("3,00"));
+    control<QToolButton>("SpeedButton3")->click();
+    EXPECT_EQ(control<QLabel>("Lbl_QtdeDocumentoSelecionado")->text(), QStringLiteral("3,00"));
     // A new search starts unmarked.
-    screen_->B_Localizar->click();
-    EXPECT_EQ(screen_->Lbl_QtdeDocumentoSelecionado->text(), QStringLiteral("0,00"));
+    control<QToolButton>("B_Localizar")->click();
+    EXPECT_EQ(control<QLabel>("Lbl_QtdeDocumentoSelecionado")->text(), QStringLiteral("0,00"));
 }
 
 TEST_F(DocumentsTabTest, DetailsOpenTheFocusedRowAndSearchAgainAfterAnUnlock) {
@@ -296,9 +300,10 @@ TEST_F(DocumentsTabTest, DetailsOpenTheFocusedRowAndSearchAgainAfterAnUnlock) {
     openDocumentsTab();
     ASSERT_EQ(listed(), (std::vector<qint64>{first, second}));
     // The first row checked, the second focused: the focused one is shown.
-    screen_->Qr_Bloqueio_Lote_Entrada->setValue(
-        0, screen_->Qr_Bloqueio_Lote_Entrada->fieldIndex(QStringLiteral("SELECIONADO")), Variant::int32(1));
-    screen_->Grid_DocumentosBloqueados->setCurrentRow(1);
+    control<Query>("Qr_Bloqueio_Lote_Entrada")
+        ->setValue(0, control<Query>("Qr_Bloqueio_Lote_Entrada")->fieldIndex(QStringLiteral("SELECIONADO")),
+                   Variant::int32(1));
+    control<ui::DataGrid>("Grid_DocumentosBloqueados")->setCurrentRow(1);
 
     ModalDriver driver;
     qint64 shown = 0;
@@ -315,7 +320,7 @@ TEST_F(DocumentsTabTest, DetailsOpenTheFocusedRowAndSearchAgainAfterAnUnlock) {
             d.B_Desbloqueio->click();
         },
         QStringLiteral("F_BloqueioProducaoDetalheDocumento"));
-    screen_->Spb_DetalhesDocumentosBloqueio->click();
+    control<QToolButton>("Spb_DetalhesDocumentosBloqueio")->click();
     ASSERT_TRUE(driver.ran());
     EXPECT_EQ(shown, second);
     // The search ran again: the unlocked document is gone.
@@ -325,21 +330,24 @@ TEST_F(DocumentsTabTest, DetailsOpenTheFocusedRowAndSearchAgainAfterAnUnlock) {
 TEST_F(DocumentsTabTest, ClosingTheDetailsWithoutUnlockKeepsTheList) {
     const long long only = lock(freeLabels(1));
     openDocumentsTab();
-    screen_->Qr_Bloqueio_Lote_Entrada->setValue(
-        0, screen_->Qr_Bloqueio_Lote_Entrada->fieldIndex(QStringLiteral("SELECIONADO")), Variant::int32(1));
+    control<Query>("Qr_Bloqueio_Lote_Entrada")
+        ->setValue(0, control<Query>("Qr_Bloqueio_Lote_Entrada")->fieldIndex(QStringLiteral("SELECIONADO")),
+                   Variant::int32(1));
     ModalDriver driver;
     driver.queue([](QWidget* w) { static_cast<QDialog*>(w)->reject(); },
                  QStringLiteral("F_BloqueioProducaoDetalheDocumento"));
-    screen_->Spb_DetalhesDocumentosBloqueio->click();
+    control<QToolButton>("Spb_DetalhesDocumentosBloqueio")->click();
     ASSERT_TRUE(driver.ran());
     // No new search: the mark survives.
     EXPECT_EQ(listed(), std::vector<qint64>{only});
-    EXPECT_EQ(screen_->Qr_Bloqueio_Lote_Entrada->fieldByName(QStringLiteral("SELECIONADO")).asInteger(), 1);
+    EXPECT_EQ(
+        control<Query>("Qr_Bloqueio_Lote_Entrada")->fieldByName(QStringLiteral("SELECIONADO")).asInteger(),
+        1);
 }
 
 TEST_F(DocumentsTabTest, GridShowsTheDocumentColumns) {
     openScreen();
-    const ui::DataGrid& grid = *screen_->Grid_DocumentosBloqueados;
+    const ui::DataGrid& grid = *control<ui::DataGrid>("Grid_DocumentosBloqueados");
     QStringList shown;
     for (const ui::GridColumn* c : grid.columns()) {
         if (c->isVisible()) {

@@ -40,11 +40,11 @@ public:
             openScreen();
             chooseWarehouse101();
         }
-        screen_->RdG_Situacao->button(situacao)->click();
-        ASSERT_TRUE(screen_->Q_LoteEntrada->active());
-        ASSERT_FALSE(screen_->Q_LoteEntrada->isEmpty());
+        control<QButtonGroup>("RdG_Situacao")->button(situacao)->click();
+        ASSERT_TRUE(control<Query>("Q_LoteEntrada")->active());
+        ASSERT_FALSE(control<Query>("Q_LoteEntrada")->isEmpty());
     }
-    Query& q() { return *screen_->Q_LoteEntrada; }
+    Query& q() { return *control<Query>("Q_LoteEntrada"); }
     QString cell(int row, const char* field) {
         return q().text(row, q().fieldIndex(QString::fromLatin1(field)));
     }
@@ -123,8 +123,8 @@ public:
     void lockMarked(const QString& documento) {
         messages_->expectConfirm(kConfirmaBloqueio, true);
         answerDialog(QStringLiteral("1"), documento, QStringLiteral("Observação do teste"));
-        screen_->B_Bloquear->setEnabled(true);
-        screen_->B_Bloquear->click();
+        control<QToolButton>("B_Bloquear")->setEnabled(true);
+        control<QToolButton>("B_Bloquear")->click();
         EXPECT_TRUE(driver_.ran());
     }
 
@@ -200,7 +200,7 @@ TEST_F(LockCommandTest, AShippedLabelStopsWithTheKeysBeforeItWritten) {
         " (select min(id_item_pedido_lote) from quila_pcp.lote_entrada) where id_lote_entrada = " +
         std::to_string(leaving));
     // Shipped labels are no longer active ones.
-    screen_->RdG_SituacaoEtiquetas->button(1)->click();
+    control<QButtonGroup>("RdG_SituacaoEtiquetas")->button(1)->click();
     search(Desbloqueados);
     const std::vector<int> shipped = rows([&](int r) { return id(r) == leaving; }, 1);
     ASSERT_EQ(shipped.size(), 1u);
@@ -308,8 +308,8 @@ TEST_F(LockCommandTest, ALabelWithoutDocumentIsUnlockedFromTheLabelTab) {
 
     messages_->expectConfirm(QStringLiteral("Confirma o Desbloqueio do(s) Produto(s) selecionado(s)?"), true);
     answerDialog(QStringLiteral("11"), {}, QStringLiteral("Parecer: produto liberado"));
-    screen_->B_Desbloquear->setEnabled(true);
-    screen_->B_Desbloquear->click();
+    control<QToolButton>("B_Desbloquear")->setEnabled(true);
+    control<QToolButton>("B_Desbloquear")->click();
     EXPECT_TRUE(driver_.ran());
 
     EXPECT_EQ(number("select bloqueado from quila_pcp.lote_entrada where id_lote_entrada = " +
@@ -337,8 +337,9 @@ TEST_F(LockCommandTest, MarkedRowsHiddenByTheGridFilterAreLockedButNotCounted) {
     }
     ASSERT_GE(hidden, 0);
     const int shown = produced[0];
-    screen_->cxGridLoteEntrada->setColumnFilter(QStringLiteral("NUMERO_CAIXA"),
-                                                ui::ColumnFilter::valueList({cell(shown, "NUMERO_CAIXA")}));
+    control<ui::DataGrid>("cxGridLoteEntrada")
+        ->setColumnFilter(QStringLiteral("NUMERO_CAIXA"),
+                          ui::ColumnFilter::valueList({cell(shown, "NUMERO_CAIXA")}));
 
     // Only the hidden label marked: nothing displayed is marked.
     mark({hidden});
@@ -377,8 +378,9 @@ TEST_F(LockCommandTest, AHiddenMarkedLabelWithADocumentBlocksTheLabelUnlock) {
     const std::vector<int> hiddenRow = rows([&](int r) { return id(r) == hiddenLabel; }, 1);
     ASSERT_EQ(shown.size(), 1u);
     ASSERT_EQ(hiddenRow.size(), 1u);
-    screen_->cxGridLoteEntrada->setColumnFilter(
-        QStringLiteral("NUMERO_CAIXA"), ui::ColumnFilter::valueList({cell(shown[0], "NUMERO_CAIXA")}));
+    control<ui::DataGrid>("cxGridLoteEntrada")
+        ->setColumnFilter(QStringLiteral("NUMERO_CAIXA"),
+                          ui::ColumnFilter::valueList({cell(shown[0], "NUMERO_CAIXA")}));
     mark({shown[0], hiddenRow[0]});
     ASSERT_EQ(screen_->ContarSelecionados(), 1);
 
@@ -394,11 +396,12 @@ TEST_F(LockCommandTest, AHiddenMarkedLabelWithADocumentBlocksTheLabelUnlock) {
 
 TEST_F(LockCommandTest, ADocumentIsUnlockedFromItsTabUnderKeyNine) {
     search(Desbloqueados);
-    screen_->PgC_ControleQualidade->setCurrentWidget(screen_->TbS_DocumentosBloqueados);
-    Query& docs = *screen_->Qr_Bloqueio_Lote_Entrada;
+    control<QTabWidget>("PgC_ControleQualidade")
+        ->setCurrentWidget(control<QWidget>("TbS_DocumentosBloqueados"));
+    Query& docs = *control<Query>("Qr_Bloqueio_Lote_Entrada");
     ASSERT_TRUE(docs.active());
     ASSERT_FALSE(docs.isEmpty());
-    const std::vector<int> displayed = screen_->Grid_DocumentosBloqueados->displayedRows();
+    const std::vector<int> displayed = control<ui::DataGrid>("Grid_DocumentosBloqueados")->displayedRows();
     const int row = displayed.at(0);
     docs.moveTo(row);
     const QString key = docs.text(row, docs.fieldIndex(QStringLiteral("ID_BLOQUEIO_LOTE_ENTRADA")));

@@ -25,9 +25,10 @@ TEST_F(FilterPanelTest, ShowReadsTheReturnLockSwitchOfTheSessionCompany) {
     for (const auto& [company, active] : {std::pair{1, 1}, std::pair{2, 0}, std::pair{3, 0}}) {
         SCOPED_TRACE(company);
         openScreen(company);
-        EXPECT_EQ(screen_->V_AtivaBloqueioDevolucao, active);
-        EXPECT_EQ(screen_->PgC_ControleQualidade->isTabVisible(2), active == 1);
-        EXPECT_EQ(screen_->PgC_ControleQualidade->currentWidget(), screen_->TbS_Etiquetas);
+        EXPECT_EQ(screen_->session().ativaBloqueioDevolucao, active);
+        EXPECT_EQ(control<QTabWidget>("PgC_ControleQualidade")->isTabVisible(2), active == 1);
+        EXPECT_EQ(control<QTabWidget>("PgC_ControleQualidade")->currentWidget(),
+                  control<QWidget>("TbS_Etiquetas"));
         EXPECT_EQ(screen_->objectName(), QStringLiteral("TF_BloqueioProducao"));
         EXPECT_EQ(screen_->windowTitle(), QStringLiteral("Controle de Qualidade"));
         EXPECT_TRUE(screen_->windowState() & Qt::WindowMaximized);
@@ -39,22 +40,22 @@ TEST_F(FilterPanelTest, ShowReadsTheReturnLockSwitchOfTheSessionCompany) {
 TEST_F(FilterPanelTest, ShowTakesTheCompanyOfTheFirstActiveLine) {
     openScreen();
     EXPECT_EQ(
-        qint64(screen_->empresaCorrente),
+        qint64(screen_->session().empresaCorrente),
         number("select coalesce((select codigo_empresa from quila_pcp.linha_producao where ativa = 1 and "
                "codigo_empresa in (select codigo_empresa from quila.empresas_permitidas) "
                "order by id_linha_producao limit 1), 0)"));
-    EXPECT_FALSE(screen_->B_Bloquear->isEnabled());
-    EXPECT_FALSE(screen_->B_Desbloquear->isEnabled());
-    EXPECT_FALSE(screen_->B_ConsultaEtiqueta->isEnabled());
-    EXPECT_EQ(screen_->lblMostrarMenosMais->text(), QStringLiteral("Mostar Mais"));
-    EXPECT_FALSE(screen_->pnlFiltros2->isVisible());
+    EXPECT_FALSE(control<QToolButton>("B_Bloquear")->isEnabled());
+    EXPECT_FALSE(control<QToolButton>("B_Desbloquear")->isEnabled());
+    EXPECT_FALSE(control<QToolButton>("B_ConsultaEtiqueta")->isEnabled());
+    EXPECT_EQ(control<QLabel>("lblMostrarMenosMais")->text(), QStringLiteral("Mostar Mais"));
+    EXPECT_FALSE(control<QWidget>("pnlFiltros2")->isVisible());
 
     // Without any active line the lookups are not restricted by company.
     TearDown();
     SetUp();
     scratch().exec("update quila_pcp.linha_producao set ativa = 0");
     openScreen();
-    EXPECT_EQ(screen_->empresaCorrente, 0u);
+    EXPECT_EQ(screen_->session().empresaCorrente, 0u);
 }
 
 TEST_F(FilterPanelTest, DateRangeSwitches) {
@@ -63,86 +64,86 @@ TEST_F(FilterPanelTest, DateRangeSwitches) {
         QString::fromStdString(scratch().scalar("select to_char(quila.sysdate(), 'YYYY-MM-DD')")),
         Qt::ISODate);
     // Production prefills with the server's date; slaughter stays empty.
-    QTest::mouseClick(screen_->ckbDataProducao, Qt::LeftButton);
-    EXPECT_TRUE(screen_->edtDataProducaoIni->isEnabled());
-    EXPECT_EQ(screen_->edtDataProducaoIni->date(), today);
-    EXPECT_EQ(screen_->edtDataProducaoFim->date(), today);
-    QTest::mouseClick(screen_->ckbDataAbate, Qt::LeftButton);
-    EXPECT_TRUE(screen_->edtDataAbateIni->isEnabled());
-    EXPECT_TRUE(screen_->edtDataAbateIni->isBlank());
+    QTest::mouseClick(control<QCheckBox>("ckbDataProducao"), Qt::LeftButton);
+    EXPECT_TRUE(control<ui::MaskedDateEdit>("edtDataProducaoIni")->isEnabled());
+    EXPECT_EQ(control<ui::MaskedDateEdit>("edtDataProducaoIni")->date(), today);
+    EXPECT_EQ(control<ui::MaskedDateEdit>("edtDataProducaoFim")->date(), today);
+    QTest::mouseClick(control<QCheckBox>("ckbDataAbate"), Qt::LeftButton);
+    EXPECT_TRUE(control<ui::MaskedDateEdit>("edtDataAbateIni")->isEnabled());
+    EXPECT_TRUE(control<ui::MaskedDateEdit>("edtDataAbateIni")->isBlank());
 
     // The label input switches the lock, production and slaughter ranges off, not the packing one.
-    QTest::mouseClick(screen_->ckbDataEmbalagem, Qt::LeftButton);
-    EXPECT_EQ(screen_->edtDataEmbalagemIni->dateTime().date(), today);
-    QTest::mouseClick(screen_->ckbEtiqueta, Qt::LeftButton);
-    EXPECT_TRUE(screen_->edtEtiqueta->isEnabled());
-    EXPECT_FALSE(screen_->ckbDataProducao->isChecked());
-    EXPECT_FALSE(screen_->edtDataProducaoIni->isEnabled());
-    EXPECT_TRUE(screen_->edtDataProducaoIni->isBlank());
-    EXPECT_FALSE(screen_->ckbDataAbate->isChecked());
-    EXPECT_TRUE(screen_->ckbDataEmbalagem->isChecked());
+    QTest::mouseClick(control<QCheckBox>("ckbDataEmbalagem"), Qt::LeftButton);
+    EXPECT_EQ(control<ui::MaskedDateTimeEdit>("edtDataEmbalagemIni")->dateTime().date(), today);
+    QTest::mouseClick(control<QCheckBox>("ckbEtiqueta"), Qt::LeftButton);
+    EXPECT_TRUE(control<QLineEdit>("edtEtiqueta")->isEnabled());
+    EXPECT_FALSE(control<QCheckBox>("ckbDataProducao")->isChecked());
+    EXPECT_FALSE(control<ui::MaskedDateEdit>("edtDataProducaoIni")->isEnabled());
+    EXPECT_TRUE(control<ui::MaskedDateEdit>("edtDataProducaoIni")->isBlank());
+    EXPECT_FALSE(control<QCheckBox>("ckbDataAbate")->isChecked());
+    EXPECT_TRUE(control<QCheckBox>("ckbDataEmbalagem")->isChecked());
 
     // Switching the packing range on again clears the label input.
-    screen_->edtEtiqueta->setText(QStringLiteral("123"));
-    QTest::mouseClick(screen_->ckbDataEmbalagem, Qt::LeftButton);  // off
-    QTest::mouseClick(screen_->ckbDataEmbalagem, Qt::LeftButton);  // on
-    EXPECT_FALSE(screen_->ckbEtiqueta->isChecked());
-    EXPECT_TRUE(screen_->edtEtiqueta->text().isEmpty());
-    EXPECT_FALSE(screen_->edtEtiqueta->isEnabled());
+    control<QLineEdit>("edtEtiqueta")->setText(QStringLiteral("123"));
+    QTest::mouseClick(control<QCheckBox>("ckbDataEmbalagem"), Qt::LeftButton);  // off
+    QTest::mouseClick(control<QCheckBox>("ckbDataEmbalagem"), Qt::LeftButton);  // on
+    EXPECT_FALSE(control<QCheckBox>("ckbEtiqueta")->isChecked());
+    EXPECT_TRUE(control<QLineEdit>("edtEtiqueta")->text().isEmpty());
+    EXPECT_FALSE(control<QLineEdit>("edtEtiqueta")->isEnabled());
 
     // The caption toggles its range: twice leaves it off and empty.
-    QTest::mouseClick(screen_->lblDataBloqueio, Qt::LeftButton);
-    EXPECT_TRUE(screen_->ckbDataBloqueio->isChecked());
-    EXPECT_EQ(screen_->edtDataBloqueioIni->date(), today);
-    QTest::mouseClick(screen_->lblDataBloqueio, Qt::LeftButton);
-    EXPECT_FALSE(screen_->ckbDataBloqueio->isChecked());
-    EXPECT_TRUE(screen_->edtDataBloqueioIni->isBlank());
-    EXPECT_FALSE(screen_->edtDataBloqueioIni->isEnabled());
+    QTest::mouseClick(control<QLabel>("lblDataBloqueio"), Qt::LeftButton);
+    EXPECT_TRUE(control<QCheckBox>("ckbDataBloqueio")->isChecked());
+    EXPECT_EQ(control<ui::MaskedDateEdit>("edtDataBloqueioIni")->date(), today);
+    QTest::mouseClick(control<QLabel>("lblDataBloqueio"), Qt::LeftButton);
+    EXPECT_FALSE(control<QCheckBox>("ckbDataBloqueio")->isChecked());
+    EXPECT_TRUE(control<ui::MaskedDateEdit>("edtDataBloqueioIni")->isBlank());
+    EXPECT_FALSE(control<ui::MaskedDateEdit>("edtDataBloqueioIni")->isEnabled());
 }
 
 TEST_F(FilterPanelTest, LinksAndTheNoLineSwitch) {
     openScreen();
-    QTest::mouseClick(screen_->lblMostrarMenosMais, Qt::LeftButton);
-    EXPECT_TRUE(screen_->pnlFiltros2->isVisible());
-    EXPECT_EQ(screen_->pnlFiltros2->height(), 168);
-    EXPECT_EQ(screen_->lblMostrarMenosMais->text(), QStringLiteral("Mostar Menos"));
-    QTest::mouseClick(screen_->lblMostrarMenosMais, Qt::LeftButton);
-    EXPECT_FALSE(screen_->pnlFiltros2->isVisible());
-    QTest::mouseClick(screen_->lblMostrarRastreioOrigem, Qt::LeftButton);
-    EXPECT_TRUE(screen_->pnlFiltrosRastreioOrigem->isVisible());
-    EXPECT_EQ(screen_->lblMostrarRastreioOrigem->text(), QStringLiteral("Ocultar Rastreio Origem"));
+    QTest::mouseClick(control<QLabel>("lblMostrarMenosMais"), Qt::LeftButton);
+    EXPECT_TRUE(control<QWidget>("pnlFiltros2")->isVisible());
+    EXPECT_EQ(control<QWidget>("pnlFiltros2")->height(), 168);
+    EXPECT_EQ(control<QLabel>("lblMostrarMenosMais")->text(), QStringLiteral("Mostar Menos"));
+    QTest::mouseClick(control<QLabel>("lblMostrarMenosMais"), Qt::LeftButton);
+    EXPECT_FALSE(control<QWidget>("pnlFiltros2")->isVisible());
+    QTest::mouseClick(control<QLabel>("lblMostrarRastreioOrigem"), Qt::LeftButton);
+    EXPECT_TRUE(control<QWidget>("pnlFiltrosRastreioOrigem")->isVisible());
+    EXPECT_EQ(control<QLabel>("lblMostrarRastreioOrigem")->text(), QStringLiteral("Ocultar Rastreio Origem"));
 
-    screen_->edtLinhaProd->setValue(5);
-    QTest::mouseClick(screen_->ckbxListarSomenteProdSemLinha, Qt::LeftButton);
-    EXPECT_FALSE(screen_->edtLinhaProd->isEnabled());
-    EXPECT_FALSE(screen_->btnLinhaProd->isEnabled());
-    EXPECT_EQ(screen_->edtLinhaProd->value(), 0);
-    EXPECT_EQ(screen_->lblLinhaProd->text(), QStringLiteral("<Todas>"));
-    QTest::mouseClick(screen_->ckbxListarSomenteProdSemLinha, Qt::LeftButton);
-    EXPECT_TRUE(screen_->edtLinhaProd->isEnabled());
+    control<ui::NumericEdit>("edtLinhaProd")->setValue(5);
+    QTest::mouseClick(control<QCheckBox>("ckbxListarSomenteProdSemLinha"), Qt::LeftButton);
+    EXPECT_FALSE(control<ui::NumericEdit>("edtLinhaProd")->isEnabled());
+    EXPECT_FALSE(control<QToolButton>("btnLinhaProd")->isEnabled());
+    EXPECT_EQ(control<ui::NumericEdit>("edtLinhaProd")->value(), 0);
+    EXPECT_EQ(control<QLabel>("lblLinhaProd")->text(), QStringLiteral("<Todas>"));
+    QTest::mouseClick(control<QCheckBox>("ckbxListarSomenteProdSemLinha"), Qt::LeftButton);
+    EXPECT_TRUE(control<ui::NumericEdit>("edtLinhaProd")->isEnabled());
 }
 
 TEST_F(FilterPanelTest, ClearingKeepsCompanyPackingRangeAndOrigin) {
     openScreen();
     chooseWarehouse101();
-    screen_->lblMostrarMenosMaisClick();
-    type(screen_->edtCamara, QStringLiteral("0"));
-    screen_->edtSIF->setText(QStringLiteral("123"));
-    screen_->RdG_Situacao->button(2)->setChecked(true);
-    QTest::mouseClick(screen_->ckbDataEmbalagem, Qt::LeftButton);
-    QTest::mouseClick(screen_->ckbDataProducao, Qt::LeftButton);
-    screen_->edtDocumento->setText(QStringLiteral("DOC"));
-    QTest::mouseClick(screen_->B_LimparFiltro, Qt::LeftButton);
+    QTest::mouseClick(control<QLabel>("lblMostrarMenosMais"), Qt::LeftButton);
+    type(control<ui::NumericEdit>("edtCamara"), QStringLiteral("0"));
+    control<QLineEdit>("edtSIF")->setText(QStringLiteral("123"));
+    control<QButtonGroup>("RdG_Situacao")->button(2)->setChecked(true);
+    QTest::mouseClick(control<QCheckBox>("ckbDataEmbalagem"), Qt::LeftButton);
+    QTest::mouseClick(control<QCheckBox>("ckbDataProducao"), Qt::LeftButton);
+    control<QLineEdit>("edtDocumento")->setText(QStringLiteral("DOC"));
+    QTest::mouseClick(control<QToolButton>("B_LimparFiltro"), Qt::LeftButton);
 
-    EXPECT_EQ(screen_->edtEmpresa->value(), 1);
-    EXPECT_EQ(screen_->edtAlmoxarifado->value(), 0);
-    EXPECT_EQ(screen_->lblAlmoxarifado->text(), QStringLiteral("<Todos>"));
-    EXPECT_TRUE(screen_->edtSIF->text().isEmpty());
-    EXPECT_EQ(screen_->RdG_Situacao->checkedId(), 0);
-    EXPECT_FALSE(screen_->ckbDataProducao->isChecked());
-    EXPECT_TRUE(screen_->ckbDataEmbalagem->isChecked());
-    EXPECT_FALSE(screen_->edtDataEmbalagemIni->isBlank());
-    EXPECT_EQ(screen_->edtDocumento->text(), QStringLiteral("DOC"));
+    EXPECT_EQ(control<ui::NumericEdit>("edtEmpresa")->value(), 1);
+    EXPECT_EQ(control<ui::NumericEdit>("edtAlmoxarifado")->value(), 0);
+    EXPECT_EQ(control<QLabel>("lblAlmoxarifado")->text(), QStringLiteral("<Todos>"));
+    EXPECT_TRUE(control<QLineEdit>("edtSIF")->text().isEmpty());
+    EXPECT_EQ(control<QButtonGroup>("RdG_Situacao")->checkedId(), 0);
+    EXPECT_FALSE(control<QCheckBox>("ckbDataProducao")->isChecked());
+    EXPECT_TRUE(control<QCheckBox>("ckbDataEmbalagem")->isChecked());
+    EXPECT_FALSE(control<ui::MaskedDateTimeEdit>("edtDataEmbalagemIni")->isBlank());
+    EXPECT_EQ(control<QLineEdit>("edtDocumento")->text(), QStringLiteral("DOC"));
 }
 
 // Leaving a generic code field: the caption of an empty code, the description of a known one.
@@ -179,26 +180,26 @@ TEST_F(FilterPanelTest, GenericCodeFieldCaptions) {
 TEST_F(FilterPanelTest, UnknownCodesAreRefused) {
     openScreen();
     messages_->expectWarning(QStringLiteral("ATENÇÃO! Destino não localizada.Por favor verifique."));
-    type(screen_->edtDestino, QStringLiteral("999999"));
-    EXPECT_TRUE(screen_->txtDestino->text().isEmpty());
-    EXPECT_EQ(screen_->edtDestino->value(), 999999);
+    type(control<ui::NumericEdit>("edtDestino"), QStringLiteral("999999"));
+    EXPECT_TRUE(control<QLabel>("txtDestino")->text().isEmpty());
+    EXPECT_EQ(control<ui::NumericEdit>("edtDestino")->value(), 999999);
 
     messages_->expectWarning(QStringLiteral("Empresa não Encontrada!"));
-    type(screen_->edtEmpresa, QStringLiteral("999"));
-    EXPECT_EQ(screen_->edtEmpresa->value(), 0);
-    EXPECT_TRUE(screen_->lblEmpresa->text().isEmpty());
+    type(control<ui::NumericEdit>("edtEmpresa"), QStringLiteral("999"));
+    EXPECT_EQ(control<ui::NumericEdit>("edtEmpresa")->value(), 0);
+    EXPECT_TRUE(control<QLabel>("lblEmpresa")->text().isEmpty());
 
-    type(screen_->edtEmpresa, QStringLiteral("1"));
-    EXPECT_EQ(screen_->lblEmpresa->text().toStdString(),
+    type(control<ui::NumericEdit>("edtEmpresa"), QStringLiteral("1"));
+    EXPECT_EQ(control<QLabel>("lblEmpresa")->text().toStdString(),
               scratch().scalar("select razao_social from quila_fis.empresa where codigo_empresa = 1"));
     messages_->expectWarning(QStringLiteral("Almoxarifado inválido ou não cadastrado no Sistema!"));
-    type(screen_->edtAlmoxarifado, QStringLiteral("98765"));
-    EXPECT_EQ(screen_->lblAlmoxarifado->text(), QStringLiteral("<Todos>"));
-    EXPECT_EQ(screen_->edtAlmoxarifado->value(), 98765);
+    type(control<ui::NumericEdit>("edtAlmoxarifado"), QStringLiteral("98765"));
+    EXPECT_EQ(control<QLabel>("lblAlmoxarifado")->text(), QStringLiteral("<Todos>"));
+    EXPECT_EQ(control<ui::NumericEdit>("edtAlmoxarifado")->value(), 98765);
 
     messages_->expectWarning(QStringLiteral("Linha de produção inválida ou não cadastrada no Sistema!"));
-    type(screen_->edtLinhaProd, QStringLiteral("98765"));
-    EXPECT_EQ(screen_->lblLinhaProd->text(), QStringLiteral("<Todas>"));
+    type(control<ui::NumericEdit>("edtLinhaProd"), QStringLiteral("98765"));
+    EXPECT_EQ(control<QLabel>("lblLinhaProd")->text(), QStringLiteral("<Todas>"));
 }
 
 TEST_F(FilterPanelTest, F3ReportsAFailedSearchOnGenericFieldsOnly) {
@@ -206,27 +207,28 @@ TEST_F(FilterPanelTest, F3ReportsAFailedSearchOnGenericFieldsOnly) {
     // A search that cannot run: the generic key handler names the field.
     scratch().exec("alter table quila_pec.destino_abate rename to destino_abate_fora");
     messages_->expectError(QStringLiteral("Falha na pesquisa do Campo (Destino)."));
-    pressF3(screen_->edtDestino);
+    pressF3(control<ui::NumericEdit>("edtDestino"));
     // The warehouse has its own handler: its refusal and nothing more.
     messages_->expectWarning(QStringLiteral("A empresa deve ser informada para realizar esta pesquisa."));
-    pressF3(screen_->edtAlmoxarifado);
+    pressF3(control<ui::NumericEdit>("edtAlmoxarifado"));
 }
 
 TEST_F(FilterPanelTest, TabChangeWithoutCompanyRunsNoQuery) {
     openScreen();
     chooseWarehouse101();
-    screen_->B_LocalizarClick();
-    ASSERT_TRUE(screen_->Q_LoteEntrada->active());
-    screen_->edtEmpresa->clear();
-    screen_->PgC_ControleQualidade->setCurrentWidget(screen_->TbS_DocumentosBloqueados);
+    QTest::mouseClick(control<QToolButton>("B_Localizar"), Qt::LeftButton);
+    ASSERT_TRUE(control<Query>("Q_LoteEntrada")->active());
+    control<ui::NumericEdit>("edtEmpresa")->clear();
+    control<QTabWidget>("PgC_ControleQualidade")
+        ->setCurrentWidget(control<QWidget>("TbS_DocumentosBloqueados"));
     // No search ran: the label result stays as it was, its commands off on this tab.
-    EXPECT_TRUE(screen_->Q_LoteEntrada->active());
-    EXPECT_FALSE(screen_->B_ConsultaEtiqueta->isEnabled());
-    EXPECT_FALSE(screen_->B_Bloquear->isEnabled());
+    EXPECT_TRUE(control<Query>("Q_LoteEntrada")->active());
+    EXPECT_FALSE(control<QToolButton>("B_ConsultaEtiqueta")->isEnabled());
+    EXPECT_FALSE(control<QToolButton>("B_Bloquear")->isEnabled());
     // Back on the labels tab the search runs again when company and warehouse are filled.
-    type(screen_->edtEmpresa, QStringLiteral("1"));
-    screen_->PgC_ControleQualidade->setCurrentWidget(screen_->TbS_Etiquetas);
-    EXPECT_TRUE(screen_->Q_LoteEntrada->active());
+    type(control<ui::NumericEdit>("edtEmpresa"), QStringLiteral("1"));
+    control<QTabWidget>("PgC_ControleQualidade")->setCurrentWidget(control<QWidget>("TbS_Etiquetas"));
+    EXPECT_TRUE(control<Query>("Q_LoteEntrada")->active());
 }
 
 }  // namespace

@@ -23,18 +23,18 @@ const std::string kActive =
 
 class LabelSearchScreenTest : public ScreenFixture {
 protected:
-    void search() { QTest::mouseClick(screen_->B_Localizar, Qt::LeftButton); }
+    void search() { QTest::mouseClick(control<QToolButton>("B_Localizar"), Qt::LeftButton); }
 };
 
 TEST_F(LabelSearchScreenTest, MissingCompanyOrWarehouseRunsNothing) {
     openScreen();
     messages_->expectWarning(QStringLiteral("Atenção! Informe o campo Empresa!"));
     search();
-    EXPECT_FALSE(screen_->Q_LoteEntrada->active());
-    type(screen_->edtEmpresa, QStringLiteral("1"));
+    EXPECT_FALSE(control<Query>("Q_LoteEntrada")->active());
+    type(control<ui::NumericEdit>("edtEmpresa"), QStringLiteral("1"));
     messages_->expectWarning(QStringLiteral("Atenção! Informe o campo Almoxarifado!"));
     search();
-    EXPECT_FALSE(screen_->Q_LoteEntrada->active());
+    EXPECT_FALSE(control<Query>("Q_LoteEntrada")->active());
 }
 
 TEST_F(LabelSearchScreenTest, SituationAndActiveLabelChoices) {
@@ -57,9 +57,9 @@ TEST_F(LabelSearchScreenTest, SituationAndActiveLabelChoices) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.condition);
         // A choice in either radio group runs the search again.
-        screen_->RdG_SituacaoEtiquetas->button(c.etiquetas)->click();
-        screen_->RdG_Situacao->button(c.situacao)->click();
-        ASSERT_TRUE(screen_->Q_LoteEntrada->active());
+        control<QButtonGroup>("RdG_SituacaoEtiquetas")->button(c.etiquetas)->click();
+        control<QButtonGroup>("RdG_Situacao")->button(c.situacao)->click();
+        ASSERT_TRUE(control<Query>("Q_LoteEntrada")->active());
         const auto expected = idsOf(kWarehouse101 + c.condition);
         EXPECT_FALSE(expected.empty());
         EXPECT_EQ(shownLabels(), expected);
@@ -84,8 +84,8 @@ TEST_F(LabelSearchScreenTest, ReturnLockExclusionFollowsTheParameter) {
                        std::to_string(parameter) + " where codigo_empresa = 1");
         openScreen();
         chooseWarehouse101();
-        screen_->RdG_SituacaoEtiquetas->button(1)->setChecked(true);
-        screen_->RdG_Situacao->button(1)->setChecked(true);
+        control<QButtonGroup>("RdG_SituacaoEtiquetas")->button(1)->setChecked(true);
+        control<QButtonGroup>("RdG_Situacao")->button(1)->setChecked(true);
         search();
         std::set<qint64> expected = idsOf(locked);
         if (parameter == 1) {
@@ -104,27 +104,27 @@ TEST_F(LabelSearchScreenTest, ReturnLockExclusionFollowsTheParameter) {
 TEST_F(LabelSearchScreenTest, DateRangeRefusalsAndBoundaries) {
     openScreen();
     chooseWarehouse101();
-    QTest::mouseClick(screen_->ckbDataProducao, Qt::LeftButton);
-    screen_->edtDataProducaoIni->clear();
+    QTest::mouseClick(control<QCheckBox>("ckbDataProducao"), Qt::LeftButton);
+    control<ui::MaskedDateEdit>("edtDataProducaoIni")->clear();
     messages_->expectWarning(
         QStringLiteral("ATENÇÃO! É necessário informar a Data Produção Inicial. Por favor verifique."));
     search();
-    EXPECT_FALSE(screen_->Q_LoteEntrada->active());
+    EXPECT_FALSE(control<Query>("Q_LoteEntrada")->active());
 
     const QDate day = QDate::fromString(
         QString::fromStdString(scratch().scalar("select to_char(max(data_producao), 'YYYY-MM-DD') from "
                                                 "quila_pcp.lote_entrada where codigo_almoxarifado = 101")),
         Qt::ISODate);
-    screen_->edtDataProducaoIni->setDate(day.addDays(1));
-    screen_->edtDataProducaoFim->setDate(day);
+    control<ui::MaskedDateEdit>("edtDataProducaoIni")->setDate(day.addDays(1));
+    control<ui::MaskedDateEdit>("edtDataProducaoFim")->setDate(day);
     messages_->expectWarning(
         QStringLiteral("ATENÇÃO! A Data Produção Final deverá ser maior ou igual a Data Produção Inicial. "
                        "Por favor verifique."));
     search();
-    EXPECT_FALSE(screen_->Q_LoteEntrada->active());
+    EXPECT_FALSE(control<Query>("Q_LoteEntrada")->active());
 
     // Equal dates pass and find that day's labels.
-    screen_->edtDataProducaoIni->setDate(day);
+    control<ui::MaskedDateEdit>("edtDataProducaoIni")->setDate(day);
     search();
     const std::string date = day.toString(Qt::ISODate).toStdString();
     EXPECT_EQ(shownLabels(), idsOf(kWarehouse101 + "and coalesce(le.bloqueado, 0) = 0" + kActive +
@@ -132,8 +132,8 @@ TEST_F(LabelSearchScreenTest, DateRangeRefusalsAndBoundaries) {
 
     messages_->expectWarning(
         QStringLiteral("ATENÇÃO! É necessário informar a Data Bloqueio Final. Por favor verifique."));
-    QTest::mouseClick(screen_->ckbDataBloqueio, Qt::LeftButton);
-    screen_->edtDataBloqueioFim->clear();
+    QTest::mouseClick(control<QCheckBox>("ckbDataBloqueio"), Qt::LeftButton);
+    control<ui::MaskedDateEdit>("edtDataBloqueioFim")->clear();
     search();
 }
 
@@ -144,38 +144,56 @@ TEST_F(LabelSearchScreenTest, BoxNumberResolution) {
         "on al.codigo_almoxarifado = le.codigo_almoxarifado where le.expedido = 0 and le.cancelado = 0 "
         "and coalesce(le.bloqueado, 0) = 0 and le.codigo_almoxarifado <> 101 order by le.id_lote_entrada "
         "limit 1");
-    QTest::mouseClick(screen_->ckbEtiqueta, Qt::LeftButton);
-    type(screen_->edtEtiqueta, QString::fromStdString(box));
+    QTest::mouseClick(control<QCheckBox>("ckbEtiqueta"), Qt::LeftButton);
+    type(control<QLineEdit>("edtEtiqueta"), QString::fromStdString(box));
     EXPECT_EQ(
-        screen_->edtEmpresa->value(),
+        control<ui::NumericEdit>("edtEmpresa")->value(),
         number("select al.codigo_empresa from quila_pcp.lote_entrada le join quila_mat.almoxarifado al on "
                "al.codigo_almoxarifado = le.codigo_almoxarifado where le.numero_caixa = '" +
                box + "' order by le.id_lote_entrada limit 1"));
-    EXPECT_NE(screen_->edtAlmoxarifado->value(), 101);
+    EXPECT_NE(control<ui::NumericEdit>("edtAlmoxarifado")->value(), 101);
     EXPECT_EQ(shownLabels(),
               idsOf("select id_lote_entrada from quila_pcp.lote_entrada where numero_caixa = '" + box +
                     "' and expedido = 0 and cancelado = 0 and coalesce(bloqueado, 0) = 0"));
-    EXPECT_FALSE(screen_->vExecutandoOnExit);
+    EXPECT_FALSE(labelTab().executandoOnExit());
 
     // A box that does not exist: the fields are cleared, so the command then misses the company.
-    screen_->edtEtiqueta->setText(QStringLiteral("NAO-EXISTE"));
+    control<QLineEdit>("edtEtiqueta")->setText(QStringLiteral("NAO-EXISTE"));
     messages_->expectWarning(QStringLiteral("ATENÇÃO! Etiqueta não localizada. Por favor verifique."))
         .expectWarning(QStringLiteral("Atenção! Informe o campo Empresa!"));
     search();
-    EXPECT_EQ(screen_->edtEmpresa->value(), 0);
-    EXPECT_EQ(screen_->lblEmpresa->text(), QStringLiteral("<Todas>"));
-    EXPECT_EQ(screen_->txtProduto->text(), QStringLiteral("<Todos>"));
-    EXPECT_FALSE(screen_->Q_LoteEntrada->active());
+    EXPECT_EQ(control<ui::NumericEdit>("edtEmpresa")->value(), 0);
+    EXPECT_EQ(control<QLabel>("lblEmpresa")->text(), QStringLiteral("<Todas>"));
+    EXPECT_EQ(control<QLabel>("txtProduto")->text(), QStringLiteral("<Todos>"));
+    EXPECT_FALSE(control<Query>("Q_LoteEntrada")->active());
 
     // A shipped box cannot be resolved, even with "Todas".
     const std::string shipped = scratch().scalar(
         "select numero_caixa from quila_pcp.lote_entrada where expedido = 1 and numero_caixa not in "
         "(select numero_caixa from quila_pcp.lote_entrada where expedido = 0 and cancelado = 0) "
         "limit 1");
-    screen_->RdG_SituacaoEtiquetas->button(1)->setChecked(true);
-    screen_->edtEtiqueta->setText(QString::fromStdString(shipped));
+    control<QButtonGroup>("RdG_SituacaoEtiquetas")->button(1)->setChecked(true);
+    control<QLineEdit>("edtEtiqueta")->setText(QString::fromStdString(shipped));
     messages_->expectWarning(QStringLiteral("ATENÇÃO! Etiqueta não localizada. Por favor verifique."));
-    leave(screen_->edtEtiqueta);
+    leave(control<QLineEdit>("edtEtiqueta"));
+}
+
+TEST_F(LabelSearchScreenTest, AFailedSearchOfTheBoxResolutionReachesTheErrorDialog) {
+    openScreen();
+    const std::string box = scratch().scalar(
+        "select numero_caixa from quila_pcp.lote_entrada where expedido = 0 and cancelado = 0 "
+        "and coalesce(bloqueado, 0) = 0 order by id_lote_entrada limit 1");
+    QTest::mouseClick(control<QCheckBox>("ckbEtiqueta"), Qt::LeftButton);
+    // The box is found, then the label search it runs fails on the server.
+    scratch().exec("alter table quila_pec.destino_abate rename to destino_abate_fora");
+    type(control<QLineEdit>("edtEtiqueta"), QString::fromStdString(box));
+
+    ASSERT_EQ(failures_.size(), 1);
+    EXPECT_TRUE(failures_.front().contains(QStringLiteral("destino_abate")))
+        << failures_.front().toStdString();
+    failures_.clear();
+    EXPECT_FALSE(control<Query>("Q_LoteEntrada")->active());
+    EXPECT_FALSE(labelTab().executandoOnExit());
 }
 
 TEST_F(LabelSearchScreenTest, PalletCodeListsThePalletAndLeavesItsFilterEmpty) {
@@ -184,8 +202,8 @@ TEST_F(LabelSearchScreenTest, PalletCodeListsThePalletAndLeavesItsFilterEmpty) {
         "select le.id_pallet from quila_pcp.lote_entrada le where le.id_pallet is not null and le.expedido = "
         "0 "
         "and le.cancelado = 0 and coalesce(le.bloqueado, 0) = 0 order by le.id_lote_entrada limit 1");
-    QTest::mouseClick(screen_->ckbEtiqueta, Qt::LeftButton);
-    screen_->edtEtiqueta->setText(QStringLiteral("P") + QString::fromStdString(pallet));
+    QTest::mouseClick(control<QCheckBox>("ckbEtiqueta"), Qt::LeftButton);
+    control<QLineEdit>("edtEtiqueta")->setText(QStringLiteral("P") + QString::fromStdString(pallet));
     search();
     const std::string first =
         "(select le.* from quila_pcp.lote_entrada le where le.id_pallet = " + pallet +
@@ -200,9 +218,9 @@ TEST_F(LabelSearchScreenTest, PalletCodeListsThePalletAndLeavesItsFilterEmpty) {
             " and not exists (select 1 from quila_pec.pesagem_desossa pd where pd.id_lote_entrada = "
             "le.id_lote_entrada)"));
     EXPECT_FALSE(shownLabels().empty());
-    EXPECT_EQ(screen_->edtPallet->value(), 0);
-    EXPECT_EQ(screen_->txtPallet->text(), QStringLiteral("<Todas>"));
-    EXPECT_TRUE(screen_->edtEtiqueta->text().isEmpty());
+    EXPECT_EQ(control<ui::NumericEdit>("edtPallet")->value(), 0);
+    EXPECT_EQ(control<QLabel>("txtPallet")->text(), QStringLiteral("<Todas>"));
+    EXPECT_TRUE(control<QLineEdit>("edtEtiqueta")->text().isEmpty());
 }
 
 TEST_F(LabelSearchScreenTest, OriginValuesMustBelongToTheReceptionOrder) {
@@ -215,23 +233,23 @@ TEST_F(LabelSearchScreenTest, OriginValuesMustBelongToTheReceptionOrder) {
         "from "
         "quila_pcp.recepcao_item_rastreado where id_recepcao_produto = " +
         order + ") limit 1");
-    screen_->edtOrdemRecebimento->setText(QString::fromStdString(order));
-    screen_->edtDocumento->setText(QString::fromStdString(foreign));
+    control<ui::NumericEdit>("edtOrdemRecebimento")->setText(QString::fromStdString(order));
+    control<QLineEdit>("edtDocumento")->setText(QString::fromStdString(foreign));
     messages_->expectWarning(
         QStringLiteral("Atenção! O Documento Origem \"%1\" não pertence a Ordem de Recebimento \"%2\"!")
             .arg(QString::fromStdString(foreign), QString::fromStdString(order)));
     search();
-    EXPECT_FALSE(screen_->Q_LoteEntrada->active());
+    EXPECT_FALSE(control<Query>("Q_LoteEntrada")->active());
 
     // A document of that order passes and narrows the search.
     const std::string own = scratch().scalar(
         "select documento from quila_pcp.recepcao_item_rastreado where id_recepcao_produto = " + order +
         " limit 1");
-    screen_->edtDocumento->setText(QString::fromStdString(own));
-    screen_->RdG_Situacao->button(2)->setChecked(true);
-    screen_->RdG_SituacaoEtiquetas->button(1)->setChecked(true);
+    control<QLineEdit>("edtDocumento")->setText(QString::fromStdString(own));
+    control<QButtonGroup>("RdG_Situacao")->button(2)->setChecked(true);
+    control<QButtonGroup>("RdG_SituacaoEtiquetas")->button(1)->setChecked(true);
     search();
-    EXPECT_TRUE(screen_->Q_LoteEntrada->active());
+    EXPECT_TRUE(control<Query>("Q_LoteEntrada")->active());
     EXPECT_EQ(shownLabels(), idsOf(kWarehouse101 + " and le.id_recepcao_origem = " + order +
                                    " and le.id_rastreio_origem in (select id_recepcao_item_rastreado from "
                                    "quila_pcp.recepcao_item_rastreado where documento = '" +
@@ -240,41 +258,41 @@ TEST_F(LabelSearchScreenTest, OriginValuesMustBelongToTheReceptionOrder) {
 
 TEST_F(LabelSearchScreenTest, UnfilteredSearchAsksFirst) {
     openScreen();
-    screen_->edtEmpresa->setText(QStringLiteral("-1"));
-    screen_->edtAlmoxarifado->setText(QStringLiteral("-1"));
+    control<ui::NumericEdit>("edtEmpresa")->setText(QStringLiteral("-1"));
+    control<ui::NumericEdit>("edtAlmoxarifado")->setText(QStringLiteral("-1"));
     const QString question = QStringLiteral(
         "ATENÇÃO! Não foi utilizado nenhum filtro de consulta, isto poderá deixar a consulta lenta. Deseja "
         "prosseguir?");
     messages_->expectConfirm(question, false);
     search();
-    EXPECT_FALSE(screen_->Q_LoteEntrada->active());
+    EXPECT_FALSE(control<Query>("Q_LoteEntrada")->active());
 }
 
 TEST_F(LabelSearchScreenTest, ToolBarFollowsTheCurrentRow) {
     scratch().exec("update quila_ven.parametros set ativa_bloqueio_devolucao = 0");
     openScreen();
     chooseWarehouse101();
-    screen_->RdG_Situacao->button(2)->setChecked(true);
+    control<QButtonGroup>("RdG_Situacao")->button(2)->setChecked(true);
     search();
-    Query& q = *screen_->Q_LoteEntrada;
+    Query& q = *control<Query>("Q_LoteEntrada");
     ASSERT_GT(q.recordCount(), 1);
-    EXPECT_TRUE(screen_->B_ConsultaEtiqueta->isEnabled());
+    EXPECT_TRUE(control<QToolButton>("B_ConsultaEtiqueta")->isEnabled());
     const int situacao = q.fieldIndex(QStringLiteral("SITUACAO_BLOQUEIO"));
     bool sawLocked = false;
     for (int r = 0; r < q.recordCount(); ++r) {
         q.moveTo(r);
         // "Todos": both commands stay enabled, details only on a locked row.
-        EXPECT_TRUE(screen_->B_Bloquear->isEnabled());
-        EXPECT_TRUE(screen_->B_Desbloquear->isEnabled());
+        EXPECT_TRUE(control<QToolButton>("B_Bloquear")->isEnabled());
+        EXPECT_TRUE(control<QToolButton>("B_Desbloquear")->isEnabled());
         const bool rowLocked = q.value(r, situacao).toInt64() == 1;
         sawLocked |= rowLocked;
-        EXPECT_EQ(screen_->Spb_DetalhesBloqueio->isEnabled(), rowLocked);
+        EXPECT_EQ(control<QToolButton>("Spb_DetalhesBloqueio")->isEnabled(), rowLocked);
     }
     EXPECT_TRUE(sawLocked);
     q.close();
-    EXPECT_FALSE(screen_->B_Bloquear->isEnabled());
-    EXPECT_FALSE(screen_->B_Desbloquear->isEnabled());
-    EXPECT_FALSE(screen_->B_ConsultaEtiqueta->isEnabled());
+    EXPECT_FALSE(control<QToolButton>("B_Bloquear")->isEnabled());
+    EXPECT_FALSE(control<QToolButton>("B_Desbloquear")->isEnabled());
+    EXPECT_FALSE(control<QToolButton>("B_ConsultaEtiqueta")->isEnabled());
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ void ScreenFixture::pressF3(QWidget* input) {
 
 std::set<qint64> ScreenFixture::shownLabels() const {
     std::set<qint64> ids;
-    Query& q = *screen_->Q_LoteEntrada;
+    Query& q = *control<Query>("Q_LoteEntrada");
     if (!q.active()) {
         return ids;
     }
@@ -91,8 +91,8 @@ std::set<qint64> ScreenFixture::idsOf(const std::string& sql) const {
 }
 
 void ScreenFixture::chooseWarehouse101() {
-    type(screen_->edtEmpresa, QStringLiteral("1"));
-    type(screen_->edtAlmoxarifado, QStringLiteral("101"));
+    type(control<ui::NumericEdit>("edtEmpresa"), QStringLiteral("1"));
+    type(control<ui::NumericEdit>("edtAlmoxarifado"), QStringLiteral("101"));
 }
 
 }  // namespace qe::test

@@ -2,10 +2,12 @@
 
 #include "data/Database.h"
 #include "dialogs/search/TF_PesquisaGlobal5.h"
+#include "quality/LabelTab.h"
 #include "quality/TF_BloqueioProducao.h"
 #include "support/ScratchDatabase.h"
 #include "support/ui/ScriptedMessages.h"
 
+#include <QList>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -27,6 +29,15 @@ protected:
 
     // A new screen, shown (its show handler runs) for the session's company.
     void openScreen(int sessionCompany = 1);
+
+    // The screen's one control of that type and objectName (a test fails when there is none or more).
+    template <typename T>
+    T* control(const char* name) const {
+        const QList<T*> found = screen_->findChildren<T*>(QString::fromLatin1(name));
+        EXPECT_EQ(found.size(), 1) << name;
+        return found.value(0);
+    }
+    quality::LabelTab& labelTab() const { return *control<quality::LabelTab>("TbS_Etiquetas"); }
 
     // As a user: types into an input (replacing its text) and leaves it.
     void type(QWidget* input, const QString& text);

@@ -1,6 +1,7 @@
 #include "ScreenFixture.h"
 
 #include "data/Query.h"
+#include "quality/GridSelection.h"
 #include "ui/NumberFormat.h"
 #include "ui/grid/ColumnFilter.h"
 #include "ui/grid/DataGrid.h"
@@ -36,11 +37,11 @@ protected:
         }
         openScreen();
         chooseWarehouse101();
-        QTest::mouseClick(screen_->B_Localizar, Qt::LeftButton);
-        ASSERT_TRUE(screen_->Q_LoteEntrada->active());
+        QTest::mouseClick(control<QToolButton>("B_Localizar"), Qt::LeftButton);
+        ASSERT_TRUE(control<Query>("Q_LoteEntrada")->active());
     }
     int rowOf(qint64 id) {
-        Query& q = *screen_->Q_LoteEntrada;
+        Query& q = *control<Query>("Q_LoteEntrada");
         const int c = q.fieldIndex(QStringLiteral("ID_LOTE_ENTRADA"));
         for (int r = 0; r < q.recordCount(); ++r) {
             if (q.value(r, c).toInt64() == id) {
@@ -49,10 +50,10 @@ protected:
         }
         return -1;
     }
-    QString quantity() const { return screen_->Lbl_QtdeSelecionado->text(); }
-    QString weight() const { return screen_->Lbl_PesoSelecionado->text(); }
+    QString quantity() const { return control<QLabel>("Lbl_QtdeSelecionado")->text(); }
+    QString weight() const { return control<QLabel>("Lbl_PesoSelecionado")->text(); }
     double weightOfAll() {
-        Query& q = *screen_->Q_LoteEntrada;
+        Query& q = *control<Query>("Q_LoteEntrada");
         double sum = 0;
         for (int r = 0; r < q.recordCount(); ++r) {
             sum += q.value(r, q.fieldIndex(QStringLiteral("PESO"))).toDouble();
@@ -63,11 +64,11 @@ protected:
 
 TEST_F(SelectionTest, SelectAllAndNoneReopenTheSearch) {
     searchDuplicates();
-    Query& q = *screen_->Q_LoteEntrada;
+    Query& q = *control<Query>("Q_LoteEntrada");
     const int rows = q.recordCount();
     // A label locked meanwhile by someone else leaves the unlocked result when it is searched again.
     scratch().exec("update quila_pcp.lote_entrada set bloqueado = 1 where id_lote_entrada = 9100003");
-    QTest::mouseClick(screen_->b_SelecionarTodos, Qt::LeftButton);
+    QTest::mouseClick(control<QToolButton>("b_SelecionarTodos"), Qt::LeftButton);
     EXPECT_EQ(q.recordCount(), rows - 1);
     for (int r = 0; r < q.recordCount(); ++r) {
         EXPECT_EQ(q.value(r, q.fieldIndex(QStringLiteral("SELECIONADO"))).toInt64(), 1);
@@ -75,7 +76,7 @@ TEST_F(SelectionTest, SelectAllAndNoneReopenTheSearch) {
     EXPECT_EQ(quantity(), ui::formatNumber(rows - 1, QStringLiteral("###,###,##0.00")));
     EXPECT_EQ(weight(), ui::formatNumber(weightOfAll(), QStringLiteral("###,###,##0.000")));
 
-    QTest::mouseClick(screen_->b_DesmarcarTodos, Qt::LeftButton);
+    QTest::mouseClick(control<QToolButton>("b_DesmarcarTodos"), Qt::LeftButton);
     EXPECT_EQ(q.value(0, q.fieldIndex(QStringLiteral("SELECIONADO"))).toInt64(), 0);
     EXPECT_EQ(quantity(), QStringLiteral("0,00"));
     EXPECT_EQ(weight(), QStringLiteral("0,000"));
@@ -83,7 +84,7 @@ TEST_F(SelectionTest, SelectAllAndNoneReopenTheSearch) {
 
 TEST_F(SelectionTest, RepeatedKeysAndInversion) {
     searchDuplicates();
-    Query& q = *screen_->Q_LoteEntrada;
+    Query& q = *control<Query>("Q_LoteEntrada");
     // The two DUPLA rows each carry a quantity of 2; marking both counts both keys.
     const int a = rowOf(9100001);
     const int b = rowOf(9100002);
@@ -92,12 +93,12 @@ TEST_F(SelectionTest, RepeatedKeysAndInversion) {
     const int mark = q.fieldIndex(QStringLiteral("SELECIONADO"));
     q.setValue(a, mark, Variant::int32(1));
     q.setValue(b, mark, Variant::int32(1));
-    screen_->AtualizarTotaisSelecao();
+    labelTab().selection().AtualizarTotaisSelecao();
     EXPECT_EQ(quantity(), QStringLiteral("4,00"));
     EXPECT_EQ(weight(), QStringLiteral("21,000"));
 
     // Inverting without a column filter counts every row it marks.
-    QTest::mouseClick(screen_->b_InverterSelecao, Qt::LeftButton);
+    QTest::mouseClick(control<QToolButton>("b_InverterSelecao"), Qt::LeftButton);
     EXPECT_EQ(q.value(a, mark).toInt64(), 0);
     double expectedQuantity = 0;
     double expectedWeight = 0;
@@ -114,12 +115,13 @@ TEST_F(SelectionTest, RepeatedKeysAndInversion) {
 
 TEST_F(SelectionTest, WithAColumnFilterOnlyTheShownRowsChange) {
     searchDuplicates();
-    Query& q = *screen_->Q_LoteEntrada;
+    Query& q = *control<Query>("Q_LoteEntrada");
     const int rows = q.recordCount();
-    screen_->cxGridLoteEntrada->setColumnFilter(QStringLiteral("NUMERO_CAIXA"),
-                                                ui::ColumnFilter::valueList({QStringLiteral("DUPLA")}));
-    ASSERT_EQ(screen_->cxGridLoteEntrada->displayedRowCount(), 2);
-    QTest::mouseClick(screen_->b_SelecionarTodos, Qt::LeftButton);
+    control<ui::DataGrid>("cxGridLoteEntrada")
+        ->setColumnFilter(QStringLiteral("NUMERO_CAIXA"),
+                          ui::ColumnFilter::valueList({QStringLiteral("DUPLA")}));
+    ASSERT_EQ(control<ui::DataGrid>("cxGridLoteEntrada")->displayedRowCount(), 2);
+    QTest::mouseClick(control<QToolButton>("b_SelecionarTodos"), Qt::LeftButton);
     EXPECT_EQ(q.recordCount(), rows);  // not searched again
     const int mark = q.fieldIndex(QStringLiteral("SELECIONADO"));
     int marked = 0;
@@ -140,10 +142,10 @@ TEST_F(SelectionTest, LockDetailsShowTheCurrentLockReadOnly) {
     scratch().exec("update quila_ven.parametros set ativa_bloqueio_devolucao = 0");
     openScreen();
     chooseWarehouse101();
-    screen_->RdG_Situacao->button(1)->click();
-    Query& q = *screen_->Q_LoteEntrada;
+    control<QButtonGroup>("RdG_Situacao")->button(1)->click();
+    Query& q = *control<Query>("Q_LoteEntrada");
     ASSERT_GT(q.recordCount(), 0);
-    ASSERT_TRUE(screen_->Spb_DetalhesBloqueio->isEnabled());
+    ASSERT_TRUE(control<QToolButton>("Spb_DetalhesBloqueio")->isEnabled());
     const std::string hist =
         q.fieldByName(QStringLiteral("ID_HIST_BLOQUEIO_LOTE_ENTRADA")).asString().toStdString();
     ModalDriver driver;
@@ -158,7 +160,7 @@ TEST_F(SelectionTest, LockDetailsShowTheCurrentLockReadOnly) {
             view->B_Sair->click();
         },
         QStringLiteral("TF_BloqueioProducaoDetalheEtiqueta"));
-    QTest::mouseClick(screen_->Spb_DetalhesBloqueio, Qt::LeftButton);
+    QTest::mouseClick(control<QToolButton>("Spb_DetalhesBloqueio"), Qt::LeftButton);
     EXPECT_TRUE(driver.ran());
     EXPECT_TRUE(readOnly);
     EXPECT_EQ(

@@ -161,4 +161,16 @@ private:
     MemoPopup* memo_;
 };
 
+// Suspends a grid's repainting for its life, so an edit that throws never leaves it switched off.
+class GridUpdateScope {
+public:
+    explicit GridUpdateScope(DataGrid& grid) : grid_(grid) { grid_.beginUpdate(); }
+    ~GridUpdateScope() { grid_.endUpdate(); }
+    GridUpdateScope(const GridUpdateScope&) = delete;
+    GridUpdateScope& operator=(const GridUpdateScope&) = delete;
+
+private:
+    DataGrid& grid_;
+};
+
 }  // namespace qe::ui

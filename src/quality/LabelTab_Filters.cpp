@@ -1,4 +1,4 @@
-#include "quality/TF_BloqueioProducao.h"
+#include "quality/LabelTab.h"
 
 #include "data/Query.h"
 #include "data/QuilaRoutines.h"
@@ -81,7 +81,7 @@ bool blankDateTime(const ui::MaskedDateTimeEdit* input) {
 
 }  // namespace
 
-void TF_BloqueioProducao::connectFilters() {
+void LabelTab::connectFilters() {
     for (QCheckBox* check : {ckbDataBloqueio, ckbDataProducao, ckbDataEmbalagem, ckbDataAbate}) {
         ui::connectGuarded(check, &QCheckBox::clicked, this, [this, check] { ckbDataClick(check); });
     }
@@ -102,26 +102,15 @@ void TF_BloqueioProducao::connectFilters() {
                        [this] { RdG_SituacaoEtiquetasClick(); });
 }
 
-QWidget* TF_BloqueioProducao::dateStart(QCheckBox* check) const {
+QWidget* LabelTab::dateStart(QCheckBox* check) const {
     return findChild<QWidget*>(QStringLiteral("edt") + check->objectName().mid(3) + QStringLiteral("Ini"));
 }
 
-QWidget* TF_BloqueioProducao::dateEnd(QCheckBox* check) const {
+QWidget* LabelTab::dateEnd(QCheckBox* check) const {
     return findChild<QWidget*>(QStringLiteral("edt") + check->objectName().mid(3) + QStringLiteral("Fim"));
 }
 
-void TF_BloqueioProducao::paintByState(QWidget* input) {
-    // Window colour when it takes input, button face when it does not.
-    QPalette palette = input->palette();
-    const QColor face = QApplication::palette().color(QPalette::Active, QPalette::Button);
-    const QColor window = QApplication::palette().color(QPalette::Active, QPalette::Base);
-    palette.setColor(QPalette::Active, QPalette::Base, input->isEnabled() ? window : face);
-    palette.setColor(QPalette::Inactive, QPalette::Base, input->isEnabled() ? window : face);
-    palette.setColor(QPalette::Disabled, QPalette::Base, input->isEnabled() ? window : face);
-    input->setPalette(palette);
-}
-
-void TF_BloqueioProducao::paintDateInputs() {
+void LabelTab::paintDateInputs() {
     for (QWidget* input :
          {static_cast<QWidget*>(edtDataBloqueioIni), static_cast<QWidget*>(edtDataBloqueioFim),
           static_cast<QWidget*>(edtDataProducaoIni), static_cast<QWidget*>(edtDataProducaoFim),
@@ -131,7 +120,7 @@ void TF_BloqueioProducao::paintDateInputs() {
     }
 }
 
-void TF_BloqueioProducao::switchOff(QCheckBox* check) {
+void LabelTab::switchOff(QCheckBox* check) {
     if (!check->isChecked()) {
         return;
     }
@@ -143,14 +132,14 @@ void TF_BloqueioProducao::switchOff(QCheckBox* check) {
     }
 }
 
-void TF_BloqueioProducao::setDateRangeEnabled(QCheckBox* check, bool on) {
+void LabelTab::setDateRangeEnabled(QCheckBox* check, bool on) {
     for (QWidget* input : {dateStart(check), dateEnd(check)}) {
         static_cast<QLineEdit*>(input)->clear();
         input->setEnabled(on);
     }
 }
 
-void TF_BloqueioProducao::prefillDateRanges() {
+void LabelTab::prefillDateRanges() {
     // Only the empty inputs of the ranges that are on take the server's clock.
     const QDateTime now = DataHoraServidor();
     for (QCheckBox* check : {ckbDataBloqueio, ckbDataProducao}) {
@@ -173,7 +162,7 @@ void TF_BloqueioProducao::prefillDateRanges() {
     }
 }
 
-void TF_BloqueioProducao::ckbDataClick(QCheckBox* sender) {
+void LabelTab::ckbDataClick(QCheckBox* sender) {
     Q_LoteEntrada->close();
     if (sender->isChecked()) {
         setDateRangeEnabled(sender, true);
@@ -181,10 +170,7 @@ void TF_BloqueioProducao::ckbDataClick(QCheckBox* sender) {
             ckbEtiqueta->setChecked(false);
         }
         ckbEtiquetaClick();
-        QWidget* start = dateStart(sender);
-        if (start->isVisible() && start->isEnabled()) {
-            start->setFocus();
-        }
+        focusWhenPossible(dateStart(sender));
         prefillDateRanges();
     } else {
         setDateRangeEnabled(sender, false);
@@ -192,12 +178,12 @@ void TF_BloqueioProducao::ckbDataClick(QCheckBox* sender) {
     paintDateInputs();
 }
 
-void TF_BloqueioProducao::lblDataClick(QCheckBox* target) {
+void LabelTab::lblDataClick(QCheckBox* target) {
     target->setChecked(!target->isChecked());
     ckbDataClick(target);
 }
 
-void TF_BloqueioProducao::ckbEtiquetaClick() {
+void LabelTab::ckbEtiquetaClick() {
     if (ckbEtiqueta->isChecked()) {
         for (QCheckBox* check : {ckbDataBloqueio, ckbDataProducao, ckbDataAbate}) {
             check->setChecked(false);
@@ -213,7 +199,7 @@ void TF_BloqueioProducao::ckbEtiquetaClick() {
     paintByState(edtEtiqueta);
 }
 
-void TF_BloqueioProducao::ckbxListarSomenteProdSemLinhaClick() {
+void LabelTab::ckbxListarSomenteProdSemLinhaClick() {
     const bool lineFilter = !ckbxListarSomenteProdSemLinha->isChecked();
     edtLinhaProd->setEnabled(lineFilter);
     btnLinhaProd->setEnabled(lineFilter);
@@ -224,19 +210,27 @@ void TF_BloqueioProducao::ckbxListarSomenteProdSemLinhaClick() {
     }
 }
 
-void TF_BloqueioProducao::lblMostrarMenosMaisClick() {
+void LabelTab::lblMostrarMenosMaisClick() {
     const bool show = lblMostrarMenosMais->text() != QLatin1String("Mostar Menos");
     pnlFiltros2->setFixedHeight(168);
     pnlFiltros2->setVisible(show);
     lblMostrarMenosMais->setText(show ? QStringLiteral("Mostar Menos") : QStringLiteral("Mostar Mais"));
 }
 
-void TF_BloqueioProducao::lblMostrarRastreioOrigemClick() {
+void LabelTab::lblMostrarRastreioOrigemClick() {
     const bool show = lblMostrarRastreioOrigem->text() != QLatin1String("Ocultar Rastreio Origem");
     pnlFiltrosRastreioOrigem->setFixedHeight(121);
     pnlFiltrosRastreioOrigem->setVisible(show);
     lblMostrarRastreioOrigem->setText(show ? QStringLiteral("Ocultar Rastreio Origem")
                                            : QStringLiteral("Mostrar Rastreio Origem"));
+}
+
+void LabelTab::RdG_SituacaoClick() {
+    AtualizarConsultaEtiquetas();
+}
+
+void LabelTab::RdG_SituacaoEtiquetasClick() {
+    AtualizarConsultaEtiquetas();
 }
 
 }  // namespace qe::quality

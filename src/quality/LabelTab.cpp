@@ -1,22 +1,28 @@
-#include "quality/TF_BloqueioProducao.h"
+#include "quality/LabelTab.h"
 
 #include "data/Clock.h"
 #include "data/Database.h"
 #include "data/Errors.h"
 #include "data/Query.h"
 #include "data/QuilaRoutines.h"
+#include "quality/CodeBoxEvents.h"
+#include "quality/CompanyBar.h"
+#include "quality/GridSelection.h"
 #include "quality/search/LabelReference.h"
 #include "quality/search/LabelSearch.h"
 #include "ui/MaskedDateEdit.h"
 #include "ui/MaskedDateTimeEdit.h"
 #include "ui/Messages.h"
 #include "ui/NumericEdit.h"
+#include "ui/grid/DataGrid.h"
 
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace qe::quality {
 
@@ -28,9 +34,80 @@ bool locked(Query& q) {
 
 }  // namespace
 
-LabelFilter TF_BloqueioProducao::collectFilter() const {
+LabelTab::LabelTab(TabHost& host, QWidget* parent)
+    : QualityTab(QStringLiteral("TbS_Etiquetas"), host, parent) {
+    Q_LoteEntrada = new Query(dataBase(), this);
+    Q_LoteEntrada->setObjectName(QStringLiteral("Q_LoteEntrada"));
+    Q_LoteEntrada->setSql(LabelSearch::queryText());
+    Q_LoteEntrada->afterOpen = [this](Query&) { Q_LoteEntradaAfterOpen(); };
+    Q_LoteEntrada->afterScroll = [this](Query&) { Q_LoteEntradaAfterScroll(); };
+    Q_LoteEntrada->afterClose = [this](Query&) { Q_LoteEntradaAfterClose(); };
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(buildFilterPanel());
+    pnlFiltros2 = buildMoreFilters();
+    layout->addWidget(pnlFiltros2);
+    pnlFiltrosRastreioOrigem = buildOriginFilters();
+    layout->addWidget(pnlFiltrosRastreioOrigem);
+    layout->addWidget(buildLabelGrid(), 1);
+
+    connectFilters();
+    connectLookups();
+    connectSelection();
+}
+
+LabelTab::~LabelTab() {
+    // The grid reads the query while it goes; no handler may run on a half-destroyed tab.
+    Q_LoteEntrada->afterClose = nullptr;
+    Q_LoteEntrada->afterScroll = nullptr;
+    CodeBoxEvents::removeFrom(this);
+}
+
+void LabelTab::FormShow() {
+    vExecutandoOnExit = false;
+    lblMostrarMenosMais->setText(QStringLiteral("Mostar Mais"));
+    pnlFiltros2->setVisible(false);
+    paintDateInputs();
+    paintByState(edtEtiqueta);
+    Spb_DetalhesBloqueio->setEnabled(Q_LoteEntrada->active() && !Q_LoteEntrada->isEmpty());
+}
+
+void LabelTab::AtualizarConsultaEtiquetas() {
+    Q_LoteEntrada->close();
+    if (host_.company().value() != 0 && edtAlmoxarifado->value() != 0) {
+        host_.B_LocalizarClick();
+    }
+}
+
+void LabelTab::LimparFiltros() {
+    RdG_Situacao->button(0)->setChecked(true);
+    for (ui::NumericEdit* code : {edtAlmoxarifado, edtLinhaProd, edtProduto, edtOrdemProducao, edtCamara,
+                                  edtEndereco, edtPallet, edtOrdemVenda, edtRecepcao, edtBO, edtDestino}) {
+        code->setValue(0);
+        keys_.remove(fieldOf(code));
+    }
+    edtRastreabilidade->clear();
+    edtSIF->clear();
+    for (QLabel* caption : {lblAlmoxarifado, txtProduto, txtEndereco, txtBO, txtDestino}) {
+        caption->setText(QStringLiteral("<Todos>"));
+    }
+    for (QLabel* caption :
+         {lblLinhaProd, txtOrdemProducao, txtCamara, txtPallet, txtOrdemVenda, txtRecepcao}) {
+        caption->setText(QStringLiteral("<Todas>"));
+    }
+    RdG_SituacaoEtiquetas->button(0)->setChecked(true);
+    if (ckbxListarSomenteProdSemLinha->isChecked()) {
+        ckbxListarSomenteProdSemLinha->setChecked(false);
+        ckbxListarSomenteProdSemLinhaClick();
+    }
+    for (QCheckBox* check : {ckbDataBloqueio, ckbDataProducao, ckbDataAbate, ckbEtiqueta}) {
+        switchOff(check);
+    }
+}
+
+LabelFilter LabelTab::collectFilter() const {
     LabelFilter f;
-    f.empresa = edtEmpresa->value();
+    f.empresa = host_.company().value();
     f.almoxarifado = edtAlmoxarifado->value();
     f.linhaProducao = edtLinhaProd->value();
     f.somenteProdutosSemLinha = ckbxListarSomenteProdSemLinha->isChecked();
@@ -53,7 +130,7 @@ LabelFilter TF_BloqueioProducao::collectFilter() const {
     f.sifOrigem = edtSIFOrigem->value();
     f.situacao = RdG_Situacao->checkedId();
     f.situacaoEtiquetas = RdG_SituacaoEtiquetas->checkedId();
-    f.ativaBloqueioDevolucao = V_AtivaBloqueioDevolucao;
+    f.ativaBloqueioDevolucao = host_.session().ativaBloqueioDevolucao;
     f.selecionar = 0;
 
     const auto dates = [](const QCheckBox* check, const ui::MaskedDateEdit* start,
@@ -76,7 +153,7 @@ LabelFilter TF_BloqueioProducao::collectFilter() const {
     return f;
 }
 
-void TF_BloqueioProducao::checkDateRange(QCheckBox* check, const QString& name) {
+void LabelTab::checkDateRange(QCheckBox* check, const QString& name) {
     if (!check->isChecked()) {
         return;
     }
@@ -93,9 +170,7 @@ void TF_BloqueioProducao::checkDateRange(QCheckBox* check, const QString& name) 
         case DateRange::Problem::StartMissing:
             ui::warning(QStringLiteral("ATENÇÃO! É necessário informar a %1 Inicial. Por favor verifique.")
                             .arg(name));
-            if (start->isVisible() && start->isEnabled()) {
-                start->setFocus();
-            }
+            focusWhenPossible(start);
             break;
         case DateRange::Problem::EndMissing:
             ui::warning(
@@ -113,8 +188,8 @@ void TF_BloqueioProducao::checkDateRange(QCheckBox* check, const QString& name) 
     throw Abort();
 }
 
-void TF_BloqueioProducao::checkOrigin(qint64 ordem, const QString& coluna, const QString& valor,
-                                      const QString& descricao) {
+void LabelTab::checkOrigin(qint64 ordem, const QString& coluna, const QString& valor,
+                           const QString& descricao) {
     const Variant count =
         BuscaValor(QStringLiteral("QUILA_PCP.RECEPCAO_ITEM_RASTREADO"), QStringLiteral("count(1) qtde"),
                    coluna, QStringLiteral("ID_RECEPCAO_PRODUTO = %1").arg(ordem), Variant::text(valor));
@@ -125,13 +200,13 @@ void TF_BloqueioProducao::checkOrigin(qint64 ordem, const QString& coluna, const
     }
 }
 
-void TF_BloqueioProducao::searchLabels() {
+void LabelTab::Localizar() {
     if (!edtEtiqueta->text().trimmed().isEmpty() && resolverEtiqueta()) {
         return;
     }
-    if (edtEmpresa->value() == 0) {
+    if (host_.company().value() == 0) {
         ui::warning(QStringLiteral("Atenção! Informe o campo Empresa!"));
-        edtEmpresa->setFocus();
+        host_.company().focusCode();
         return;
     }
     if (edtAlmoxarifado->value() == 0) {
@@ -173,31 +248,32 @@ void TF_BloqueioProducao::searchLabels() {
     Q_LoteEntrada->open();
 }
 
-void TF_BloqueioProducao::edtEtiquetaExit() {
+void LabelTab::edtEtiquetaExit() {
     if (!edtEtiqueta->text().trimmed().isEmpty()) {
         resolverEtiqueta();
     }
 }
 
-bool TF_BloqueioProducao::resolverEtiqueta() {
+bool LabelTab::resolverEtiqueta() {
     const LabelReference reference = LabelReference::parse(edtEtiqueta->text());
     Query lookup(dataBase());
     reference.prepareLookup(lookup);
     lookup.open();
+    CompanyBar& company = host_.company();
     if (lookup.isEmpty()) {
         ui::warning(QStringLiteral("ATENÇÃO! Etiqueta não localizada. Por favor verifique."));
         edtEtiqueta->clear();
-        edtEmpresa->clear();
+        company.clear();
         edtAlmoxarifado->clear();
         edtProduto->clear();
-        edtEmpresaExit();
+        company.edtEmpresaExit();
         edtAlmoxarifadoExit();
         edtExit(edtProduto);
         vExecutandoOnExit = false;
         return false;
     }
-    edtEmpresa->setValue(lookup.fieldByName(QStringLiteral("CODIGO_EMPRESA")).asInteger());
-    edtEmpresaExit();
+    company.setValue(lookup.fieldByName(QStringLiteral("CODIGO_EMPRESA")).asInteger());
+    company.edtEmpresaExit();
     edtAlmoxarifado->setValue(lookup.fieldByName(QStringLiteral("CODIGO_ALMOXARIFADO")).asInteger());
     edtAlmoxarifadoExit();
     edtProduto->setValue(lookup.fieldByName(QStringLiteral("CODIGO_PRODUTO")).asInteger());
@@ -209,46 +285,47 @@ bool TF_BloqueioProducao::resolverEtiqueta() {
     }
     if (!vExecutandoOnExit) {
         vExecutandoOnExit = true;
-        // The resolution's own search: its failures end here, quietly.
+        // The resolution's own search: a refusal has said what it had to and ends here; any other
+        // failure goes on to the error dialog, with the flag down again.
         try {
-            B_LocalizarClick();
+            host_.B_LocalizarClick();
             if (reference.isPallet()) {
                 edtPallet->setValue(0);
                 edtExit(edtPallet);
             }
+        } catch (const Abort&) {
         } catch (...) {
+            vExecutandoOnExit = false;
+            throw;
         }
     }
     vExecutandoOnExit = false;
     return reference.isPallet();
 }
 
-void TF_BloqueioProducao::Q_LoteEntradaAfterOpen() {
+void LabelTab::Q_LoteEntradaAfterOpen() {
     Q_LoteEntrada->setDisplayFormat(QStringLiteral("PESO"), QStringLiteral(",0.000"));
     const bool rows = !Q_LoteEntrada->isEmpty();
-    B_ConsultaEtiqueta->setEnabled(rows);
-    B_Bloquear->setEnabled(rows && !locked(*Q_LoteEntrada));
-    B_Desbloquear->setEnabled(rows && locked(*Q_LoteEntrada));
-    Spb_DetalhesBloqueio->setEnabled(B_Desbloquear->isEnabled());
+    const bool isLocked = rows && locked(*Q_LoteEntrada);
+    host_.enableLabelInquiry(rows);
+    host_.enableLockCommands(rows && !isLocked, isLocked);
+    Spb_DetalhesBloqueio->setEnabled(isLocked);
 }
 
-void TF_BloqueioProducao::Q_LoteEntradaAfterScroll() {
+void LabelTab::Q_LoteEntradaAfterScroll() {
     const bool rows = !Q_LoteEntrada->isEmpty();
     const bool isLocked = rows && locked(*Q_LoteEntrada);
     if (RdG_Situacao->checkedId() == 2) {
-        B_Bloquear->setEnabled(true);
-        B_Desbloquear->setEnabled(true);
+        host_.enableLockCommands(true, true);
     } else {
-        B_Bloquear->setEnabled(rows && !isLocked);
-        B_Desbloquear->setEnabled(isLocked);
+        host_.enableLockCommands(rows && !isLocked, isLocked);
     }
     Spb_DetalhesBloqueio->setEnabled(isLocked);
 }
 
-void TF_BloqueioProducao::Q_LoteEntradaAfterClose() {
-    B_ConsultaEtiqueta->setEnabled(false);
-    B_Bloquear->setEnabled(false);
-    B_Desbloquear->setEnabled(false);
+void LabelTab::Q_LoteEntradaAfterClose() {
+    host_.enableLabelInquiry(false);
+    host_.enableLockCommands(false, false);
     Spb_DetalhesBloqueio->setEnabled(false);
 }
 

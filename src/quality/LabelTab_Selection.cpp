@@ -1,10 +1,11 @@
-#include "quality/TF_BloqueioProducao.h"
+#include "quality/LabelTab.h"
 
 #include "data/Database.h"
 #include "data/Query.h"
 #include "quality/GridSelection.h"
 #include "quality/TF_BloqueioProducaoDetalheEtiqueta.h"
 #include "ui/Guard.h"
+#include "ui/Messages.h"
 #include "ui/NumericEdit.h"
 #include "ui/grid/DataGrid.h"
 #include "ui/grid/GridColumn.h"
@@ -18,21 +19,14 @@
 
 namespace qe::quality {
 
-namespace {
-
-// Footer summaries of the label grid, in the order they were added.
-constexpr int kFooterPeso = 0;
-constexpr int kFooterQuantidade = 1;
-
-}  // namespace
-
-void TF_BloqueioProducao::connectSelection() {
+void LabelTab::connectSelection() {
     selecao_ =
         std::make_unique<GridSelection>(*cxGridLoteEntrada, *Q_LoteEntrada, QStringLiteral("ID_LOTE_ENTRADA"),
                                         QStringLiteral("QUANTIDADE_ETIQUETA"), QStringLiteral("PESO"),
                                         *Lbl_QtdeSelecionado, *Lbl_PesoSelecionado);
     ui::connectGuarded(cxGridLoteEntrada->column(GridSelection::kColunaSelecao),
-                       &ui::GridColumn::editValueChanged, this, [this] { AtualizarTotaisSelecao(); });
+                       &ui::GridColumn::editValueChanged, this,
+                       [this] { selecao_->AtualizarTotaisSelecao(); });
     ui::connectGuarded(b_SelecionarTodos, &QToolButton::clicked, this, [this] { b_SelecionarTodosClick(); });
     ui::connectGuarded(b_DesmarcarTodos, &QToolButton::clicked, this, [this] { b_DesmarcarTodosClick(); });
     ui::connectGuarded(b_InverterSelecao, &QToolButton::clicked, this, [this] { b_InverterSelecaoClick(); });
@@ -41,82 +35,50 @@ void TF_BloqueioProducao::connectSelection() {
     ui::connectGuarded(Spb_ExportaExcel, &QToolButton::clicked, this, [this] { Spb_ExportaExcelClick(); });
 }
 
-void TF_BloqueioProducao::AtualizarTotaisSelecao() {
-    selecao_->AtualizarTotaisSelecao();
-}
-
-void TF_BloqueioProducao::MarcarTodosConsulta(int marcar) {
+void LabelTab::MarcarTodosConsulta(int marcar) {
     // The search runs again with the blocks and values of the last one; only the mark changes.
     Q_LoteEntrada->close();
     Q_LoteEntrada->paramByName(QStringLiteral("selecionar")).setAsInteger(marcar);
     Q_LoteEntrada->open();
     if (marcar == 1) {
-        selecao_->DefinirTotais(cxGridLoteEntrada->footerValue(kFooterQuantidade),
-                                cxGridLoteEntrada->footerValue(kFooterPeso));
+        selecao_->DefinirTotais(cxGridLoteEntrada->footerValue(footerQuantidade_),
+                                cxGridLoteEntrada->footerValue(footerPeso_));
     } else {
         selecao_->ZerarTotais();
     }
 }
 
-void TF_BloqueioProducao::MarcarTodosGrade(int marcar) {
-    selecao_->MarcarTodosGrade(marcar);
-}
-
-void TF_BloqueioProducao::InverterSelecaoConsulta() {
-    Query& q = *Q_LoteEntrada;
-    const int mark = q.fieldIndex(GridSelection::kColunaSelecao);
-    const int quantity = q.fieldIndex(QStringLiteral("QUANTIDADE_ETIQUETA"));
-    const int weight = q.fieldIndex(QStringLiteral("PESO"));
-    double quantidade = 0;
-    double peso = 0;
-    cxGridLoteEntrada->beginUpdate();
-    for (int row = 0; row < q.recordCount(); ++row) {
-        const bool marked = q.value(row, mark).toInt64() == 1;
-        q.setValue(row, mark, Variant::int32(marked ? 0 : 1));
-        if (!marked) {
-            quantidade += q.value(row, quantity).toDouble();
-            peso += q.value(row, weight).toDouble();
-        }
-    }
-    q.first();
-    cxGridLoteEntrada->endUpdate();
-    selecao_->DefinirTotais(quantidade, peso);
-}
-
-void TF_BloqueioProducao::InverterSelecaoGrade() {
-    selecao_->InverterSelecaoGrade();
-}
-
 // The bulk commands act on a search result: a closed query has nothing to mark and no search to repeat.
-void TF_BloqueioProducao::b_SelecionarTodosClick() {
+void LabelTab::b_SelecionarTodosClick() {
     if (!Q_LoteEntrada->active()) {
         return;
     }
-    cxGridLoteEntrada->hasColumnFilter() ? MarcarTodosGrade(1) : MarcarTodosConsulta(1);
+    cxGridLoteEntrada->hasColumnFilter() ? selecao_->MarcarTodosGrade(1) : MarcarTodosConsulta(1);
 }
 
-void TF_BloqueioProducao::b_DesmarcarTodosClick() {
+void LabelTab::b_DesmarcarTodosClick() {
     if (!Q_LoteEntrada->active()) {
         return;
     }
-    cxGridLoteEntrada->hasColumnFilter() ? MarcarTodosGrade(0) : MarcarTodosConsulta(0);
+    cxGridLoteEntrada->hasColumnFilter() ? selecao_->MarcarTodosGrade(0) : MarcarTodosConsulta(0);
 }
 
-void TF_BloqueioProducao::b_InverterSelecaoClick() {
+void LabelTab::b_InverterSelecaoClick() {
     if (!Q_LoteEntrada->active()) {
         return;
     }
-    cxGridLoteEntrada->hasColumnFilter() ? InverterSelecaoGrade() : InverterSelecaoConsulta();
+    cxGridLoteEntrada->hasColumnFilter() ? selecao_->InverterSelecaoGrade()
+                                         : selecao_->InverterSelecaoConsulta();
 }
 
-void TF_BloqueioProducao::Spb_ExportaExcelClick() {
+void LabelTab::Spb_ExportaExcelClick() {
     selecao_->Exportar();
 }
 
-void TF_BloqueioProducao::Spb_DetalhesBloqueioClick() {
+void LabelTab::Spb_DetalhesBloqueioClick() {
     // Owned by the screen and released when it closes, also when something fails on the way.
     std::unique_ptr<TF_BloqueioProducaoDetalheEtiqueta> detalhe =
-        std::make_unique<TF_BloqueioProducaoDetalheEtiqueta>(dataBase(), this);
+        std::make_unique<TF_BloqueioProducaoDetalheEtiqueta>(dataBase(), window());
     Query& hist = *detalhe->Qr_HistBloqueioLoteEntrada;
     hist.close();
     hist.paramByName(QStringLiteral("id_hist_bloqueio_lote_entrada"))
@@ -140,6 +102,57 @@ void TF_BloqueioProducao::Spb_DetalhesBloqueioClick() {
     detalhe->DBMemo1->setPalette(memo);
     detalhe->B_Grava->setEnabled(false);
     detalhe->exec();
+}
+
+void LabelTab::setGridMenu(QMenu* menu) {
+    cxGridLoteEntrada->setContextMenu(menu);
+}
+
+void LabelTab::ValidarSelecaoEtiquetas(QChar operacao) const {
+    if (!Q_LoteEntrada->active()) {
+        return;
+    }
+    const Query& q = *Q_LoteEntrada;
+    const int situacao = selecao_->coluna(QStringLiteral("SITUACAO_BLOQUEIO"));
+    const int documento = selecao_->coluna(QStringLiteral("NUMERO_DOCUMENTO"));
+    int bloqueados = 0;
+    int desbloqueados = 0;
+    int comDocumento = 0;
+    // An unlock writes every marked row, hidden by the grid's filter or not, so its checks look at
+    // all of them: a hidden marked label must not leave its lock document behind.
+    for (int row :
+         selecao_->LinhasMarcadas(operacao == u'D' ? GridSelection::Todas : GridSelection::Exibidas)) {
+        if (q.text(row, situacao) == QLatin1String("1")) {
+            ++bloqueados;
+        } else {
+            ++desbloqueados;
+        }
+        if (!q.text(row, documento).isEmpty()) {
+            ++comDocumento;
+        }
+    }
+    if (bloqueados > 0 && desbloqueados > 0) {
+        ui::refuse(
+            QStringLiteral("Não é permitido selecionar etiquetas Bloqueadas e Desbloqueadas ao mesmo "
+                           "tempo! Por favor, refaça a seleção!"));
+    }
+    if (operacao == u'B' && bloqueados > 0) {
+        ui::refuse(
+            QStringLiteral("Para utilizar o botão \"Bloquear\" é necessário selecionar registros "
+                           "desbloqueados! Por favor, refaça a seleção!"));
+    }
+    if (operacao == u'D') {
+        if (desbloqueados > 0) {
+            ui::refuse(
+                QStringLiteral("Para utilizar o botão \"Desbloquear\" é necessário selecionar registros "
+                               "bloqueados! Por favor, refaça a seleção!"));
+        }
+        if (comDocumento > 0) {
+            ui::refuse(
+                QStringLiteral("Para desbloquear etiquetas que possuem Número de Documento, utilize a aba "
+                               "Documentos Bloqueados! Por favor, refaça a seleção!"));
+        }
+    }
 }
 
 }  // namespace qe::quality

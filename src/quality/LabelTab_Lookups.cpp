@@ -1,17 +1,17 @@
-#include "quality/TF_BloqueioProducao.h"
+#include "quality/LabelTab.h"
 
 #include "data/Database.h"
 #include "data/Errors.h"
 #include "data/Query.h"
 #include "data/QuilaRoutines.h"
 #include "dialogs/search/TF_PesquisaGlobal5.h"
-#include "quality/BoxEvents.h"
+#include "quality/CodeBoxEvents.h"
+#include "quality/CompanyBar.h"
 #include "quality/sql/SqlText.h"
 #include "ui/Guard.h"
 #include "ui/Messages.h"
 #include "ui/NumericEdit.h"
 
-#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -60,11 +60,8 @@ const Lookup* lookupOf(const QString& field) {
 
 }  // namespace
 
-QString TF_BloqueioProducao::fieldOf(const QObject* control) {
-    return control->objectName().mid(3);
-}
-
-QString TF_BloqueioProducao::emptyCaption(const QString& field) {
+// What a code field's description shows while no code is typed.
+static QString emptyCaption(const QString& field) {
     if (field == QLatin1String("Recepcao")) {
         return kTodas;
     }
@@ -92,25 +89,25 @@ static QString filled(const QString& name, quint32 empresaCorrente, qint64 empre
     return text.text();
 }
 
-QString TF_BloqueioProducao::searchStatement(const QString& field) const {
+QString LabelTab::searchStatement(const QString& field) const {
     const Lookup* lookup = lookupOf(field);
     if (!lookup) {
         return {};
     }
-    return filled(QString::fromLatin1(lookup->search), empresaCorrente, edtEmpresa->value(),
-                  edtCamara->value(), edtOrdemRecebimento->value());
+    return filled(QString::fromLatin1(lookup->search), host_.session().empresaCorrente,
+                  host_.company().value(), edtCamara->value(), edtOrdemRecebimento->value());
 }
 
-QString TF_BloqueioProducao::validationStatement(const QString& field) const {
+QString LabelTab::validationStatement(const QString& field) const {
     const Lookup* lookup = lookupOf(field);
     if (!lookup || !lookup->validation) {
         return {};
     }
-    return filled(QString::fromLatin1(lookup->validation), empresaCorrente, edtEmpresa->value(),
-                  edtCamara->value(), edtOrdemRecebimento->value());
+    return filled(QString::fromLatin1(lookup->validation), host_.session().empresaCorrente,
+                  host_.company().value(), edtCamara->value(), edtOrdemRecebimento->value());
 }
 
-void TF_BloqueioProducao::connectLookups() {
+void LabelTab::connectLookups() {
     for (const Lookup& lookup : kLookups) {
         const QString field = QString::fromLatin1(lookup.field);
         auto* button = findChild<QToolButton*>(QStringLiteral("btn") + field);
@@ -120,38 +117,35 @@ void TF_BloqueioProducao::connectLookups() {
         ui::connectGuarded(button, &QToolButton::clicked, this,
                            [this, button, origin] { origin ? btnOrigemClick(button) : btnClick(button); });
         if (auto* code = qobject_cast<ui::NumericEdit*>(input); code && !origin) {
-            new BoxEvents(
+            new CodeBoxEvents(
                 input, [this, code] { edtExit(code); }, [this, code] { edtKeyDown(code); });
         }
     }
     // The origin fields update their captions themselves; F3 runs their buttons.
-    new BoxEvents(
+    new CodeBoxEvents(
         edtRastreioOrigem, [this] { edtRastreioOrigemExit(); }, [this] { btnRastreioOrigem->click(); });
-    new BoxEvents(
+    new CodeBoxEvents(
         edtDocumento, [this] { edtDocumentoExit(); }, [this] { btnDocumento->click(); });
-    new BoxEvents(
+    new CodeBoxEvents(
         edtSIFOrigem, [this] { edtSIFOrigemExit(); }, [this] { btnSIFOrigem->click(); });
-    new BoxEvents(
+    new CodeBoxEvents(
         edtLoteOrigem, [this] { edtLoteOrigemExit(); }, [this] { btnLoteOrigem->click(); });
 
-    ui::connectGuarded(btnEmpresa, &QToolButton::clicked, this, [this] { btnEmpresaClick(); });
-    new BoxEvents(
-        edtEmpresa, [this] { edtEmpresaExit(); }, [this] { btnEmpresaClick(); });
     ui::connectGuarded(btnAlmoxarifado, &QToolButton::clicked, this, [this] { btnAlmoxarifadoClick(); });
-    new BoxEvents(
+    new CodeBoxEvents(
         edtAlmoxarifado, [this] { edtAlmoxarifadoExit(); }, [this] { btnAlmoxarifadoClick(); });
     ui::connectGuarded(btnLinhaProd, &QToolButton::clicked, this, [this] { btnLinhaProdClick(); });
-    new BoxEvents(
+    new CodeBoxEvents(
         edtLinhaProd, [this] { edtLinhaProdExit(); }, [this] { btnLinhaProdClick(); });
     ui::connectGuarded(btnOrdemProducao, &QToolButton::clicked, this, [this] { btnOrdemProducaoClick(); });
-    new BoxEvents(
+    new CodeBoxEvents(
         edtOrdemProducao, [this] { edtOrdemProducaoExit(); }, [this] { edtKeyDown(edtOrdemProducao); });
 
-    new BoxEvents(
+    new CodeBoxEvents(
         edtEtiqueta, [this] { edtEtiquetaExit(); }, nullptr);
 }
 
-void TF_BloqueioProducao::AbrirPesquisa(QWidget* source, const QString& statement) {
+void LabelTab::AbrirPesquisa(QWidget* source, const QString& statement) {
     const QString field = fieldOf(source);
     auto* button = findChild<QToolButton*>(QStringLiteral("btn") + field);
     if (statement.isEmpty() || (button && !button->isEnabled())) {
@@ -169,44 +163,17 @@ void TF_BloqueioProducao::AbrirPesquisa(QWidget* source, const QString& statemen
     }
 }
 
-bool TF_BloqueioProducao::ValidarCampoPesquisa(ui::NumericEdit* input, const QString& statement) {
-    const QString field = fieldOf(input);
-    auto* caption = findChild<QLabel*>(QStringLiteral("txt") + field);
-    const QString typed = input->text().trimmed();
-    if (typed.isEmpty() || typed == QLatin1String("0")) {
-        caption->setText(emptyCaption(field));
-        keys_.remove(field);
-        return false;
-    }
-    if (statement.isEmpty()) {
-        return false;
-    }
-    Query lookup(dataBase());
-    lookup.setSqlText(statement);
-    lookup.paramByName(QStringLiteral("CHAVE")).setAsInteger(input->value());
-    lookup.open();
-    if (lookup.isEmpty()) {
-        caption->clear();
-        keys_.remove(field);
-        ui::refuse(QStringLiteral("ATENÇÃO! %1 não localizada.Por favor verifique.").arg(field));
-    }
-    caption->setText(lookup.fieldByName(QStringLiteral("DESCRICAO")).asString());
-    keys_.insert(field, lookup.hasField(QStringLiteral("SEQUENCIAL"))
-                            ? lookup.fieldByName(QStringLiteral("SEQUENCIAL")).asInteger()
-                            : input->value());
-    QCoreApplication::processEvents();
-    return true;
-}
-
-void TF_BloqueioProducao::btnClick(QToolButton* sender) {
+void LabelTab::btnClick(QToolButton* sender) {
     AbrirPesquisa(sender, searchStatement(fieldOf(sender)));
 }
 
-void TF_BloqueioProducao::edtExit(ui::NumericEdit* sender) {
-    ValidarCampoPesquisa(sender, validationStatement(fieldOf(sender)));
+void LabelTab::edtExit(ui::NumericEdit* sender) {
+    const QString field = fieldOf(sender);
+    ValidarCampoPesquisa(sender, findChild<QLabel*>(QStringLiteral("txt") + field),
+                         validationStatement(field), emptyCaption(field), keys_);
 }
 
-void TF_BloqueioProducao::edtKeyDown(ui::NumericEdit* sender) {
+void LabelTab::edtKeyDown(ui::NumericEdit* sender) {
     auto* button = findChild<QToolButton*>(QStringLiteral("btn") + fieldOf(sender));
     try {
         if (button == btnOrdemProducao) {
@@ -219,62 +186,36 @@ void TF_BloqueioProducao::edtKeyDown(ui::NumericEdit* sender) {
     }
 }
 
-void TF_BloqueioProducao::btnOrigemClick(QToolButton* sender) {
+void LabelTab::btnOrigemClick(QToolButton* sender) {
     AbrirPesquisa(sender, searchStatement(fieldOf(sender)));
 }
 
-void TF_BloqueioProducao::edtRastreioOrigemExit() {
+void LabelTab::edtRastreioOrigemExit() {
     txtRastreioOrigem->setText(edtRastreioOrigem->value() <= 0 ? kTodos : QString());
 }
 
-void TF_BloqueioProducao::edtSIFOrigemExit() {
+void LabelTab::edtSIFOrigemExit() {
     txtSIFOrigem->setText(edtSIFOrigem->value() <= 0 ? kTodos : QString());
 }
 
-void TF_BloqueioProducao::edtDocumentoExit() {
+void LabelTab::edtDocumentoExit() {
     txtDocumento->setText(edtDocumento->text().isEmpty() ? kTodos : QString());
 }
 
-void TF_BloqueioProducao::edtLoteOrigemExit() {
+void LabelTab::edtLoteOrigemExit() {
     txtLoteOrigem->setText(edtLoteOrigem->text().isEmpty() ? kTodos : QString());
 }
 
 // Table B: fields with handlers of their own. A choice puts the code in and runs the exit.
-void TF_BloqueioProducao::btnEmpresaClick() {
-    edtEmpresa->setFocus();
-    const Variant chosen = TF_PesquisaGlobal5::instance().Open(
-        sqlText(QStringLiteral("PesquisaEmpresa")).join(QLatin1Char('\n')), 1, 2, 1, pgWordSearch, QString());
-    if (!chosen.isNull()) {
-        edtEmpresa->setText(chosen.toString());
-        edtEmpresaExit();
-    }
-}
-
-void TF_BloqueioProducao::edtEmpresaExit() {
-    if (edtEmpresa->value() == 0) {
-        lblEmpresa->setText(kTodas);
-        return;
-    }
-    const Variant name =
-        BuscaValor(QStringLiteral("QUILA_FIS.Empresa"), QStringLiteral("Razao_Social"),
-                   QStringLiteral("Codigo_empresa"), QString(), Variant::int64(edtEmpresa->value()));
-    if (name.isNull()) {
-        edtEmpresa->clear();
-        lblEmpresa->clear();
-        ui::refuse(QStringLiteral("Empresa não Encontrada!"));
-    }
-    lblEmpresa->setText(name.toString());
-}
-
-void TF_BloqueioProducao::btnAlmoxarifadoClick() {
-    if (edtEmpresa->value() <= 0) {
+void LabelTab::btnAlmoxarifadoClick() {
+    if (host_.company().value() <= 0) {
         ui::warning(QStringLiteral("A empresa deve ser informada para realizar esta pesquisa."));
-        edtEmpresa->setFocus();
+        host_.company().focusCode();
         throw Abort();
     }
     edtAlmoxarifado->setFocus();
     const QString statement = SqlText(QStringLiteral("PesquisaAlmoxarifado"))
-                                  .number(QStringLiteral("EMPRESA"), edtEmpresa->value())
+                                  .number(QStringLiteral("EMPRESA"), host_.company().value())
                                   .text();
     const Variant chosen = TF_PesquisaGlobal5::instance().Open(statement, 1, 2, 3, pgWordSearch, QString());
     if (!chosen.isNull()) {
@@ -283,14 +224,14 @@ void TF_BloqueioProducao::btnAlmoxarifadoClick() {
     }
 }
 
-void TF_BloqueioProducao::edtAlmoxarifadoExit() {
-    if (edtEmpresa->value() == 0 || edtAlmoxarifado->value() == 0) {
+void LabelTab::edtAlmoxarifadoExit() {
+    if (host_.company().value() == 0 || edtAlmoxarifado->value() == 0) {
         lblAlmoxarifado->setText(kTodos);
         return;
     }
     const Variant name = BuscaValor(QStringLiteral("QUILA_MAT.V_ALMOXARIFADO"), QStringLiteral("NOME"),
                                     QStringLiteral("CODIGO_ALMOXARIFADO"),
-                                    QStringLiteral("CODIGO_EMPRESA = %1").arg(edtEmpresa->value()),
+                                    QStringLiteral("CODIGO_EMPRESA = %1").arg(host_.company().value()),
                                     Variant::int64(edtAlmoxarifado->value()));
     if (name.isNull()) {
         ui::warning(QStringLiteral("Almoxarifado inválido ou não cadastrado no Sistema!"));
@@ -301,13 +242,13 @@ void TF_BloqueioProducao::edtAlmoxarifadoExit() {
     lblAlmoxarifado->setText(name.toString());
 }
 
-void TF_BloqueioProducao::btnLinhaProdClick() {
+void LabelTab::btnLinhaProdClick() {
     if (!btnLinhaProd->isEnabled()) {
         return;
     }
     edtLinhaProd->setFocus();
     const QString statement = SqlText(QStringLiteral("PesquisaLinhaProd"))
-                                  .number(QStringLiteral("EMPRESA"), edtEmpresa->value())
+                                  .number(QStringLiteral("EMPRESA"), host_.company().value())
                                   .text();
     const Variant chosen = TF_PesquisaGlobal5::instance().Open(statement, 1, 2, 3, pgWordSearch, QString());
     if (!chosen.isNull()) {
@@ -316,7 +257,7 @@ void TF_BloqueioProducao::btnLinhaProdClick() {
     }
 }
 
-void TF_BloqueioProducao::edtLinhaProdExit() {
+void LabelTab::edtLinhaProdExit() {
     if (edtLinhaProd->value() == 0) {
         lblLinhaProd->setText(kTodas);
         return;
@@ -333,10 +274,10 @@ void TF_BloqueioProducao::edtLinhaProdExit() {
     lblLinhaProd->setText(name.toString());
 }
 
-void TF_BloqueioProducao::btnOrdemProducaoClick() {
+void LabelTab::btnOrdemProducaoClick() {
     edtOrdemProducao->setFocus();
     const QString statement = SqlText(QStringLiteral("PesquisaOrdemProducao"))
-                                  .number(QStringLiteral("EMPRESA"), edtEmpresa->value())
+                                  .number(QStringLiteral("EMPRESA"), host_.company().value())
                                   .text();
     const Variant chosen = TF_PesquisaGlobal5::instance().Open(statement, 1, 2, 3, pgWordSearch, QString());
     if (!chosen.isNull()) {
@@ -345,7 +286,7 @@ void TF_BloqueioProducao::btnOrdemProducaoClick() {
     }
 }
 
-void TF_BloqueioProducao::edtOrdemProducaoExit() {
+void LabelTab::edtOrdemProducaoExit() {
     if (edtOrdemProducao->value() == 0) {
         txtOrdemProducao->setText(kTodas);
         return;

@@ -1,4 +1,6 @@
-#include "quality/TF_BloqueioProducao.h"
+#include "quality/LabelTab.h"
+
+#include "quality/FormBuilders.h"
 
 #include "data/Query.h"
 #include "ui/MaskedDateEdit.h"
@@ -20,73 +22,19 @@
 
 namespace qe::quality {
 
+using build::addCodeRow;
+using build::named;
+using build::searchButton;
+
 namespace {
 
-template <typename T>
-T* named(T* widget, const QString& name) {
-    widget->setObjectName(name);
-    return widget;
-}
-
-QToolButton* searchButton(const QString& name) {
-    auto* button = named(new QToolButton, name);
-    button->setText(QStringLiteral("..."));
-    button->setToolTip(QStringLiteral("Pesquisar (F3)"));
-    button->setFocusPolicy(Qt::NoFocus);
-    return button;
-}
-
 QLabel* caption(const QString& name, const QString& text) {
-    auto* label = named(new QLabel(text), name);
-    label->setMinimumWidth(160);
-    label->setFrameShape(QFrame::StyledPanel);
-    label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    return label;
-}
-
-// One row of a filter grid: caption, code input, search button, description.
-void addTriple(QGridLayout* grid, int row, int column, const QString& text, QWidget* input,
-               QToolButton* button, QLabel* description) {
-    grid->addWidget(new QLabel(text), row, column);
-    input->setMaximumWidth(110);
-    grid->addWidget(input, row, column + 1);
-    grid->addWidget(button, row, column + 2);
-    grid->addWidget(description, row, column + 3);
+    return build::description(name, text, 160);
 }
 
 }  // namespace
 
-QWidget* TF_BloqueioProducao::buildCompanyBar() {
-    auto* bar = named(new QWidget, QStringLiteral("pnlEmpresa"));
-    auto* layout = new QHBoxLayout(bar);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new QLabel(QStringLiteral("Empresa")));
-    edtEmpresa = named(new ui::NumericEdit, QStringLiteral("edtEmpresa"));
-    edtEmpresa->setThousandsSeparators(true);
-    edtEmpresa->setMaximumWidth(110);
-    layout->addWidget(edtEmpresa);
-    btnEmpresa = searchButton(QStringLiteral("btnEmpresa"));
-    layout->addWidget(btnEmpresa);
-    lblEmpresa = caption(QStringLiteral("lblEmpresa"), QStringLiteral("<Todas>"));
-    lblEmpresa->setMaximumWidth(420);
-    layout->addWidget(lblEmpresa);
-    layout->addStretch(1);
-    return bar;
-}
-
-QWidget* TF_BloqueioProducao::buildLabelTab() {
-    auto* tab = named(new QWidget, QStringLiteral("TbS_Etiquetas"));
-    auto* layout = new QVBoxLayout(tab);
-    layout->addWidget(buildFilterPanel());
-    pnlFiltros2 = buildMoreFilters();
-    layout->addWidget(pnlFiltros2);
-    pnlFiltrosRastreioOrigem = buildOriginFilters();
-    layout->addWidget(pnlFiltrosRastreioOrigem);
-    layout->addWidget(buildLabelGrid(), 1);
-    return tab;
-}
-
-QWidget* TF_BloqueioProducao::buildFilterPanel() {
+QWidget* LabelTab::buildFilterPanel() {
     auto* panel = named(new QWidget, QStringLiteral("pnlFiltros"));
     auto* layout = new QHBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -111,20 +59,20 @@ QWidget* TF_BloqueioProducao::buildFilterPanel() {
     edtAlmoxarifado = named(new ui::NumericEdit, QStringLiteral("edtAlmoxarifado"));
     btnAlmoxarifado = searchButton(QStringLiteral("btnAlmoxarifado"));
     lblAlmoxarifado = caption(QStringLiteral("lblAlmoxarifado"), QStringLiteral("<Todos>"));
-    addTriple(grid, 1, 0, QStringLiteral("Almoxarifado"), edtAlmoxarifado, btnAlmoxarifado, lblAlmoxarifado);
+    addCodeRow(grid, 1, 0, QStringLiteral("Almoxarifado"), edtAlmoxarifado, btnAlmoxarifado, lblAlmoxarifado);
     edtLinhaProd = named(new ui::NumericEdit, QStringLiteral("edtLinhaProd"));
     btnLinhaProd = searchButton(QStringLiteral("btnLinhaProd"));
     lblLinhaProd = caption(QStringLiteral("lblLinhaProd"), QStringLiteral("<Todas>"));
-    addTriple(grid, 2, 0, QStringLiteral("Linha de Produção"), edtLinhaProd, btnLinhaProd, lblLinhaProd);
+    addCodeRow(grid, 2, 0, QStringLiteral("Linha de Produção"), edtLinhaProd, btnLinhaProd, lblLinhaProd);
     edtProduto = named(new ui::NumericEdit, QStringLiteral("edtProduto"));
     btnProduto = searchButton(QStringLiteral("btnProduto"));
     txtProduto = caption(QStringLiteral("txtProduto"), QStringLiteral("<Todos>"));
-    addTriple(grid, 3, 0, QStringLiteral("Produto"), edtProduto, btnProduto, txtProduto);
+    addCodeRow(grid, 3, 0, QStringLiteral("Produto"), edtProduto, btnProduto, txtProduto);
     edtOrdemProducao = named(new ui::NumericEdit, QStringLiteral("edtOrdemProducao"));
     btnOrdemProducao = searchButton(QStringLiteral("btnOrdemProducao"));
     txtOrdemProducao = caption(QStringLiteral("txtOrdemProducao"), QStringLiteral("<Todas>"));
-    addTriple(grid, 4, 0, QStringLiteral("Ordem de Produção"), edtOrdemProducao, btnOrdemProducao,
-              txtOrdemProducao);
+    addCodeRow(grid, 4, 0, QStringLiteral("Ordem de Produção"), edtOrdemProducao, btnOrdemProducao,
+               txtOrdemProducao);
     ckbxListarSomenteProdSemLinha =
         named(new QCheckBox(QStringLiteral("Listar somente produtos sem linha de produção")),
               QStringLiteral("ckbxListarSomenteProdSemLinha"));
@@ -205,7 +153,7 @@ QWidget* TF_BloqueioProducao::buildFilterPanel() {
     return panel;
 }
 
-QWidget* TF_BloqueioProducao::buildMoreFilters() {
+QWidget* LabelTab::buildMoreFilters() {
     auto* panel = named(new QGroupBox(QStringLiteral("Mais filtros")), QStringLiteral("pnlFiltros2"));
     panel->setFixedHeight(168);
     auto* grid = new QGridLayout(panel);
@@ -214,7 +162,7 @@ QWidget* TF_BloqueioProducao::buildMoreFilters() {
         edt = named(new ui::NumericEdit, QStringLiteral("edt") + field);
         btn = searchButton(QStringLiteral("btn") + field);
         txt = caption(QStringLiteral("txt") + field, empty);
-        addTriple(grid, row, column, text, edt, btn, txt);
+        addCodeRow(grid, row, column, text, edt, btn, txt);
     };
     const QString todas = QStringLiteral("<Todas>");
     const QString todos = QStringLiteral("<Todos>");
@@ -238,7 +186,7 @@ QWidget* TF_BloqueioProducao::buildMoreFilters() {
     return panel;
 }
 
-QWidget* TF_BloqueioProducao::buildOriginFilters() {
+QWidget* LabelTab::buildOriginFilters() {
     auto* panel =
         named(new QGroupBox(QStringLiteral("Rastreio Origem")), QStringLiteral("pnlFiltrosRastreioOrigem"));
     panel->setFixedHeight(121);
@@ -248,34 +196,29 @@ QWidget* TF_BloqueioProducao::buildOriginFilters() {
     edtOrdemRecebimento = named(new ui::NumericEdit, QStringLiteral("edtOrdemRecebimento"));
     btnOrdemRecebimento = searchButton(QStringLiteral("btnOrdemRecebimento"));
     txtOrdemRecebimento = caption(QStringLiteral("txtOrdemRecebimento"), QStringLiteral("<Todas>"));
-    addTriple(grid, 0, 0, QStringLiteral("Ordem Recebimento"), edtOrdemRecebimento, btnOrdemRecebimento,
-              txtOrdemRecebimento);
+    addCodeRow(grid, 0, 0, QStringLiteral("Ordem Recebimento"), edtOrdemRecebimento, btnOrdemRecebimento,
+               txtOrdemRecebimento);
     edtRastreioOrigem = named(new ui::NumericEdit, QStringLiteral("edtRastreioOrigem"));
     btnRastreioOrigem = searchButton(QStringLiteral("btnRastreioOrigem"));
     txtRastreioOrigem = caption(QStringLiteral("txtRastreioOrigem"), todos);
-    addTriple(grid, 1, 0, QStringLiteral("ID Rastreio Origem"), edtRastreioOrigem, btnRastreioOrigem,
-              txtRastreioOrigem);
+    addCodeRow(grid, 1, 0, QStringLiteral("ID Rastreio Origem"), edtRastreioOrigem, btnRastreioOrigem,
+               txtRastreioOrigem);
     edtDocumento = named(new QLineEdit, QStringLiteral("edtDocumento"));
     btnDocumento = searchButton(QStringLiteral("btnDocumento"));
     txtDocumento = caption(QStringLiteral("txtDocumento"), todos);
-    addTriple(grid, 2, 0, QStringLiteral("Documento"), edtDocumento, btnDocumento, txtDocumento);
+    addCodeRow(grid, 2, 0, QStringLiteral("Documento"), edtDocumento, btnDocumento, txtDocumento);
     edtSIFOrigem = named(new ui::NumericEdit, QStringLiteral("edtSIFOrigem"));
     btnSIFOrigem = searchButton(QStringLiteral("btnSIFOrigem"));
     txtSIFOrigem = caption(QStringLiteral("txtSIFOrigem"), todos);
-    addTriple(grid, 0, 4, QStringLiteral("SIF Origem"), edtSIFOrigem, btnSIFOrigem, txtSIFOrigem);
+    addCodeRow(grid, 0, 4, QStringLiteral("SIF Origem"), edtSIFOrigem, btnSIFOrigem, txtSIFOrigem);
     edtLoteOrigem = named(new QLineEdit, QStringLiteral("edtLoteOrigem"));
     btnLoteOrigem = searchButton(QStringLiteral("btnLoteOrigem"));
     txtLoteOrigem = caption(QStringLiteral("txtLoteOrigem"), todos);
-    addTriple(grid, 1, 4, QStringLiteral("Lote Origem"), edtLoteOrigem, btnLoteOrigem, txtLoteOrigem);
+    addCodeRow(grid, 1, 4, QStringLiteral("Lote Origem"), edtLoteOrigem, btnLoteOrigem, txtLoteOrigem);
     return panel;
 }
 
-QWidget* TF_BloqueioProducao::buildLabelGrid() {
-    auto* panel = named(new QWidget, QStringLiteral("pnlGridLoteEntrada"));
-    auto* layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(0, 0, 0, 0);
-
-    auto* gridRow = new QHBoxLayout;
+QWidget* LabelTab::buildLabelGrid() {
     cxGridLoteEntrada =
         new ui::DataGrid(QStringLiteral("cxGridLoteEntrada"), QStringLiteral("cxGridLoteEntradaDBTV"));
     cxGridLoteEntrada->setQuery(Q_LoteEntrada);
@@ -330,53 +273,32 @@ QWidget* TF_BloqueioProducao::buildLabelGrid() {
         cxGridLoteEntrada->setColumnVisible(QString::fromLatin1(hidden), false);
     }
     cxGridLoteEntrada->column(QStringLiteral("PESO"))->setDisplayFormat(QStringLiteral(",0.000"));
-    cxGridLoteEntrada->addFooterSummary(
+    footerPeso_ = cxGridLoteEntrada->addFooterSummary(
         {QStringLiteral("PESO"), ui::GridSummary::Kind::Sum, QStringLiteral(",0.000")});
-    cxGridLoteEntrada->addFooterSummary(
+    footerQuantidade_ = cxGridLoteEntrada->addFooterSummary(
         {QStringLiteral("QUANTIDADE_ETIQUETA"), ui::GridSummary::Kind::Count, QStringLiteral(",0")});
     cxGridLoteEntrada->addGroupSummary(
         {QStringLiteral("PESO"), ui::GridSummary::Kind::Sum, QStringLiteral(",0.000")});
     cxGridLoteEntrada->addGroupSummary(
         {QStringLiteral("QUANTIDADE_ETIQUETA"), ui::GridSummary::Kind::Count, QStringLiteral(",0")});
     cxGridLoteEntrada->setFooterVisible(true);
-    gridRow->addWidget(cxGridLoteEntrada, 1);
-
-    Spb_DetalhesBloqueio = named(new QToolButton, QStringLiteral("Spb_DetalhesBloqueio"));
-    Spb_DetalhesBloqueio->setText(QStringLiteral("Detalhes"));
-    Spb_DetalhesBloqueio->setToolTip(QStringLiteral("Detalhes do Bloqueio"));
-    Spb_DetalhesBloqueio->setEnabled(false);
-    auto* side = new QVBoxLayout;
-    side->addWidget(Spb_DetalhesBloqueio);
-    side->addStretch(1);
-    gridRow->addLayout(side);
-    layout->addLayout(gridRow, 1);
-
-    auto* bar = new QHBoxLayout;
-    auto command = [&](const QString& name, const QString& text) {
-        auto* button = named(new QToolButton, name);
-        button->setText(text);
-        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        bar->addWidget(button);
-        return button;
-    };
-    b_SelecionarTodos = command(QStringLiteral("b_SelecionarTodos"), QStringLiteral("Selecionar Todos"));
-    b_DesmarcarTodos = command(QStringLiteral("b_DesmarcarTodos"), QStringLiteral("Desmarcar Todos"));
-    b_InverterSelecao = command(QStringLiteral("b_InverterSelecao"), QStringLiteral("Inverter Seleção"));
-    Spb_ExportaExcel = command(QStringLiteral("Spb_ExportaExcel"), QStringLiteral("Exportar para Excel"));
-    bar->addStretch(1);
-    bar->addWidget(new QLabel(QStringLiteral("Quantidade Selecionada")));
-    Lbl_QtdeSelecionado = named(new QLabel(QStringLiteral("0,00")), QStringLiteral("Lbl_QtdeSelecionado"));
-    Lbl_QtdeSelecionado->setMinimumWidth(80);
-    Lbl_QtdeSelecionado->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    bar->addWidget(Lbl_QtdeSelecionado);
-    bar->addSpacing(16);
-    bar->addWidget(new QLabel(QStringLiteral("Peso Selecionado")));
-    Lbl_PesoSelecionado = named(new QLabel(QStringLiteral("0,000")), QStringLiteral("Lbl_PesoSelecionado"));
-    Lbl_PesoSelecionado->setMinimumWidth(100);
-    Lbl_PesoSelecionado->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    bar->addWidget(Lbl_PesoSelecionado);
-    layout->addLayout(bar);
-    return panel;
+    Spb_DetalhesBloqueio = build::detailsButton(QStringLiteral("Spb_DetalhesBloqueio"));
+    build::SelectionBar bar;
+    QWidget* area =
+        build::gridArea(cxGridLoteEntrada, Spb_DetalhesBloqueio,
+                        {QStringLiteral("b_SelecionarTodos"), QStringLiteral("b_DesmarcarTodos"),
+                         QStringLiteral("b_InverterSelecao"), QStringLiteral("Spb_ExportaExcel"),
+                         QStringLiteral("Quantidade Selecionada"), QStringLiteral("Lbl_QtdeSelecionado"),
+                         QStringLiteral("Lbl_PesoSelecionado")},
+                        bar);
+    area->setObjectName(QStringLiteral("pnlGridLoteEntrada"));
+    b_SelecionarTodos = bar.all;
+    b_DesmarcarTodos = bar.none;
+    b_InverterSelecao = bar.invert;
+    Spb_ExportaExcel = bar.exporter;
+    Lbl_QtdeSelecionado = bar.quantity;
+    Lbl_PesoSelecionado = bar.weight;
+    return area;
 }
 
 }  // namespace qe::quality

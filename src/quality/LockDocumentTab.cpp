@@ -1,0 +1,90 @@
+#include "quality/LockDocumentTab.h"
+
+#include "data/Query.h"
+#include "data/QuilaRoutines.h"
+#include "quality/GridSelection.h"
+#include "ui/MaskedDateEdit.h"
+#include "ui/grid/DataGrid.h"
+#include "ui/grid/GridColumn.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace qe::quality {
+
+ui::DataGrid* LockDocumentTab::documentGrid(const QString& name, const QString& view, Query* query,
+                                            std::initializer_list<Column> columns, QSize memo) {
+    auto* grid = new ui::DataGrid(name, view);
+    grid->setQuery(query);
+    auto* check = grid->addColumn(GridSelection::kColunaSelecao, QString());
+    check->setCheckColumn();
+    check->setFilterable(false);
+    check->setWidth(28);
+    for (const Column& c : columns) {
+        grid->addColumn(QString::fromLatin1(c.field), QString::fromUtf8(c.caption))->setReadOnly(true);
+    }
+    auto* key = grid->column(QStringLiteral("ID_BLOQUEIO_LOTE_ENTRADA"));
+    key->setVisible(false);
+    key->setCustomizable(false);
+    grid->column(QStringLiteral("PESO_ETIQUETAS"))->setDisplayFormat(QStringLiteral(",0.000"));
+    grid->column(QStringLiteral("OBSERVACAO"))->setMemoPopup(memo);
+    grid->addFooterSummary(
+        {QStringLiteral("QTDE_ETIQUETAS"), ui::GridSummary::Kind::Sum, QStringLiteral(",0")});
+    grid->addFooterSummary(
+        {QStringLiteral("PESO_ETIQUETAS"), ui::GridSummary::Kind::Sum, QStringLiteral(",0.000")});
+    grid->setFooterVisible(true);
+    return grid;
+}
+
+QHBoxLayout* LockDocumentTab::periodRow(QCheckBox* check, QLabel* caption, QWidget* start, QWidget* end) {
+    auto* row = new QHBoxLayout;
+    row->addWidget(check);
+    row->addWidget(caption);
+    row->addWidget(start);
+    row->addWidget(new QLabel(QStringLiteral("a")));
+    row->addWidget(end);
+    row->addStretch(1);
+    return row;
+}
+
+QHBoxLayout* LockDocumentTab::documentRow(QCheckBox* check, QLabel* caption, QComboBox* operador,
+                                          QLineEdit* numero) {
+    auto* row = new QHBoxLayout;
+    row->addWidget(check);
+    row->addWidget(caption);
+    row->addWidget(operador);
+    row->addWidget(numero, 1);
+    return row;
+}
+
+void LockDocumentTab::switchPeriod(QCheckBox* check, ui::MaskedDateEdit* start, ui::MaskedDateEdit* end) {
+    if (check->isChecked()) {
+        const QDate today = DataHoraServidor().date();
+        for (ui::MaskedDateEdit* box : {start, end}) {
+            box->setDate(today);
+            box->setEnabled(true);
+        }
+        focusWhenPossible(start);
+    } else {
+        for (ui::MaskedDateEdit* box : {start, end}) {
+            box->clear();
+            box->setEnabled(false);
+        }
+    }
+    paintByState(start);
+    paintByState(end);
+}
+
+void LockDocumentTab::switchDocument(QCheckBox* check, QComboBox* operador, QLineEdit* numero) {
+    numero->clear();
+    operador->setEnabled(check->isChecked());
+    numero->setEnabled(operador->isEnabled());
+    operador->setCurrentIndex(check->isChecked() ? 0 : -1);
+    paintByState(operador);
+    paintByState(numero);
+}
+
+}  // namespace qe::quality

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "quality/QualityTab.h"
+
+#include <QSize>
+
+#include <initializer_list>
+
+class QCheckBox;
+class QComboBox;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+
+namespace qe::ui {
+class DataGrid;
+class MaskedDateEdit;
+}  // namespace qe::ui
+
+namespace qe::quality {
+
+// What the two tabs that list lock documents (locked documents, returns) build and switch alike:
+// the document grid and the period and document-number filters.
+class LockDocumentTab : public QualityTab {
+    Q_OBJECT
+public:
+    using QualityTab::QualityTab;
+
+protected:
+    struct Column {
+        const char* field;
+        const char* caption;
+    };
+    // The check column, then read-only data columns, the footers and the memo size of the grid.
+    static ui::DataGrid* documentGrid(const QString& name, const QString& view, Query* query,
+                                      std::initializer_list<Column> columns, QSize memo);
+    // Check box, caption, start "a" end.
+    static QHBoxLayout* periodRow(QCheckBox* check, QLabel* caption, QWidget* start, QWidget* end);
+    // Check box, caption, operator, number.
+    static QHBoxLayout* documentRow(QCheckBox* check, QLabel* caption, QComboBox* operador,
+                                    QLineEdit* numero);
+
+    // A period check box: today's server date in both boxes, or both cleared.
+    static void switchPeriod(QCheckBox* check, ui::MaskedDateEdit* start, ui::MaskedDateEdit* end);
+    // A document check box: operator and number boxes follow it.
+    static void switchDocument(QCheckBox* check, QComboBox* operador, QLineEdit* numero);
+};
+
+}  // namespace qe::quality

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QWidget>
+
+namespace qe {
+class Query;
+}
+
+namespace qe::quality {
+
+class CompanyBar;
+class GridSelection;
+
+// What the screen reads once per showing and the tabs search with.
+struct ScreenSession {
+    // The company of the first production line the session may see (the lookups' permitted company).
+    quint32 empresaCorrente = 0;
+    // 1 when the company locks returned goods: the returns tab shows and the searches take it into account.
+    int ativaBloqueioDevolucao = 0;
+};
+
+// What a tab asks of the screen around it: the company bar, the session, the search command and the
+// tool bar's commands that follow the tab's result.
+class TabHost {
+public:
+    virtual CompanyBar& company() const = 0;
+    virtual const ScreenSession& session() const = 0;
+    // The tool bar's search of the active tab.
+    virtual void B_LocalizarClick() = 0;
+    virtual void enableLockCommands(bool bloquear, bool desbloquear) = 0;
+    virtual void enableLabelInquiry(bool on) = 0;
+
+protected:
+    ~TabHost() = default;
+};
+
+// One tab of the quality-control screen: its filters, its query, its grid and the marks in it.
+class QualityTab : public QWidget {
+    Q_OBJECT
+public:
+    QualityTab(const QString& name, TabHost& host, QWidget* parent = nullptr);
+
+    virtual Query& query() const = 0;
+    virtual GridSelection& selection() const = 0;
+    // The tab's search, run by the screen's search command once every tab's query is closed.
+    virtual void Localizar() = 0;
+    virtual void LimparFiltros() = 0;
+    // What the tab does each time the screen is shown.
+    virtual void FormShow() = 0;
+
+    // The window colour while a box takes input, the button face while it does not.
+    static void paintByState(QWidget* input);
+    // The focus to a box the user can type into.
+    static void focusWhenPossible(QWidget* box);
+
+protected:
+    TabHost& host_;
+};
+
+}  // namespace qe::quality
