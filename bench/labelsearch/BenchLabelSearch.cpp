@@ -5,7 +5,6 @@
 //
 //   bench_labelsearch [--cluster DIR] [--labels N] [--repeat N] [--explain]
 
-#include "RawQuery.h"
 #include "UnattendedMessages.h"
 #include "data/Database.h"
 #include "data/Query.h"
@@ -14,6 +13,7 @@
 #include "support/Cluster.h"
 #include "support/Connection.h"
 #include "support/Psql.h"
+#include "support/RawQuery.h"
 #include "support/Timing.h"
 #include "ui/Guard.h"
 #include "ui/MaskedDateEdit.h"

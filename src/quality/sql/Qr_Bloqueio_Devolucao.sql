@@ -22,18 +22,9 @@ SELECT TMP.*,
                MOTIVO.CODIGO_MOTIVO_BLOQUEIO,
                MOTIVO.DESCRICAO DESCRICAO_MOTIVO,
                CASE WHEN B.DATA_DESBLOQUEIO IS NULL THEN 0 ELSE 1 END SITUACAO,
-               (SELECT COUNT(DISTINCT HIST.ID_LOTE_ENTRADA)
-                  FROM QUILA_PCP.HIST_BLOQUEIO_LOTE_ENTRADA HIST
-                 WHERE HIST.ID_BLOQUEIO_LOTE_ENTRADA = B.ID_BLOQUEIO_LOTE_ENTRADA) QTDE_ETIQUETAS,
-               (SELECT COUNT(DISTINCT HIST.ID_LOTE_ENTRADA)
-                  FROM QUILA_PCP.HIST_BLOQUEIO_LOTE_ENTRADA HIST
-                 WHERE HIST.ID_BLOQUEIO_LOTE_ENTRADA = B.ID_BLOQUEIO_LOTE_ENTRADA
-                   AND HIST.BLOQUEADO = 0) QTDE_ETIQUETAS_DESBLOQUEADA,
-               (SELECT SUM(LE.PESO)
-                  FROM QUILA_PCP.HIST_BLOQUEIO_LOTE_ENTRADA HIST
-                  JOIN QUILA_PCP.LOTE_ENTRADA LE ON LE.ID_LOTE_ENTRADA = HIST.ID_LOTE_ENTRADA
-                 WHERE HIST.ID_BLOQUEIO_LOTE_ENTRADA = B.ID_BLOQUEIO_LOTE_ENTRADA
-                   AND HIST.BLOQUEADO = 1) PESO_ETIQUETAS,
+               CONTAGEM.QTDE_ETIQUETAS,
+               CONTAGEM.QTDE_ETIQUETAS_DESBLOQUEADA,
+               CONTAGEM.PESO_ETIQUETAS,
                BO_DEV.CODIGO_CLIENTE,
                C.RAZAO_SOCIAL RAZAO_CLIENTE,
                C.NOME_FANTAZIA NOME_FANTASIA_CLIENTE,
@@ -51,6 +42,18 @@ SELECT TMP.*,
           JOIN QUILA_VEN.BOLETIM_OCORRENCIA_DEV BO_DEV ON BO_DEV.ID_BOLETIM_OCORRENCIA_DEV = B.ID_BOLETIM_OCORRENCIA_DEV
           JOIN QUILA_FIN.CLIENTE C ON C.CODIGO_CLIENTE = BO_DEV.CODIGO_CLIENTE
           LEFT JOIN QUILA_MAT.NOTA_ENTRADA NT ON NT.SEQUENCIAL_NOTA_ENTRADA = BO_DEV.SEQUENCIAL_NOTA_ENTRADA
+          -- One pass over the document's history (by its index) for all three figures: as separate
+          -- subqueries of the select list they would run again for each use in the outer select.
+          -- A label's weight is read only for lock entries.
+          CROSS JOIN LATERAL (SELECT COUNT(DISTINCT HIST.ID_LOTE_ENTRADA) QTDE_ETIQUETAS,
+                                     COUNT(DISTINCT HIST.ID_LOTE_ENTRADA) FILTER (WHERE HIST.BLOQUEADO = 0)
+                                         QTDE_ETIQUETAS_DESBLOQUEADA,
+                                     SUM((SELECT LE.PESO
+                                            FROM QUILA_PCP.LOTE_ENTRADA LE
+                                           WHERE LE.ID_LOTE_ENTRADA = HIST.ID_LOTE_ENTRADA))
+                                         FILTER (WHERE HIST.BLOQUEADO = 1) PESO_ETIQUETAS
+                                FROM QUILA_PCP.HIST_BLOQUEIO_LOTE_ENTRADA HIST
+                               WHERE HIST.ID_BLOQUEIO_LOTE_ENTRADA = B.ID_BLOQUEIO_LOTE_ENTRADA) CONTAGEM
          -- An equality, so a bulletin without a sales order is never listed, filtered or not.
          WHERE BO_DEV.SEQUENCIAL_PEDIDO = CASE COALESCE(CAST(:SEQUENCIAL_PEDIDO AS NUMERIC), 0)
                                              WHEN 0 THEN BO_DEV.SEQUENCIAL_PEDIDO

@@ -1,4 +1,4 @@
-#include "RawQuery.h"
+#include "support/RawQuery.h"
 
 #include "data/NumberText.h"
 #include "data/ParameterScanner.h"
