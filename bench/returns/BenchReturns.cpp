@@ -8,15 +8,13 @@
 #include "data/Database.h"
 #include "data/Query.h"
 #include "quality/search/ReturnSearch.h"
-#include "support/Cluster.h"
 #include "support/Connection.h"
 #include "support/Psql.h"
 #include "support/RawQuery.h"
+#include "support/SearchBench.h"
 #include "support/Timing.h"
 
-#include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 
 #include <cstdio>
 #include <functional>
@@ -73,13 +71,14 @@ void benchmark(const QString& conninfo, int repeat, bool explain) {
     Database db(QStringLiteral("Data_Base"));
     db.adopt(conn.handle());
     std::vector<std::string> plans;
-    std::printf("%-28s %8s %10s %10s %7s\n", "case", "rows", "open ms", "server ms", "ratio");
+    std::printf("%-28s %8s %10s %10s %7s %10s %7s\n", "case", "rows", "open ms", "server ms", "ratio",
+                "+plan ms", "ratio");
     for (const Case& c : cases) {
         ReturnFilter f;
         f.empresa = 1;
         f.situacao = 2;
         c.change(f);
-        std::vector<double> opens, servers;
+        std::vector<double> opens, servers, planned;
         int rows = -1;
         for (int i = 0; i < repeat; ++i) {
             Query q(db);
@@ -101,16 +100,21 @@ void benchmark(const QString& conninfo, int repeat, bool explain) {
                 }
             }
             rows = q.recordCount();
-            servers.push_back(raw.serverTime(conninfo));
+            const RawQuery::ServerTimes server = raw.serverTimes(conninfo);
+            servers.push_back(server.execution);
+            planned.push_back(server.planning + server.execution);
         }
         const double open = median(opens);
         const double server = median(servers);
-        std::printf("%-28s %8d %10.1f %10.1f %7.2f\n", c.name.c_str(), rows, open, server, open / server);
+        const double plan = median(planned);
+        std::printf("%-28s %8d %10.1f %10.1f %7.2f %10.1f %7.2f\n", c.name.c_str(), rows, open, server,
+                    open / server, plan, open / plan);
         std::fflush(stdout);
     }
     std::printf(
         "\nmedians of %d runs; open: from opening the query until every row is in it; server: the "
-        "statement's execution on the server alone (EXPLAIN ANALYZE); ratio: open / server\n",
+        "statement's execution on the server alone (EXPLAIN ANALYZE); +plan: with its planning, which "
+        "every opening pays too; ratio: open / server, open / +plan\n",
         repeat);
     for (const std::string& plan : plans) {
         std::printf("\n%s\n", plan.c_str());
@@ -123,31 +127,8 @@ void benchmark(const QString& conninfo, int repeat, bool explain) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    QCommandLineParser parser;
-    parser.addHelpOption();
-    const QCommandLineOption clusterOption("cluster", "Cluster folder, kept between runs.", "DIR",
-                                           QStringLiteral(QE_BINARY_DIR "/returns-cluster"));
-    const QCommandLineOption labelsOption("labels", "Demo labels.", "N", "1000000");
-    const QCommandLineOption repeatOption("repeat", "Runs of each case (median reported).", "N", "5");
-    const QCommandLineOption explainOption("explain", "Print each case's plan, as the server ran it.");
-    parser.addOptions({clusterOption, labelsOption, repeatOption, explainOption});
-    parser.process(app);
-    const int labels = parser.value(labelsOption).toInt();
-    const int repeat = parser.value(repeatOption).toInt();
-    if (labels <= 0 || repeat <= 0) {
-        std::fprintf(stderr, "--labels and --repeat take positive whole numbers\n");
-        return 2;
-    }
-    try {
-        QElapsedTimer t;
-        t.start();
-        const qe::bench::Cluster cluster(labels, parser.value(clusterOption));
-        std::printf("cluster %s with %d labels: %s in %.1f s\n", qPrintable(parser.value(clusterOption)),
-                    labels, cluster.built() ? "demo built" : "demo reused", double(t.elapsed()) / 1000);
-        qe::bench::benchmark(cluster.conninfo(), repeat, parser.isSet(explainOption));
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "bench_returns: %s\n", e.what());
-        return 1;
-    }
-    return 0;
+    return qe::bench::runSearchBench(app, "bench_returns", QStringLiteral(QE_BINARY_DIR "/returns-cluster"),
+                                     5, [](const QString& conninfo, const qe::bench::SearchBenchOptions& o) {
+                                         qe::bench::benchmark(conninfo, o.repeat, o.explain);
+                                     });
 }

@@ -66,10 +66,10 @@ protected:
 TEST_F(ReturnSearchTest, EachFilterListsWhatAnIndependentSelectionFinds) {
     // The order and the bulletin with the most listed documents between them.
     const qint64 pedido = number(
-        "select o.sequencial_pedido from quila_pcp.bloqueio_lote_entrada b join "
-        "quila_ven.boletim_ocorrencia_dev o"
-        " using (id_boletim_ocorrencia_dev) where b.codigo_empresa = 1 group by 1 order by count(*) desc, 1"
-        " limit 1");
+        R"(select o.sequencial_pedido from quila_pcp.bloqueio_lote_entrada b
+             join quila_ven.boletim_ocorrencia_dev o using (id_boletim_ocorrencia_dev)
+            where b.codigo_empresa = 1 and o.sequencial_pedido is not null
+            group by 1 order by count(*) desc, 1 limit 1)");
     const qint64 bo = number(
         "select max(id_boletim_ocorrencia_dev) from quila_pcp.bloqueio_lote_entrada b join"
         " quila_ven.boletim_ocorrencia_dev o using (id_boletim_ocorrencia_dev) where o.sequencial_pedido = " +
@@ -106,8 +106,8 @@ TEST_F(ReturnSearchTest, EachFilterListsWhatAnIndependentSelectionFinds) {
              f.situacao = 1;
              f.periodo = {true, day(4), day(6)};
          },
-         "b.data_desbloqueio is not null and b.data_bloqueio >= '2026-12-04' and b.data_bloqueio < "
-         "'2026-12-07'"},
+         "b.data_desbloqueio is not null"
+         " and b.data_bloqueio >= '2026-12-04' and b.data_bloqueio < '2026-12-07'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -190,9 +190,9 @@ TEST_F(ReturnSearchTest, ReleasingPartThenTheRestOfAReturn) {
     const auto history = [&](const std::string& document, const std::string& ids, int bloqueado,
                              const char* at) {
         scratch().exec(
-            "insert into quila_pcp.hist_bloqueio_lote_entrada (id_lote_entrada, bloqueado, data_operacao, "
-            "usuario,"
-            " id_bloqueio_lote_entrada) select id_lote_entrada, " +
+            "insert into quila_pcp.hist_bloqueio_lote_entrada"
+            " (id_lote_entrada, bloqueado, data_operacao, usuario, id_bloqueio_lote_entrada)"
+            " select id_lote_entrada, " +
             std::to_string(bloqueado) + ", '" + at + "', 'TESTE', " + document +
             " from quila_pcp.lote_entrada where id_lote_entrada in (" + ids + ")");
     };
@@ -284,9 +284,8 @@ TEST_F(ReturnSearchTest, OrderAndBulletinBoxesCheckTheirCodes) {
     const qint64 boLast =
         number("select max(id_boletim_ocorrencia_dev)" + ofPedido + " and gera_recepcao_fisica = 1");
     const qint64 boOther = number(
-        "select min(id_boletim_ocorrencia_dev) from quila_ven.boletim_ocorrencia_dev where "
-        "gera_recepcao_fisica = 1"
-        " and sequencial_pedido <> " +
+        "select min(id_boletim_ocorrencia_dev) from quila_ven.boletim_ocorrencia_dev"
+        " where gera_recepcao_fisica = 1 and sequencial_pedido <> " +
         std::to_string(pedido));
     const qint64 boWithout = number(
         "select min(id_boletim_ocorrencia_dev) from quila_ven.boletim_ocorrencia_dev"
@@ -346,7 +345,9 @@ TEST_F(ReturnSearchTest, OrderAndBulletinBoxesCheckTheirCodes) {
 }
 
 TEST_F(ReturnSearchTest, SearchesOfferOrdersWithBulletinsAndBulletinsWithGoods) {
-    const auto firstColumn = [&](const QString& sql) {
+    // The first column of every row, repeats kept: of the search as the dialog wraps it, and of an
+    // independent statement.
+    const auto offered = [&](const QString& sql) {
         Query q(db());
         q.setSql({QStringLiteral("SELECT * FROM ("), sql, QStringLiteral(") PESQUISA")});
         q.open();
@@ -356,52 +357,45 @@ TEST_F(ReturnSearchTest, SearchesOfferOrdersWithBulletinsAndBulletinsWithGoods) 
         }
         return values;
     };
-    const auto independent = [&](const std::string& sql) {
-        const std::set<qint64> distinct = idsOf(sql);
+    const auto expected = [&](const std::string& sql) {
         std::multiset<qint64> values;
-        for (qint64 v : distinct) {
-            values.insert(v);
+        std::istringstream in(
+            scalar("select coalesce(string_agg(x.c::text, ','), '') from (" + sql + ") x(c)"));
+        for (std::string item; std::getline(in, item, ',');) {
+            values.insert(std::stoll(item));
         }
         return values;
     };
     const qint64 bo = number(
-        "select min(id_boletim_ocorrencia_dev) from quila_ven.boletim_ocorrencia_dev"
-        " where sequencial_pedido is not null");
+        "select min(id_boletim_ocorrencia_dev) from quila_ven.boletim_ocorrencia_dev where sequencial_pedido "
+        "is not null");
     const qint64 pedido = number(
         "select sequencial_pedido from quila_ven.boletim_ocorrencia_dev"
         " where id_boletim_ocorrencia_dev = " +
         std::to_string(bo));
-    // With no bulletin, one row per bulletin that names an order.
-    EXPECT_EQ(firstColumn(returnOrderSearch(0)).size(),
-              std::size_t(number("select count(sequencial_pedido) from quila_ven.boletim_ocorrencia_dev")));
-    EXPECT_EQ(firstColumn(returnOrderSearch(0)), [&] {
-        std::multiset<qint64> all;
-        std::istringstream in(
-            scalar("select string_agg(sequencial_pedido::text, ',') from"
-                   " quila_ven.boletim_ocorrencia_dev where sequencial_pedido is not null"));
-        for (std::string item; std::getline(in, item, ',');) {
-            all.insert(std::stoll(item));
-        }
-        return all;
-    }());
-    EXPECT_EQ(firstColumn(returnOrderSearch(bo)), (std::multiset<qint64>{pedido}));
 
-    const std::string withGoods =
-        "select id_boletim_ocorrencia_dev from quila_ven.boletim_ocorrencia_dev o where gera_recepcao_fisica "
-        "= 1"
-        " and exists (select 1 from quila_ven.lote_devolucao l where l.id_boletim_ocorrencia_dev ="
-        " o.id_boletim_ocorrencia_dev) and sequencial_pedido ";
-    // A bulletin without a return lot is not offered.
-    scratch().exec(
-        "insert into quila_ven.boletim_ocorrencia_dev (id_boletim_ocorrencia_dev, codigo_empresa, data,"
-        " sequencial_pedido, codigo_cliente, operacao, gera_recepcao_fisica) select 99999999, "
-        "codigo_empresa, data,"
-        " sequencial_pedido, codigo_cliente, 'I', 1 from quila_ven.boletim_ocorrencia_dev"
-        " where id_boletim_ocorrencia_dev = " +
-        std::to_string(bo));
-    EXPECT_EQ(firstColumn(returnBulletinSearch(0)), independent(withGoods + "is not null"));
-    EXPECT_EQ(firstColumn(returnBulletinSearch(pedido)),
-              independent(withGoods + "= " + std::to_string(pedido)));
+    // Orders: once per bulletin that names them; with a bulletin chosen, its order alone.
+    EXPECT_EQ(offered(returnOrderSearch(0)),
+              expected("select sequencial_pedido from quila_ven.boletim_ocorrencia_dev"
+                       " where sequencial_pedido is not null"));
+    EXPECT_EQ(offered(returnOrderSearch(bo)), (std::multiset<qint64>{pedido}));
+
+    // Bulletins: with goods coming back and a return lot, of the chosen order when there is one.
+    scratch().exec(R"(
+        insert into quila_ven.boletim_ocorrencia_dev (id_boletim_ocorrencia_dev, codigo_empresa, data,
+                                                      sequencial_pedido, codigo_cliente, operacao, gera_recepcao_fisica)
+        select 99999999, codigo_empresa, data, sequencial_pedido, codigo_cliente, 'I', 1
+          from quila_ven.boletim_ocorrencia_dev where id_boletim_ocorrencia_dev = )" +
+                   std::to_string(bo));
+    const std::string withGoods = R"(
+        select id_boletim_ocorrencia_dev from quila_ven.boletim_ocorrencia_dev o
+         where gera_recepcao_fisica = 1
+           and exists (select 1 from quila_ven.lote_devolucao l
+                        where l.id_boletim_ocorrencia_dev = o.id_boletim_ocorrencia_dev)
+           and sequencial_pedido )";
+    EXPECT_EQ(offered(returnBulletinSearch(0)), expected(withGoods + "is not null"));
+    EXPECT_EQ(offered(returnBulletinSearch(pedido)), expected(withGoods + "= " + std::to_string(pedido)));
+    EXPECT_EQ(offered(returnBulletinSearch(pedido)).count(99999999), 0u);
 }
 
 }  // namespace
