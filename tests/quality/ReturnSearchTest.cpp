@@ -103,11 +103,9 @@ TEST_F(ReturnSearchTest, EachFilterListsWhatAnIndependentSelectionFinds) {
         {"unknown operator matches nothing", document("", "DEV"), "false"},
         {"period, the final day whole",
          [](ReturnFilter& f) {
-             f.situacao = 1;
              f.periodo = {true, day(4), day(6)};
          },
-         "b.data_desbloqueio is not null"
-         " and b.data_bloqueio >= '2026-12-04' and b.data_bloqueio < '2026-12-07'"},
+         "b.data_bloqueio >= '2026-12-04' and b.data_bloqueio < '2026-12-07'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

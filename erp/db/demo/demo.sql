@@ -324,13 +324,13 @@ INSERT INTO quila_mat.nota_saida (sequencial_nota_saida, codigo_empresa, nota_sa
 -- Occurrence bulletins of customer returns, by their number n within the company: every fifth
 -- (n % 5 = 2) has no sales order, every seventh (n % 7 = 3) brings no goods back, two in three have
 -- a return invoice; four bulletins in a row name one order. Seven in eight are held by a return lock
--- (not n % 8 = 5); of those, n % 4 = 1 have been analysed with every label released, n % 4 = 3 with
+-- (not n % 8 = 5); of those, n % 8 = 0 have been analysed with every label released, n % 4 = 2 with
 -- half of them released, the others wait for analysis.
 CREATE TEMP TABLE demo_bo ON COMMIT DROP AS
     SELECT bo, emp, bo % 1000000 AS n, emp * 10000 + (bo % 1000000) / 4 AS ped, primeiro,
            (bo % 1000000) % 8 <> 5 AS travado,
            CASE WHEN (bo % 1000000) % 8 = 5 THEN NULL
-                WHEN (bo % 1000000) % 4 = 1 THEN 'I' WHEN (bo % 1000000) % 4 = 3 THEN 'P' END AS analise
+                WHEN (bo % 1000000) % 8 = 0 THEN 'I' WHEN (bo % 1000000) % 4 = 2 THEN 'P' END AS analise
       FROM (SELECT bo, min(emp) AS emp, min(i) AS primeiro FROM g WHERE sit IN (29, 30, 39) GROUP BY bo) x;
 
 INSERT INTO quila_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, nota_entrada, serie, especie,
