@@ -52,11 +52,11 @@ void benchmark(const QString& conninfo, int repeat, bool explain) {
     const std::vector<Case> cases = {
         {"empresa 1, todos", [](ReturnFilter&) {}},
         {"pendentes de análise", [](ReturnFilter& f) { f.situacao = 0; }},
-        {"analisados, 04 a 06/12",
+        {"analisados, 03 a 05/12",
          [](ReturnFilter& f) {
              f.situacao = 1;
-             f.periodo = {true, QDateTime(QDate(2026, 12, 4), QTime()),
-                          QDateTime(QDate(2026, 12, 6), QTime())};
+             f.periodo = {true, QDateTime(QDate(2026, 12, 3), QTime()),
+                          QDateTime(QDate(2026, 12, 5), QTime())};
          }},
         {"pedido " + std::to_string(pedido), [pedido](ReturnFilter& f) { f.pedido = pedido; }},
         {"documento contendo 00",
