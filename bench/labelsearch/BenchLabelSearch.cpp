@@ -5,15 +5,15 @@
 //
 //   bench_labelsearch [--cluster DIR] [--labels N] [--repeat N] [--explain]
 
-#include "RawQuery.h"
 #include "UnattendedMessages.h"
 #include "data/Database.h"
 #include "data/Query.h"
 #include "dialogs/search/TF_PesquisaGlobal5.h"
 #include "quality/TF_BloqueioProducao.h"
-#include "support/Cluster.h"
 #include "support/Connection.h"
 #include "support/Psql.h"
+#include "support/RawQuery.h"
+#include "support/SearchBench.h"
 #include "support/Timing.h"
 #include "ui/Guard.h"
 #include "ui/MaskedDateEdit.h"
@@ -23,7 +23,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -270,31 +269,9 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
-    QCommandLineParser parser;
-    parser.addHelpOption();
-    const QCommandLineOption clusterOption("cluster", "Cluster folder, kept between runs.", "DIR",
-                                           QStringLiteral(QE_BINARY_DIR "/labelsearch-cluster"));
-    const QCommandLineOption labelsOption("labels", "Demo labels.", "N", "1000000");
-    const QCommandLineOption repeatOption("repeat", "Runs of each case (median reported).", "N", "3");
-    const QCommandLineOption explainOption("explain", "Print each case's plan, as the server ran it.");
-    parser.addOptions({clusterOption, labelsOption, repeatOption, explainOption});
-    parser.process(app);
-    const int labels = parser.value(labelsOption).toInt();
-    const int repeat = parser.value(repeatOption).toInt();
-    if (labels <= 0 || repeat <= 0) {
-        std::fprintf(stderr, "--labels and --repeat take positive whole numbers\n");
-        return 2;
-    }
-    try {
-        QElapsedTimer t;
-        t.start();
-        const qe::bench::Cluster cluster(labels, parser.value(clusterOption));
-        std::printf("cluster %s with %d labels: %s in %.1f s\n", qPrintable(parser.value(clusterOption)),
-                    labels, cluster.built() ? "demo built" : "demo reused", double(t.elapsed()) / 1000);
-        qe::bench::benchmark(cluster.conninfo(), repeat, parser.isSet(explainOption));
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "bench_labelsearch: %s\n", e.what());
-        return 1;
-    }
-    return 0;
+    return qe::bench::runSearchBench(app, "bench_labelsearch",
+                                     QStringLiteral(QE_BINARY_DIR "/labelsearch-cluster"), 3,
+                                     [](const QString& conninfo, const qe::bench::SearchBenchOptions& o) {
+                                         qe::bench::benchmark(conninfo, o.repeat, o.explain);
+                                     });
 }

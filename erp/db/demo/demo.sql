@@ -243,9 +243,11 @@ INSERT INTO quila_pcp.item_parametro_codigo_barras (id_item_parametro_codigo_bar
     (4, 2, 'PESO', 11, 6);
 
 -- The labels' plan ---------------------------------------------------------------------------------
--- sit (h % 40): 0-19 produced, 20-23 received, 24-26 shipped, 27-28 sold, 29-30 returned,
+-- sit (h % 40): 0-9 and 19 produced, 20-23 received, 24-26 shipped, 27-28 sold, 29-30 returned,
 -- 31 consumed by deboning, 32 cancelled, 33 requisitioned, 34-38 production locks (38 unlocked
--- again label by label), 39 returned and held by a return lock.
+-- again label by label), 39 (and 10-18, which read as 39) returned and held by a return lock.
+-- Returned labels fill occurrence bulletins of 50 labels each, in label order per company: n is the
+-- bulletin's number within its company, rn the label's place within its company's returns.
 
 CREATE TEMP TABLE g ON COMMIT DROP AS
 SELECT i, h, sit, wh, wh / 100 AS emp, d, p,
@@ -254,10 +256,14 @@ SELECT i, h, sit, wh, wh / 100 AS emp, d, p,
             WHEN wh = 301 THEN 6 ELSE 7 END AS camara,
        (wh / 100) * 10000 + i / 600 AS rec,
        (wh / 100) * 10000 + i / 1000 AS ped,
-       (wh / 100) * 10000 + i / 300 AS bo
-  FROM (SELECT i, h, h % 40 AS sit, (h / 40) % 12 + 1 AS p, (i / 10) % 60 AS d,
-               (ARRAY[101, 101, 101, 101, 102, 201, 201, 202, 301, 401])[i % 10 + 1] AS wh
-          FROM (SELECT i, (i * 2654435761) % 1000003 AS h FROM generate_series(1, :labels) i) x) y;
+       CASE WHEN sit IN (29, 30, 39) THEN (wh / 100) * 1000000 + rn / 50 END AS bo,
+       rn
+  FROM (SELECT i, h, sit, p, d, wh,
+               row_number() OVER (PARTITION BY wh / 100, sit IN (29, 30, 39) ORDER BY i) - 1 AS rn
+          FROM (SELECT i, h, CASE WHEN h % 40 BETWEEN 10 AND 18 THEN 39 ELSE h % 40 END AS sit,
+                       (h / 40) % 12 + 1 AS p, (i / 10) % 60 AS d,
+                       (ARRAY[101, 101, 101, 101, 102, 201, 201, 202, 301, 401])[i % 10 + 1] AS wh
+                  FROM (SELECT i, (i * 2654435761) % 1000003 AS h FROM generate_series(1, :labels) i) x) y) z;
 ANALYZE g;
 
 -- Receptions of goods from other plants, with the origin documents they trace.
@@ -315,34 +321,41 @@ INSERT INTO quila_mat.nota_saida (sequencial_nota_saida, codigo_empresa, nota_sa
            p.codigo_cliente, p.data_faturamento, p.sequencial_pedido
       FROM quila_ven.pedido p WHERE p.sequencial_pedido IN (SELECT ped FROM g WHERE sit BETWEEN 27 AND 28);
 
--- Occurrence bulletins of customer returns. Every fifth has no sales order, every seventh (from the
--- third) brings no goods back, two in three have a return invoice.
+-- Occurrence bulletins of customer returns, by their number n within the company: every fifth
+-- (n % 5 = 2) has no sales order, every seventh (n % 7 = 3) brings no goods back, two in three have
+-- a return invoice; four bulletins in a row name one order. Seven in eight are held by a return lock
+-- (not n % 8 = 5); of those, n % 8 = 0 have been analysed with every label released, n % 4 = 2 with
+-- half of them released, the others wait for analysis.
 CREATE TEMP TABLE demo_bo ON COMMIT DROP AS
-    SELECT bo, min(emp) AS emp, min(i) AS primeiro FROM g WHERE sit IN (29, 30, 39) GROUP BY bo;
+    SELECT bo, emp, bo % 1000000 AS n, emp * 10000 + (bo % 1000000) / 4 AS ped, primeiro,
+           (bo % 1000000) % 8 <> 5 AS travado,
+           CASE WHEN (bo % 1000000) % 8 = 5 THEN NULL
+                WHEN (bo % 1000000) % 8 = 0 THEN 'I' WHEN (bo % 1000000) % 4 = 2 THEN 'P' END AS analise
+      FROM (SELECT bo, min(emp) AS emp, min(i) AS primeiro FROM g WHERE sit IN (29, 30, 39) GROUP BY bo) x;
 
 INSERT INTO quila_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, nota_entrada, serie, especie,
                                     data_entrada, codigo_cliente, id_categoria_nota_entrada)
-    SELECT 500000 + b.bo, b.emp, 30000 + b.bo, '2', 'NFE', timestamp '2026-12-01 08:00' + (b.bo % 10) * interval '1 day',
+    SELECT 5000000 + b.bo, b.emp, 30000 + b.bo, '2', 'NFE', timestamp '2026-12-01 08:00' + (b.n % 10) * interval '1 day',
            p.codigo_cliente, 2
-      FROM demo_bo b JOIN quila_ven.pedido p ON p.sequencial_pedido = b.emp * 10000 + (b.bo % 10000) * 300 / 1000
-     WHERE b.bo % 3 <> 0;
+      FROM demo_bo b JOIN quila_ven.pedido p ON p.sequencial_pedido = b.ped
+     WHERE b.n % 3 <> 0;
 
 INSERT INTO quila_ven.boletim_ocorrencia_dev (id_boletim_ocorrencia_dev, codigo_empresa, data, sequencial_pedido,
                                               codigo_cliente, operacao, gera_recepcao_fisica,
                                               sequencial_nota_entrada, sequencial_nota_saida)
-    SELECT b.bo, b.emp, timestamp '2026-12-01 08:00' + (b.bo % 10) * interval '1 day',
-           CASE WHEN b.bo % 5 <> 0 THEN p.sequencial_pedido END, p.codigo_cliente,
-           CASE WHEN b.bo % 2 = 0 THEN 'I' ELSE 'P' END, CASE WHEN b.bo % 7 = 3 THEN 0 ELSE 1 END,
-           CASE WHEN b.bo % 3 <> 0 THEN 500000 + b.bo END, ns.sequencial_nota_saida
+    SELECT b.bo, b.emp, timestamp '2026-12-01 08:00' + (b.n % 10) * interval '1 day',
+           CASE WHEN b.n % 5 <> 2 THEN p.sequencial_pedido END, p.codigo_cliente,
+           CASE WHEN b.n % 2 = 0 THEN 'I' ELSE 'P' END, CASE WHEN b.n % 7 = 3 THEN 0 ELSE 1 END,
+           CASE WHEN b.n % 3 <> 0 THEN 5000000 + b.bo END, ns.sequencial_nota_saida
       FROM demo_bo b
-      JOIN quila_ven.pedido p ON p.sequencial_pedido = b.emp * 10000 + (b.bo % 10000) * 300 / 1000
+      JOIN quila_ven.pedido p ON p.sequencial_pedido = b.ped
       LEFT JOIN quila_mat.nota_saida ns ON ns.sequencial_nota_saida = p.sequencial_pedido;
 
 INSERT INTO quila_ven.boletim_ocorrencia_dev_item (id_boletim_ocorrencia_dev_item, id_boletim_ocorrencia_dev,
                                                    sequencial_produto, quantidade, peso)
     SELECT bo * 100 + p, bo, p, count(*), sum(10 + (i % 200) / 10.0) FROM g WHERE sit IN (29, 30, 39) GROUP BY bo, p;
 INSERT INTO quila_ven.lote_devolucao (id_lote_devolucao, id_boletim_ocorrencia_dev, codigo_almoxarifado, data)
-    SELECT b.bo, b.bo, g.wh, timestamp '2026-12-02 09:00' + (b.bo % 10) * interval '1 day'
+    SELECT b.bo, b.bo, g.wh, timestamp '2026-12-02 09:00' + (b.n % 10) * interval '1 day'
       FROM demo_bo b JOIN g ON g.i = b.primeiro;
 INSERT INTO quila_ven.item_lote_devolucao (id_item_lote_devolucao, id_lote_devolucao, id_boletim_ocorrencia_dev_item,
                                            peso)
@@ -362,19 +375,18 @@ INSERT INTO quila_pcp.pallet (id_pallet, codigo_almoxarifado, data_abertura, sit
 
 -- Locks ---------------------------------------------------------------------------------------------------
 -- Production locks: one document per company and 100 labels; every sixth document has been unlocked
--- as a whole. Return locks: every other bulletin; those with a number divisible by four have been
--- analysed (all labels released when divisible by eight, half of them otherwise).
+-- as a whole. Return locks: as planned with the bulletins.
 
 CREATE TEMP TABLE demo_doc ON COMMIT DROP AS
 SELECT nextval('quila_pcp.sq_bloqueio_lote_entrada') AS id, x.*
   FROM (SELECT emp, i / 100 AS grupo, NULL::bigint AS bo,
                timestamp '2026-12-01 08:00' + ((i / 100) % 14) * interval '1 day'
-                   + ((i / 100) % 9) * interval '1 hour' AS data_bloqueio
+                   + ((i / 100) % 9) * interval '1 hour' AS data_bloqueio, NULL AS analise
           FROM g WHERE sit BETWEEN 34 AND 38
          GROUP BY emp, i / 100
         UNION ALL
-        SELECT emp, NULL, bo, timestamp '2026-12-03 10:00' + (bo % 10) * interval '1 day'
-          FROM demo_bo WHERE bo % 2 = 0
+        SELECT emp, NULL, bo, timestamp '2026-12-03 10:00' + (n % 10) * interval '1 day' + (n % 7) * interval '1 hour', analise
+          FROM demo_bo WHERE travado
          ORDER BY 4, 1, 2, 3) x;
 
 -- History keys follow time, as the screens would have written them.
@@ -396,8 +408,8 @@ SELECT nextval('quila_pcp.sq_hist_bloqueio_lote_entrada') AS id, x.*
      WHERE g.sit BETWEEN 34 AND 38 AND d.grupo % 6 = 5
     UNION ALL
     SELECT g.i, d.id, 0, d.data_bloqueio + interval '1 day 2 hours'
-      FROM g JOIN demo_doc d ON d.bo = g.bo
-     WHERE g.sit IN (29, 30, 39) AND d.bo % 4 = 0 AND (d.bo % 8 = 0 OR g.i % 2 = 0)
+      FROM g JOIN demo_doc d ON d.bo = g.bo JOIN demo_bo b ON b.bo = d.bo
+     WHERE g.sit IN (29, 30, 39) AND (b.analise = 'I' OR (b.analise = 'P' AND g.rn % 2 = 0))
     -- labels unlocked one by one out of open documents
     UNION ALL
     SELECT g.i, NULL, 0, d.data_bloqueio + interval '3 hours'
@@ -532,7 +544,7 @@ INSERT INTO quila_pcp.bloqueio_lote_entrada (
     data_desbloqueio)
 SELECT id, emp,
        CASE WHEN bo IS NOT NULL THEN 1 ELSE grupo % 5 + 1 END,
-       CASE WHEN bo IS NOT NULL AND bo % 4 = 0 THEN 6 + bo % 3
+       CASE WHEN analise IS NOT NULL THEN 6 + bo % 3
             WHEN bo IS NOT NULL THEN 4
             WHEN grupo % 6 = 5 THEN 6 + grupo % 3
             ELSE grupo % 3 + 1 END,
@@ -544,10 +556,10 @@ SELECT id, emp,
                         'Aguardando laudo de análise microbiológica.'])[grupo % 3 + 1] END,
        (ARRAY['MARIA.SOUZA', 'JOAO.PEREIRA', 'LUCAS.MARTINS'])[id % 3 + 1],
        data_bloqueio,
-       CASE WHEN (bo IS NULL AND grupo % 6 = 5) OR bo % 4 = 0
+       CASE WHEN (bo IS NULL AND grupo % 6 = 5) OR analise IS NOT NULL
             THEN 'Produto reavaliado pela garantia da qualidade e considerado conforme.' END,
-       CASE WHEN (bo IS NULL AND grupo % 6 = 5) OR bo % 4 = 0 THEN 'ANA.RIBEIRO' END,
-       CASE WHEN (bo IS NULL AND grupo % 6 = 5) OR bo % 4 = 0 THEN data_bloqueio + interval '1 day 2 hours' END
+       CASE WHEN (bo IS NULL AND grupo % 6 = 5) OR analise IS NOT NULL THEN 'ANA.RIBEIRO' END,
+       CASE WHEN (bo IS NULL AND grupo % 6 = 5) OR analise IS NOT NULL THEN data_bloqueio + interval '1 day 2 hours' END
   FROM demo_doc;
 
 -- The labels already point at their latest rows (demo_atual), so the trigger that keeps those keys

@@ -29,47 +29,66 @@ int DocumentSearch::operatorCode(const QString& operador, const QString& numeroD
     return int(operators().indexOf(operador));
 }
 
-DocumentSearch::Problem DocumentSearch::prepare(Query& query, const DocumentFilter& f) {
-    if (f.empresa == 0) {
-        return Problem::CompanyMissing;
-    }
+DocumentSearch::Problem DocumentSearch::preparePeriod(Query& query, const DateRange& periodo) {
     AtivarBlocosSQL(query, {kDateBlock}, false);
-    if (f.dataBloqueio.enabled) {
-        switch (f.dataBloqueio.problem()) {
-            case DateRange::Problem::StartMissing:
-                return Problem::StartMissing;
-            case DateRange::Problem::EndMissing:
-                return Problem::EndMissing;
-            case DateRange::Problem::EndBeforeStart:
-                return Problem::EndBeforeStart;
-            case DateRange::Problem::None:
-                break;
-        }
-        AtivarBlocosSQL(query, {kDateBlock}, true);
-        query.paramByName(QStringLiteral("DATA_BLOQUEIO_INI")).setAsDate(f.dataBloqueio.start.date());
-        query.paramByName(QStringLiteral("DATA_BLOQUEIO_FIM")).setAsDate(f.dataBloqueio.end.date());
+    if (!periodo.enabled) {
+        return Problem::None;
     }
+    switch (periodo.problem()) {
+        case DateRange::Problem::StartMissing:
+            return Problem::StartMissing;
+        case DateRange::Problem::EndMissing:
+            return Problem::EndMissing;
+        case DateRange::Problem::EndBeforeStart:
+            return Problem::EndBeforeStart;
+        case DateRange::Problem::None:
+            break;
+    }
+    AtivarBlocosSQL(query, {kDateBlock}, true);
+    query.paramByName(QStringLiteral("DATA_BLOQUEIO_INI")).setAsDate(periodo.start.date());
+    query.paramByName(QStringLiteral("DATA_BLOQUEIO_FIM")).setAsDate(periodo.end.date());
+    return Problem::None;
+}
 
-    query.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(double(f.empresa));
-    query.paramByName(QStringLiteral("CODIGO_SETOR")).setAsFloat(double(f.setor));
-    query.paramByName(QStringLiteral("CODIGO_MOTIVO_BLOQUEIO")).setAsFloat(double(f.motivo));
-
-    const int code = operatorCode(f.operador, f.numeroDocumento);
-    if (f.documento && f.numeroDocumento.trimmed().isEmpty()) {
+DocumentSearch::Problem DocumentSearch::bindDocument(Query& query, bool documento, const QString& operador,
+                                                     const QString& numeroDocumento) {
+    const int code = operatorCode(operador, numeroDocumento);
+    if (documento && numeroDocumento.trimmed().isEmpty()) {
         return Problem::DocumentMissing;
     }
     query.paramByName(QStringLiteral("OPERACAO")).setAsInteger(code);
     // An empty text is no value at all, as on the server the system was written for.
-    if (f.numeroDocumento.isEmpty()) {
+    if (numeroDocumento.isEmpty()) {
         query.paramByName(QStringLiteral("NUMERO_DOCUMENTO")).setNull(ParamType::Text);
     } else {
-        query.paramByName(QStringLiteral("NUMERO_DOCUMENTO")).setAsString(f.numeroDocumento);
+        query.paramByName(QStringLiteral("NUMERO_DOCUMENTO")).setAsString(numeroDocumento);
+    }
+    return Problem::None;
+}
+
+DocumentSearch::Problem DocumentSearch::prepare(Query& query, const DocumentFilter& f) {
+    if (f.empresa == 0) {
+        return Problem::CompanyMissing;
+    }
+    if (const Problem p = preparePeriod(query, f.dataBloqueio); p != Problem::None) {
+        return p;
+    }
+    query.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(double(f.empresa));
+    query.paramByName(QStringLiteral("CODIGO_SETOR")).setAsFloat(double(f.setor));
+    query.paramByName(QStringLiteral("CODIGO_MOTIVO_BLOQUEIO")).setAsFloat(double(f.motivo));
+    if (const Problem p = bindDocument(query, f.documento, f.operador, f.numeroDocumento);
+        p != Problem::None) {
+        return p;
     }
     query.paramByName(QStringLiteral("ATIVA_BLOQUEIO_DEVOLUCAO")).setAsInteger(f.ativaBloqueioDevolucao);
     return Problem::None;
 }
 
 QString DocumentSearch::warning(Problem problem, const DocumentFilter& f) {
+    return warning(problem, f.operador);
+}
+
+QString DocumentSearch::warning(Problem problem, const QString& operador) {
     switch (problem) {
         case Problem::None:
             return {};
@@ -86,7 +105,7 @@ QString DocumentSearch::warning(Problem problem, const DocumentFilter& f) {
                 "ATENÇÃO! A Data Bloqueio Final deverá ser maior ou igual a Data Bloqueio Inicial. Por favor "
                 "verifique.");
         case Problem::DocumentMissing:
-            return QStringLiteral("Atenção! Favor informar o documento para a opção \"%1\".").arg(f.operador);
+            return QStringLiteral("Atenção! Favor informar o documento para a opção \"%1\".").arg(operador);
     }
     return {};
 }

@@ -48,6 +48,16 @@ public:
 
     // The warning the screen shows for a problem ("" for None).
     static QString warning(Problem problem, const DocumentFilter& filter);
+    // The same, for any search with a document filter: operador names the chosen operator.
+    static QString warning(Problem problem, const QString& operador);
+
+    // The parts every lock-document search shares (this tab's and the returns tab's).
+    // Switches the date block P_DATA_BLOQUEIO off; when the range is on and passes its checks,
+    // switches it on again and binds DATA_BLOQUEIO_INI and DATA_BLOQUEIO_FIM.
+    static Problem preparePeriod(Query& query, const DateRange& periodo);
+    // Refuses a checked document filter without text; otherwise binds OPERACAO and NUMERO_DOCUMENTO.
+    static Problem bindDocument(Query& query, bool documento, const QString& operador,
+                                const QString& numeroDocumento);
 };
 
 }  // namespace qe::quality

@@ -19,6 +19,7 @@ namespace qe::quality {
 //   {CAMARA}             the cold room typed in edtCamara; 0 or less does not restrict
 //   {ORDEM_RECEBIMENTO}  the reception order typed in edtOrdemRecebimento; 0 or less does not restrict
 //   {TIPO_OPERACAO}      the lock dialog's operation kind
+//   {BO}, {PEDIDO}       the returns tab's bulletin and order codes; 0 does not restrict
 // Everything a user types travels as a bound parameter (":CHAVE" and the label search's own).
 class SqlText {
 public:

@@ -1,4 +1,4 @@
-#include "RawQuery.h"
+#include "support/RawQuery.h"
 
 #include "data/NumberText.h"
 #include "data/ParameterScanner.h"
@@ -93,13 +93,16 @@ QString RawQuery::plan(const QString& conninfo) const {
     return psql(conninfo, "EXPLAIN (ANALYZE, BUFFERS) " + sql_);
 }
 
-double RawQuery::serverTime(const QString& conninfo) const {
+RawQuery::ServerTimes RawQuery::serverTimes(const QString& conninfo) const {
     const QString plan = psql(conninfo, "EXPLAIN (ANALYZE, TIMING OFF, SUMMARY ON) " + sql_);
-    const qsizetype at = plan.lastIndexOf(QLatin1String("Execution Time: "));
-    if (at < 0) {
-        throw std::runtime_error("no execution time in the plan");
-    }
-    return plan.mid(at + 16).section(QLatin1Char(' '), 0, 0).toDouble();
+    const auto ms = [&plan](QLatin1String label) {
+        const qsizetype at = plan.lastIndexOf(label);
+        if (at < 0) {
+            throw std::runtime_error("no " + std::string(label.data()) + " in the plan");
+        }
+        return plan.mid(at + label.size()).section(QLatin1Char(' '), 0, 0).toDouble();
+    };
+    return {ms(QLatin1String("Planning Time: ")), ms(QLatin1String("Execution Time: "))};
 }
 
 qint64 RawQuery::rows(const QString& conninfo) const {

@@ -21,7 +21,13 @@ public:
     // Wall time of psql running "select 1": what every psql time above includes besides the query.
     static double processStart(const QString& conninfo);
     // The server's own execution time (EXPLAIN ANALYZE without per-node timing): no rows sent.
-    double serverTime(const QString& conninfo) const;
+    double serverTime(const QString& conninfo) const { return serverTimes(conninfo).execution; }
+    // The same run's planning and execution times.
+    struct ServerTimes {
+        double planning = 0;
+        double execution = 0;
+    };
+    ServerTimes serverTimes(const QString& conninfo) const;
     // The plan as the server ran it (EXPLAIN ANALYZE, BUFFERS).
     QString plan(const QString& conninfo) const;
     // The statement's row count, through psql.
