@@ -3,6 +3,7 @@
 #include "data/Database.h"
 #include "data/Errors.h"
 #include "data/Query.h"
+#include "data/Transaction.h"
 #include "dialogs/search/TF_PesquisaGlobal5.h"
 #include "quality/CodeBoxEvents.h"
 #include "quality/CodeLookup.h"
@@ -223,7 +224,7 @@ void TF_BloqueioProducaoDetalhe::B_BloquearClick() {
     bool concluido = false;
     try {
         Q_Transacao->open();
-        database.startTransaction();
+        Transaction transacao(database);
         Query& q = *Q_ExecutaBloqueioDesbloqueio;
         q.close();
         q.paramByName(QStringLiteral("TIPO_OPERACAO")).setAsString(tipoOperacao);
@@ -234,15 +235,13 @@ void TF_BloqueioProducaoDetalhe::B_BloquearClick() {
         q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(V_CodigoEmpresa);
         q.paramByName(QStringLiteral("TIPO_OPERACAO_DOCUMENTO")).setAsInteger(V_TipoOperacaoDocumento);
         q.execSql();
-        database.commit();
+        transacao.commit();
         concluido = true;
     } catch (const std::exception& e) {
         const auto* error = dynamic_cast<const Error*>(&e);
         ui::error(QStringLiteral("Falha ao %1 os Produtos da Produção!\r\n%2")
                       .arg(bloqueio() ? QStringLiteral("Bloquear") : QStringLiteral("Desbloquear"),
                            error ? error->message() : QString::fromLocal8Bit(e.what())));
-        if (database.inTransaction())
-            database.rollback();
     }
     Q_Transacao->close();
     done(concluido ? 1 : 2);
