@@ -131,7 +131,7 @@ TEST_F(DetalheDocumentoTest, ShowsTheDocumentAndItsLabelsReadyForTheUnlock) {
         // The label list: the document's three labels, locked, with the footers.
         ui::DataGrid& grid = *d.Grid_LoteEntrada;
         QAbstractItemModelTester tester(grid.view()->model(),
-                                        QAbstractItemModelTester::FailureReportingMode::Warning);
+                                        QAbstractItemModelTester::FailureReportingMode::Fatal);
         EXPECT_EQ(grid.displayedRowCount(), 3);
         EXPECT_EQ(grid.footerText(1), QStringLiteral("3"));
         const double weight = std::stod(scalar(
