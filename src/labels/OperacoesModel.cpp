@@ -37,7 +37,7 @@ int OperacoesModel::rowCount(const QModelIndex& parent) const {
 
 QString OperacoesModel::text(int row, const char* field) const {
     const int column = query_.fieldIndex(QString::fromLatin1(field));
-    return column < 0 ? QString() : query_.text(row, column).trimmed();
+    return column < 0 ? QString() : query_.text(row, column);
 }
 
 QVariant OperacoesModel::data(const QModelIndex& index, int role) const {

@@ -46,7 +46,8 @@ INSERT INTO quila_pcp.ordem_producao (id_ordem_producao, id_tabela_pcp, descrica
 -- Sales: an order with its invoice; a cancelled invoice of a sender; a return with its invoice.
 INSERT INTO quila_ven.pedido (sequencial_pedido, codigo_empresa, codigo_cliente, id_categoria_pedido, data_emissao,
                               data_faturamento)
-    VALUES (9000000001, 1, 2, 2, timestamp '2026-11-02 09:00', timestamp '2026-11-03 16:00');
+    VALUES (9000000001, 1, 2, 2, timestamp '2026-11-02 09:00', timestamp '2026-11-03 16:00'),
+           (9000000002, 1, 5, 1, timestamp '2026-10-17 09:00', NULL);
 INSERT INTO quila_ven.item_pedido (id_item_pedido, sequencial_pedido, sequencial_produto, quantidade, peso)
     VALUES (9000000001, 9000000001, 7, 1, 95.4);
 INSERT INTO quila_ven.item_pedido_lote (id_item_pedido_lote, id_item_pedido, peso, data_movimentacao, usuario_criacao)
@@ -56,7 +57,7 @@ INSERT INTO quila_nfe.nota_fiscal (id_nota_fiscal, chave_acesso, data_criacao)
 INSERT INTO quila_mat.nota_saida (sequencial_nota_saida, codigo_empresa, nota_saida, serie, especie,
                                   sequencial_pedido, codigo_cliente, data_emissao, data_cancelamento, id_nota_fiscal)
     VALUES (9000000001, 1, 99001, '1', 'NFE', 9000000001, 2, timestamp '2026-11-03 17:00', NULL, 9000000001),
-           (9000000002, 1, 99002, '3', 'NFE', 9000000001, 5, timestamp '2026-10-18 09:00',
+           (9000000002, 1, 99002, '3', 'NFE', 9000000002, 5, timestamp '2026-10-18 09:00',
             timestamp '2026-10-18 14:45', NULL);
 
 INSERT INTO quila_ven.recepcao_produto (id_recepcao_produto, codigo_empresa, data_recepcao, numero_nota_entrada,

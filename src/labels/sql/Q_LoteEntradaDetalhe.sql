@@ -1,4 +1,4 @@
--- Where the meat of a box came from: quarters received from suppliers, and the plant's own slaughter.
+-- Where the meat of a box came from: quarters received from suppliers, and the own slaughter of the plant.
 SELECT lq.data_abate AS data_abate,
        r.id_recepcao_produto AS lote_recepcao,
        CONCAT(e.codigo_entidade, ' - ', e.nome, CASE WHEN rir.sif IS NOT NULL THEN CONCAT(' - SIF: ', rir.sif) END)
@@ -18,7 +18,7 @@ SELECT lq.data_abate AS data_abate,
 UNION ALL
 SELECT la.data, la.sequencia, quila_pec.pkg_lote_abate_propriedade_rural_lote_cidade(la.id_lote_abate), SUM(x.peso)
   FROM (
-        -- Bone-in: the box's own quarters
+        -- Bone-in: the quarters of the box itself
         SELECT r.id_lote_abate, COALESCE(pd.peso, q.peso) AS peso
           FROM quila_pcp.lote_entrada l
           JOIN quila_pcp.tabela_pcp t ON t.id_tabela_pcp = l.id_tabela_pcp
@@ -29,7 +29,7 @@ SELECT la.data, la.sequencia, quila_pec.pkg_lote_abate_propriedade_rural_lote_ci
          WHERE l.id_lote_entrada = :id_lote_entrada
            AND p.tipo_classificacao = 'CCO'
         UNION ALL
-        -- Boneless: the quarters weighed into the box's own production order or, when it has no
+        -- Boneless: the quarters weighed into the production order of the box or, when it has no
         -- such chain, those of every boneless box printed on the slaughter date
         SELECT r.id_lote_abate, COALESCE(pd.peso, q.peso)
           FROM quila_pcp.lote_entrada l
@@ -56,7 +56,7 @@ SELECT la.data, la.sequencia, quila_pec.pkg_lote_abate_propriedade_rural_lote_ci
                                                         WHERE q3.id_lote_entrada = l2.id_lote_entrada))))
            AND NOT EXISTS (SELECT 1 FROM quila_pcp.quarteio qp WHERE qp.id_lote_entrada = l.id_lote_entrada)
         UNION ALL
-        -- Offal: the lots slaughtered for the order's company on its programmed day
+        -- Offal: the lots slaughtered for the company of the order on its programmed day
         SELECT DISTINCT la.id_lote_abate, l.peso
           FROM quila_pcp.lote_entrada l
           JOIN quila_pcp.tabela_pcp t ON t.id_tabela_pcp = l.id_tabela_pcp

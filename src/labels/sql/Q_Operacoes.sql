@@ -253,7 +253,7 @@ SELECT 'Consumo em O.P.', l.numero_caixa, l.id_lote_entrada, pd.data_movimento,
   LEFT JOIN quila_pcp.familia fam ON fam.codigo_familia = tp.codigo_familia
  WHERE l.numero_caixa = :NUMERO_CAIXA
 UNION ALL
--- Quarter disqualifications: one row per label, the n-th record's reason on line n
+-- Quarter disqualifications: one row per label, the reason of the n-th record on line n
 SELECT 'Desclassificação Quartos', d.numero_caixa, d.id_lote_entrada, MAX(DATE_TRUNC('day', d.data_desclassificacao)),
        MAX(CASE WHEN d.n = 1 THEN d.motivo END), MAX(CASE WHEN d.n = 2 THEN d.motivo END),
        MAX(CASE WHEN d.n = 3 THEN d.motivo END), MAX(CASE WHEN d.n = 4 THEN d.motivo END),
