@@ -78,6 +78,7 @@ TEST_F(InquiryTest, ShowsTheMostRecentOfLiveAndReversedLabels) {
     EXPECT_EQ(detail("txtCamara"), "Câmara Fria 03");
     EXPECT_EQ(detail("txtDataProducao"), "03/10/2026");
     EXPECT_EQ(detail("txtSituacaoPallet"), "ENCERRADO");
+    EXPECT_EQ(detail("txtOrdemProducao"), "9000000001");
     // No destination of its own: the greatest of its quarter's slaughter record.
     EXPECT_EQ(detail("txtHabilitacao"), "UE");
     // The address shows after the opening lookup.

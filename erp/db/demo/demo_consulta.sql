@@ -42,6 +42,8 @@ INSERT INTO quila_pcp.tabela_pcp (id_tabela_pcp, codigo_empresa, descricao, data
     VALUES (9000000001, 1, 'Programação 05/10/2026 - Desossa Consulta', timestamp '2026-10-05', 1, 1);
 INSERT INTO quila_pcp.ordem_producao (id_ordem_producao, id_tabela_pcp, descricao, data)
     VALUES (9000000001, 9000000001, 'Desossa Consulta', timestamp '2026-10-05');
+INSERT INTO quila_pcp.item_tabela_pcp (id_tabela_pcp, id_item_tabela_pcp, sequencial_produto, data_etiqueta)
+    SELECT 9000000001, 9000000000 + p, p, timestamp '2026-10-05 06:00' FROM generate_series(1, 12) p;
 
 -- Sales: an order with its invoice; a cancelled invoice of a sender; a return with its invoice.
 INSERT INTO quila_ven.pedido (sequencial_pedido, codigo_empresa, codigo_cliente, id_categoria_pedido, data_emissao,
@@ -100,7 +102,7 @@ INSERT INTO quila_ven.requisicao_produto_item (id_requisicao_produto_item, id_re
 -- received from a supplier and weighed into it too.
 INSERT INTO quila_pcp.lote_entrada (
     id_lote_entrada, numero_caixa, sequencial_produto, codigo_almoxarifado, id_endereco_almoxarifado, id_camara,
-    id_pallet, id_tabela_pcp, id_linha_producao, id_parametro_lote, procedencia, codigo_sif, data_producao,
+    id_pallet, id_tabela_pcp, id_item_tabela_pcp, id_linha_producao, id_parametro_lote, procedencia, codigo_sif, data_producao,
     data_abate, data_etiqueta, data_impressa, data_validade, quantidade, peso, tara_total, segunda_via,
     expedido, cancelado, liberado_saida, data_movimentacao_saida, id_item_recepcao_produto, id_item_lote_devolucao,
     id_item_pedido_lote, id_requisicao_produto_item)
@@ -110,7 +112,8 @@ SELECT 9000000000 + k,
        CASE WHEN k IN (1, 101, 102, 103) THEN 7 WHEN k = 10 THEN 9 ELSE (k % 6) + 1 END,
        104, 800 + k % 5 + 1, CASE WHEN k % 5 + 1 <= 3 THEN 8 ELSE 9 END,
        CASE WHEN k <= 10 THEN 1 END,
-       9000000001, 1, 1,
+       9000000001, 9000000000 + CASE WHEN k IN (1, 101, 102, 103) THEN 7 WHEN k = 10 THEN 9 ELSE (k % 6) + 1 END,
+       1, 1,
        CASE WHEN k = 2 THEN 3 END,
        '410',
        timestamp '2026-10-05', CASE WHEN k IN (1, 101, 102) THEN timestamp '2026-10-03' WHEN k = 103 THEN timestamp '2026-10-01' END,
