@@ -36,7 +36,7 @@ TEST_F(InquiryTest, BarcodeLayoutsThenF9) {
         "insert into quila_pcp.parametro_codigo_barras values (12, 'Número fora do código', 12); "
         "insert into quila_pcp.item_parametro_codigo_barras values (12, 12, 'NUMERO_CAIXA', 5, 10); "
         "insert into quila_pcp.lote_entrada (id_lote_entrada, numero_caixa, sequencial_produto, "
-        "codigo_almoxarifado, peso, data_etiqueta) values (9000000300, '990000001212', 1, 104, 10, "
+        "codigo_almoxarifado, peso, data_etiqueta) values (9000000300, '990000001212', 1, 102, 10, "
         "timestamp '2026-10-05 08:00')");
     for (const BarcodeCase& c : kBarcodeCases) {
         SCOPED_TRACE(c.name);
@@ -74,7 +74,7 @@ TEST_F(InquiryTest, ShowsTheMostRecentOfLiveAndReversedLabels) {
     EXPECT_EQ(detail("txtPesoBruto"), "96,000");
     EXPECT_EQ(detail("txtTara"), "0,600");
     EXPECT_EQ(detail("txtPesoLiquido"), "95,400");
-    EXPECT_EQ(detail("txtAlmoxarifado"), "104 - Produto Acabado - Consulta");
+    EXPECT_EQ(detail("txtAlmoxarifado"), "102 - Expedição");
     EXPECT_EQ(detail("txtCamara"), "Câmara Fria 03");
     EXPECT_EQ(detail("txtDataProducao"), "03/10/2026");
     EXPECT_EQ(detail("txtSituacaoPallet"), "ENCERRADO");

@@ -70,7 +70,7 @@ TEST_F(DetalhesTest, BonelessWithoutItsOwnChainListsEveryBoxPrintedThatDay) {
         "id_linha_producao) values (9000000002, 1, 'Sem pesagem', timestamp '2026-10-03', 1); "
         "insert into quila_pcp.lote_entrada (id_lote_entrada, numero_caixa, sequencial_produto, "
         "codigo_almoxarifado, id_tabela_pcp, peso, data_abate, data_producao, data_etiqueta) values "
-        "(9000000302, '9900000098', 1, 104, 9000000002, 10, timestamp '2026-10-05', timestamp '2026-10-05', "
+        "(9000000302, '9900000098', 1, 102, 9000000002, 10, timestamp '2026-10-05', timestamp '2026-10-05', "
         "timestamp '2026-10-05 08:00')");
     open("9900000098");
     const QStringList rows = viewRows([&] { screen->B_DetalhesEtiqueta->click(); },
@@ -83,7 +83,7 @@ TEST_F(DetalhesTest, BonelessWithoutItsOwnChainListsEveryBoxPrintedThatDay) {
 TEST_F(DetalhesTest, NoTraceabilityWarnsAndDetalhesIsOffWithoutALabel) {
     exec(
         "insert into quila_pcp.lote_entrada (id_lote_entrada, numero_caixa, sequencial_produto, "
-        "codigo_almoxarifado, peso, data_etiqueta) values (9000000301, '9900000099', 1, 104, 10, "
+        "codigo_almoxarifado, peso, data_etiqueta) values (9000000301, '9900000099', 1, 102, 10, "
         "timestamp '2026-10-05 08:00')");
     open("9900000099");
     messages.expectWarning("Etiqueta informada não possui detalhes!");
@@ -133,7 +133,7 @@ TEST_F(DetalhesTest, NoPlacementAlertsAndAnEmptyAddressLineDoesNothing) {
 
     exec(
         "insert into quila_pcp.lote_entrada (id_lote_entrada, numero_caixa, sequencial_produto, "
-        "codigo_almoxarifado, peso, data_etiqueta) values (9000000301, '9900000099', 1, 104, 10, "
+        "codigo_almoxarifado, peso, data_etiqueta) values (9000000301, '9900000099', 1, 102, 10, "
         "timestamp '2026-10-05 08:00')");
     open("9900000099");
     ASSERT_TRUE(screen->lblEndereco->text().isEmpty());

@@ -20,7 +20,7 @@ struct Operation {
     const char* peso;
 };
 
-const char* const kAlmox104 = "Almoxarifado: 104 - Produto Acabado - Consulta";
+const char* const kAlmox102 = "Almoxarifado: 102 - Expedição";
 const char* const kOp = "O.P.: 9000000001";
 const char* const kLinha = "Linha de Produção: 1 - Desossa 1";
 const char* const kDescricao = "Descrição: Programação 05/10/2026 - Desossa Consulta";
@@ -31,7 +31,7 @@ const Operation kOperations[] = {
     {"9900000001",
      "Estorno Produção",
      "04/10/2026 06:10:00",
-     {"Usuário: LUCIANA.PRADO", "Motivo: 1 - Etiqueta impressa em duplicidade", kAlmox104, "",
+     {"Usuário: LUCIANA.PRADO", "Motivo: 1 - Etiqueta impressa em duplicidade", kAlmox102, "",
       "OP: 9000000001 - Programação 05/10/2026 - Desossa Consulta", ""},
      "Estornada",
      1,
@@ -71,7 +71,7 @@ const Operation kOperations[] = {
     {"9900000001",
      "Cancelada em Inventário",
      "30/11/2026 18:00:00",
-     {"Nro Inventário: 9000000001", kAlmox104, "", "", "", ""},
+     {"Nro Inventário: 9000000001", kAlmox102, "", "", "", ""},
      "Cancelada",
      1,
      "95.40 Kg"},
@@ -148,7 +148,7 @@ const Operation kOperations[] = {
     {"9900000007",
      "Excluída - Devolução Física",
      "11/11/2026 10:00:00",
-     {"Usuário: LUCIANA.PRADO", kAlmox104, "B.O.: 9000000001",
+     {"Usuário: LUCIANA.PRADO", kAlmox102, "B.O.: 9000000001",
       "Cliente: 4-Distribuidora Norte Alimentos Ltda", "", ""},
      "Excluída",
      1,
@@ -156,7 +156,7 @@ const Operation kOperations[] = {
     {"9900000008",
      "Excluída - Recepção de Produtos",
      "04/10/2026 15:00:00",
-     {"Usuário: LUCIANA.PRADO", kAlmox104, "Recepção Nro.: 9000000002",
+     {"Usuário: LUCIANA.PRADO", kAlmox102, "Recepção Nro.: 9000000002",
       "Fornecedor: 8002-Mercosul Carnes S.A.", "", ""},
      "Excluída",
      1,
@@ -256,7 +256,7 @@ TEST_F(HistoricoTest, NoHistoryIsGreenAndALookupThatFindsNothingKeepsTheHistory)
 
     exec(
         "insert into quila_pcp.lote_entrada (id_lote_entrada, numero_caixa, sequencial_produto, "
-        "codigo_almoxarifado, peso, data_etiqueta) values (9000000301, '9900000099', 1, 104, 10, "
+        "codigo_almoxarifado, peso, data_etiqueta) values (9000000301, '9900000099', 1, 102, 10, "
         "timestamp '2026-10-05 08:00')");
     open("9900000099");
     EXPECT_EQ(screen->operacoes->rowCount(), 0);

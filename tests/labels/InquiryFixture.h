@@ -102,6 +102,11 @@ protected:
     void pressF9() {
         screen->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+        screen->edtCodBar->setFocus();
+        for (int i = 0; i < 500 && QApplication::focusWidget() != screen->edtCodBar; ++i) {
+            QTest::qWait(10);
+        }
+        EXPECT_EQ(QApplication::focusWidget(), screen->edtCodBar);
         QTest::keyClick(screen->edtCodBar, Qt::Key_F9);
     }
 

@@ -1,7 +1,8 @@
 -- Boxes to try the label inquiry on (run after demo.sql; psql variable :labels as there).
 --
--- A warehouse of its own (104, company 1) holds them, so the bulk demo keeps its figures. Keys start
--- at 9,000,000,000, beyond any key the bulk demo derives from its label numbers. Box numbers:
+-- They lie in warehouse 102 of company 1, with cold rooms and addresses of their own; their keys
+-- start at 9,000,000,000, beyond any key the bulk demo derives from its label numbers (lock documents
+-- and history rows take theirs from the sequences, as the screens do). Box numbers:
 --   9900000001  a bone-in quarter with a long history: production, reversal of a box printed with the
 --               same number, lock and unlock many times (more with --labels), quarter
 --               disqualifications, shipping and invoicing, inventory cancellation, consumption in a
@@ -21,12 +22,10 @@ SET client_min_messages = warning;
 
 BEGIN;
 
-INSERT INTO quila_mat.almoxarifado (codigo_almoxarifado, codigo_empresa, nome, ativo)
-    VALUES (104, 1, 'Produto Acabado - Consulta', 1);
 INSERT INTO quila_mat.camara (codigo_camara, descricao, numero_camara, codigo_almoxarifado)
-    VALUES (8, 'Câmara Fria 03', 3, 104), (9, 'Túnel de Congelamento 02', 4, 104);
+    VALUES (8, 'Câmara Fria 03', 3, 102), (9, 'Túnel de Congelamento 02', 4, 102);
 INSERT INTO quila_mat.endereco_almoxarifado (id_endereco_almoxarifado, codigo_almoxarifado, id_camara, descricao)
-    SELECT 800 + k, 104, CASE WHEN k <= 3 THEN 8 ELSE 9 END, 'Rua Z - Posição ' || lpad(k::text, 2, '0')
+    SELECT 800 + k, 102, CASE WHEN k <= 3 THEN 8 ELSE 9 END, 'Rua Z - Posição ' || lpad(k::text, 2, '0')
       FROM generate_series(1, 5) k;
 
 -- A 14-character layout: the box number, then the factory code.
@@ -88,13 +87,13 @@ INSERT INTO quila_ven.boletim_ocorrencia_dev_item (id_boletim_ocorrencia_dev_ite
                                                    sequencial_produto, quantidade, peso)
     VALUES (9000000001, 9000000001, 5, 1, 14.6);
 INSERT INTO quila_ven.lote_devolucao (id_lote_devolucao, id_boletim_ocorrencia_dev, codigo_almoxarifado, data)
-    VALUES (9000000001, 9000000001, 104, timestamp '2026-11-10 09:00');
+    VALUES (9000000001, 9000000001, 102, timestamp '2026-11-10 09:00');
 INSERT INTO quila_ven.item_lote_devolucao (id_item_lote_devolucao, id_lote_devolucao, id_boletim_ocorrencia_dev_item,
                                            peso)
     VALUES (9000000001, 9000000001, 9000000001, 14.6);
 
 INSERT INTO quila_ven.requisicao_produto (id_requisicao_produto, codigo_empresa, codigo_almoxarifado, data_movimento)
-    VALUES (9000000001, 1, 104, timestamp '2026-11-12 14:00');
+    VALUES (9000000001, 1, 102, timestamp '2026-11-12 14:00');
 INSERT INTO quila_ven.requisicao_produto_item (id_requisicao_produto_item, id_requisicao_produto, usuario)
     VALUES (9000000001, 9000000001, 'PAULO.ROCHA');
 
@@ -110,7 +109,7 @@ SELECT 9000000000 + k,
        CASE WHEN k = 11 THEN '99000000110002' WHEN k > 100 THEN '99000001' || lpad((k - 100)::text, 2, '0')
             ELSE '99000000' || lpad(k::text, 2, '0') END,
        CASE WHEN k IN (1, 101, 102, 103) THEN 7 WHEN k = 10 THEN 9 ELSE (k % 6) + 1 END,
-       104, 800 + k % 5 + 1, CASE WHEN k % 5 + 1 <= 3 THEN 8 ELSE 9 END,
+       102, 800 + k % 5 + 1, CASE WHEN k % 5 + 1 <= 3 THEN 8 ELSE 9 END,
        CASE WHEN k <= 10 THEN 1 END,
        9000000001, 9000000000 + CASE WHEN k IN (1, 101, 102, 103) THEN 7 WHEN k = 10 THEN 9 ELSE (k % 6) + 1 END,
        1, 1,
@@ -148,7 +147,7 @@ INSERT INTO quila_pcp.historico_anomalia_quartos (id_historico_anomalia_quartos,
            (9000000003, 9000000001, 'GOR', timestamp '2026-10-04 10:05');
 
 INSERT INTO quila_pcp.inventario (id_inventario, codigo_almoxarifado, data_inicio_contagem, data_fim_contagem)
-    VALUES (9000000001, 104, timestamp '2026-11-30 06:00', timestamp '2026-11-30 18:00');
+    VALUES (9000000001, 102, timestamp '2026-11-30 06:00', timestamp '2026-11-30 18:00');
 INSERT INTO quila_pcp.inventario_produto (id_inventario_produto, id_inventario, sequencial_produto)
     VALUES (9000000001, 9000000001, 7);
 INSERT INTO quila_pcp.inventario_canceladas (id_inventario_canceladas, id_inventario_produto, id_lote_entrada)
@@ -171,25 +170,32 @@ INSERT INTO quila_pcp.enderecamento_caixa (id_enderecamento_caixa, id_lote_entra
            (9000000004, 9000000001, 8, 802, timestamp '2026-10-20 10:00', NULL, 'JOSE.LIMA');
 
 -- Locks and unlocks of the long-history box, one closed document per cycle; more with more labels.
+CREATE TEMP TABLE consulta_ciclo ON COMMIT DROP AS
+SELECT c, nextval('quila_pcp.sq_bloqueio_lote_entrada') AS doc
+  FROM generate_series(1, least(500, greatest(50, :labels / 100))) c ORDER BY c;
 INSERT INTO quila_pcp.bloqueio_lote_entrada (
     id_bloqueio_lote_entrada, codigo_empresa, id_setor_industria, id_motivo_bloqueio, numero_documento, observacao,
     usuario_bloqueio, data_bloqueio, parecer_desbloqueio, usuario_desbloqueio, data_desbloqueio)
-SELECT 9000000000 + c, 1, c % 5 + 1, c % 3 + 1, 'RNC-CONSULTA/' || lpad(c::text, 4, '0'),
+SELECT doc, 1, c % 5 + 1, c % 3 + 1, 'RNC-CONSULTA/' || lpad(c::text, 4, '0'),
        'Reinspeção periódica da caixa de demonstração.', 'MARIA.SOUZA',
        timestamp '2026-10-06 08:00' + c * interval '2 hours',
        'Produto conforme.', 'ANA.RIBEIRO', timestamp '2026-10-06 09:00' + c * interval '2 hours'
-  FROM generate_series(1, least(500, greatest(50, :labels / 100))) c;
+  FROM consulta_ciclo;
 INSERT INTO quila_pcp.hist_bloqueio_lote_entrada (
     id_hist_bloqueio_lote_entrada, id_lote_entrada, id_setor_industria, id_motivo_bloqueio, bloqueado,
     data_operacao, usuario, id_bloqueio_lote_entrada, numero_documento, observacao_parecer)
-SELECT 9000000000 + 2 * (b.id_bloqueio_lote_entrada - 9000000000) + x.desbloqueio, 9000000001,
-       b.id_setor_industria, CASE WHEN x.desbloqueio = 0 THEN b.id_motivo_bloqueio ELSE 6 END, 1 - x.desbloqueio,
-       CASE WHEN x.desbloqueio = 0 THEN b.data_bloqueio ELSE b.data_desbloqueio END,
-       CASE WHEN x.desbloqueio = 0 THEN b.usuario_bloqueio ELSE b.usuario_desbloqueio END,
-       b.id_bloqueio_lote_entrada, b.numero_documento,
-       CASE WHEN x.desbloqueio = 0 THEN b.observacao ELSE b.parecer_desbloqueio END
-  FROM quila_pcp.bloqueio_lote_entrada b, (VALUES (0), (1)) x(desbloqueio)
- WHERE b.id_bloqueio_lote_entrada > 9000000000;
+SELECT nextval('quila_pcp.sq_hist_bloqueio_lote_entrada'), 9000000001, id_setor_industria, motivo, bloqueado,
+       data_operacao, usuario, id_bloqueio_lote_entrada, numero_documento, texto
+  FROM (SELECT b.id_setor_industria, CASE WHEN x.desbloqueio = 0 THEN b.id_motivo_bloqueio ELSE 6 END AS motivo,
+               1 - x.desbloqueio AS bloqueado,
+               CASE WHEN x.desbloqueio = 0 THEN b.data_bloqueio ELSE b.data_desbloqueio END AS data_operacao,
+               CASE WHEN x.desbloqueio = 0 THEN b.usuario_bloqueio ELSE b.usuario_desbloqueio END AS usuario,
+               b.id_bloqueio_lote_entrada, b.numero_documento,
+               CASE WHEN x.desbloqueio = 0 THEN b.observacao ELSE b.parecer_desbloqueio END AS texto
+          FROM quila_pcp.bloqueio_lote_entrada b
+          JOIN consulta_ciclo cc ON cc.doc = b.id_bloqueio_lote_entrada,
+               (VALUES (0), (1)) x(desbloqueio)
+         ORDER BY 4) h;
 
 -- Reversed boxes: a production reversal of a box printed with the long-history box's number, a
 -- deletion on a physical return and a deletion with its reception.
@@ -197,13 +203,13 @@ INSERT INTO quila_pcp.lote_entrada_estorno (
     id_lote_entrada, numero_caixa, sequencial_produto, codigo_almoxarifado, id_tabela_pcp, id_linha_producao,
     id_parametro_lote, data_producao, data_etiqueta, data_impressa, data_validade, quantidade, peso, tara_total,
     data_estorno, usuario_estorno, id_motivo_estorno, id_recepcao_produto, id_boletim_ocorrencia_dev)
-VALUES (9000000201, '9900000001', 7, 104, 9000000001, 1, 1, timestamp '2026-10-04', timestamp '2026-10-04 05:40',
+VALUES (9000000201, '9900000001', 7, 102, 9000000001, 1, 1, timestamp '2026-10-04', timestamp '2026-10-04 05:40',
         timestamp '2026-10-04', timestamp '2027-01-02', 1, 95.1, 0.6, timestamp '2026-10-04 06:10', 'LUCIANA.PRADO',
         1, NULL, NULL),
-       (9000000007, '9900000007', 5, 104, 9000000001, 1, 1, timestamp '2026-10-05', timestamp '2026-10-05 06:07',
+       (9000000007, '9900000007', 5, 102, 9000000001, 1, 1, timestamp '2026-10-05', timestamp '2026-10-05 06:07',
         timestamp '2026-10-05', timestamp '2027-01-03', 1, 14.6, 0.6, timestamp '2026-11-11 10:00', 'LUCIANA.PRADO',
         NULL, NULL, 9000000001),
-       (9000000008, '9900000008', 3, 104, 9000000001, 1, 1, timestamp '2026-10-04', timestamp '2026-10-04 07:45',
+       (9000000008, '9900000008', 3, 102, 9000000001, 1, 1, timestamp '2026-10-04', timestamp '2026-10-04 07:45',
         timestamp '2026-10-04', timestamp '2027-01-02', 1, 21.5, 0.6, timestamp '2026-10-04 15:00', 'LUCIANA.PRADO',
         NULL, 9000000002, NULL);
 
