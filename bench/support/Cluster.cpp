@@ -81,7 +81,12 @@ QString Cluster::fingerprint() const {
     for (const QString& name : schema.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
         files << schema.filePath(name);
     }
-    files << QStringLiteral(QE_SOURCE_DIR "/erp/db/demo/demo.sql");
+    // Every demo file erpdb loads, and erpdb itself (which decides what it loads).
+    const QDir demo(QStringLiteral(QE_SOURCE_DIR "/erp/db/demo"));
+    for (const QString& name : demo.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
+        files << demo.filePath(name);
+    }
+    files << QStringLiteral(QE_SOURCE_DIR "/erp/db/erpdb");
     for (const QString& path : files) {
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly)) {
