@@ -5,7 +5,6 @@
 //
 //   bench_inquiry [--cluster DIR] [--labels N] [--repeat N] [--box NUMBER] [--explain]
 
-#include "RawQuery.h"
 #include "data/Database.h"
 #include "data/Query.h"
 #include "dialogs/alert/SoundDevice.h"
@@ -14,6 +13,7 @@
 #include "support/Cluster.h"
 #include "support/Connection.h"
 #include "support/Psql.h"
+#include "support/RawQuery.h"
 #include "support/Timing.h"
 #include "ui/Guard.h"
 

@@ -44,6 +44,8 @@ public:
     // True while the label box's own search runs.
     bool executandoOnExit() const { return vExecutandoOnExit; }
     void setGridMenu(QMenu* menu);
+    // Opens the label inquiry for the current row's box; nothing without a row.
+    void B_ConsultaEtiquetaClick();
 
 private:
     // Layout (LabelTab_Layout.cpp).

@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/Query.h"
+#include "labels/TF_ConsultaEtiqueta.h"
 #include "quality/GridSelection.h"
 #include "quality/TF_BloqueioProducaoDetalheEtiqueta.h"
 #include "ui/Guard.h"
@@ -30,6 +31,10 @@ void LabelTab::connectSelection() {
     ui::connectGuarded(b_SelecionarTodos, &QToolButton::clicked, this, [this] { b_SelecionarTodosClick(); });
     ui::connectGuarded(b_DesmarcarTodos, &QToolButton::clicked, this, [this] { b_DesmarcarTodosClick(); });
     ui::connectGuarded(b_InverterSelecao, &QToolButton::clicked, this, [this] { b_InverterSelecaoClick(); });
+    ui::connectGuarded(cxGridLoteEntrada, &ui::DataGrid::rowDoubleClicked, this, [this](int row) {
+        Q_LoteEntrada->moveTo(row);
+        B_ConsultaEtiquetaClick();
+    });
     ui::connectGuarded(Spb_DetalhesBloqueio, &QToolButton::clicked, this,
                        [this] { Spb_DetalhesBloqueioClick(); });
     ui::connectGuarded(Spb_ExportaExcel, &QToolButton::clicked, this, [this] { Spb_ExportaExcelClick(); });
@@ -73,6 +78,15 @@ void LabelTab::b_InverterSelecaoClick() {
 
 void LabelTab::Spb_ExportaExcelClick() {
     selecao_->Exportar();
+}
+
+void LabelTab::B_ConsultaEtiquetaClick() {
+    if (!Q_LoteEntrada->active() || Q_LoteEntrada->recordCount() == 0) {
+        return;
+    }
+    // Owned by the screen and released when the inquiry closes, also when something fails on the way.
+    auto consulta = std::make_unique<labels::TF_ConsultaEtiqueta>(dataBase(), window());
+    consulta->AbrirFormModoConsulta(Q_LoteEntrada->fieldByName(QStringLiteral("NUMERO_CAIXA")).asString());
 }
 
 void LabelTab::Spb_DetalhesBloqueioClick() {

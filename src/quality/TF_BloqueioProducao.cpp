@@ -62,6 +62,8 @@ TF_BloqueioProducao::TF_BloqueioProducao(QWidget* parent) : TF_Single_Form5(pare
     ui::connectGuarded(B_LimparFiltro, &QToolButton::clicked, this, [this] { B_LimparFiltroClick(); });
     ui::connectGuarded(B_Bloquear, &QToolButton::clicked, this, [this] { B_BloquearClick(); });
     ui::connectGuarded(B_Desbloquear, &QToolButton::clicked, this, [this] { B_DesbloquearClick(); });
+    ui::connectGuarded(B_ConsultaEtiqueta, &QToolButton::clicked, this,
+                       [this] { TbS_Etiquetas->B_ConsultaEtiquetaClick(); });
 
     // FormCreate: the inherited part ran in the base constructor.
     B_Bloquear->setEnabled(false);
