@@ -140,16 +140,16 @@ TEST_F(LabelSearchTest, EachFilterReturnsExactlyTheLabelsItNames) {
         {"recepção", [](LabelFilter& f, auto& v) { f.recepcao = std::stoll(v); },
          PICK_101("ip.id_recepcao_produto",
                   R"(
-                      join quila_ven.item_recepcao_produto ip
-                      on ip.id_item_recepcao_produto = le.id_item_recepcao_produto)"),
+             join quila_ven.item_recepcao_produto ip
+             on ip.id_item_recepcao_produto = le.id_item_recepcao_produto)"),
          R"(
              le.id_item_recepcao_produto in (select id_item_recepcao_produto from
              quila_ven.item_recepcao_produto where id_recepcao_produto = $V))"},
         {"B.O.", [](LabelFilter& f, auto& v) { f.bo = std::stoll(v); },
          PICK_101("ld.id_boletim_ocorrencia_dev",
                   R"(
-                 join quila_ven.item_lote_devolucao il on il.id_item_lote_devolucao = le.id_item_lote_devolucao
-                 join quila_ven.lote_devolucao ld on ld.id_lote_devolucao = il.id_lote_devolucao)"),
+             join quila_ven.item_lote_devolucao il on il.id_item_lote_devolucao = le.id_item_lote_devolucao
+             join quila_ven.lote_devolucao ld on ld.id_lote_devolucao = il.id_lote_devolucao)"),
          R"(
              le.id_item_lote_devolucao in (select il.id_item_lote_devolucao from quila_ven.item_lote_devolucao
              il join quila_ven.lote_devolucao ld on ld.id_lote_devolucao = il.id_lote_devolucao
@@ -161,27 +161,27 @@ TEST_F(LabelSearchTest, EachFilterReturnsExactlyTheLabelsItNames) {
         {"documento origem", [](LabelFilter& f, auto& v) { f.documentoOrigem = QString::fromStdString(v); },
          PICK_101("ir.documento",
                   R"(
-                      join quila_pcp.recepcao_item_rastreado ir
-                      on ir.id_recepcao_item_rastreado = le.id_rastreio_origem)"),
+             join quila_pcp.recepcao_item_rastreado ir
+             on ir.id_recepcao_item_rastreado = le.id_rastreio_origem)"),
          R"(
-                      le.id_rastreio_origem in (select id_recepcao_item_rastreado from quila_pcp.recepcao_item_rastreado
-                      where documento = '$V'))"},
+             le.id_rastreio_origem in (select id_recepcao_item_rastreado from quila_pcp.recepcao_item_rastreado
+             where documento = '$V'))"},
         {"lote origem", [](LabelFilter& f, auto& v) { f.loteOrigem = QString::fromStdString(v); },
          PICK_101("ir.lote",
                   R"(
-                      join quila_pcp.recepcao_item_rastreado ir
-                      on ir.id_recepcao_item_rastreado = le.id_rastreio_origem)"),
+             join quila_pcp.recepcao_item_rastreado ir
+             on ir.id_recepcao_item_rastreado = le.id_rastreio_origem)"),
          R"(
-                      le.id_rastreio_origem in (select id_recepcao_item_rastreado from quila_pcp.recepcao_item_rastreado
-                      where lote = '$V'))"},
+             le.id_rastreio_origem in (select id_recepcao_item_rastreado from quila_pcp.recepcao_item_rastreado
+             where lote = '$V'))"},
         {"SIF origem", [](LabelFilter& f, auto& v) { f.sifOrigem = std::stoll(v); },
          PICK_101("ir.sif",
                   R"(
-                      join quila_pcp.recepcao_item_rastreado ir
-                      on ir.id_recepcao_item_rastreado = le.id_rastreio_origem)"),
+             join quila_pcp.recepcao_item_rastreado ir
+             on ir.id_recepcao_item_rastreado = le.id_rastreio_origem)"),
          R"(
-                      le.id_rastreio_origem in (select id_recepcao_item_rastreado from quila_pcp.recepcao_item_rastreado
-                      where sif = '$V'))"},
+             le.id_rastreio_origem in (select id_recepcao_item_rastreado from quila_pcp.recepcao_item_rastreado
+             where sif = '$V'))"},
         {"etiqueta", [](LabelFilter& f, auto& v) { f.etiqueta = QString::fromStdString(v); },
          PICK_101("le.numero_caixa", ""), "le.numero_caixa = '$V'"},
         {"combinação: câmara, linha, desbloqueadas e ativas",
