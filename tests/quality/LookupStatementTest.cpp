@@ -252,10 +252,12 @@ TEST_F(LookupStatementTest, LockDetailsShowTheHistoryRowWithItsSectorAndReason) 
     q.paramByName(QStringLiteral("id_hist_bloqueio_lote_entrada")).setAsFloat(std::stod(hist));
     q.open();
     ASSERT_EQ(q.recordCount(), 1);
-    EXPECT_EQ(q.fieldByName(QStringLiteral("DESCRICAO_SETOR")).asString().toStdString(), scalar(
-                                                                                             R"(
-            select s.descricao from quila_pcp.hist_bloqueio_lote_entrada h join quila_pcp.setor_industria s
-            using (id_setor_industria) where h.id_hist_bloqueio_lote_entrada = )" + hist));
+    const std::string sector = scalar(R"(
+        select s.descricao from quila_pcp.hist_bloqueio_lote_entrada h
+          join quila_pcp.setor_industria s using (id_setor_industria)
+         where h.id_hist_bloqueio_lote_entrada = )" +
+                                      hist);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("DESCRICAO_SETOR")).asString().toStdString(), sector);
     EXPECT_EQ(q.fieldByName(QStringLiteral("NUMERO_DOCUMENTO")).asString().toStdString(), scalar(R"(
         select numero_documento from quila_pcp.hist_bloqueio_lote_entrada
         where id_hist_bloqueio_lote_entrada = )" + hist));
