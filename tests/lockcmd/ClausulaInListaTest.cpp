@@ -19,21 +19,16 @@ protected:
         openScreen();
     }
     QString sessionValue(const QString& sql) {
-        PGresult* r = PQexec(conn_, sql.toUtf8().constData());
-        const QString value = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) > 0
-                                  ? QString::fromUtf8(PQgetvalue(r, 0, 0))
-                                  : QStringLiteral("<%1>").arg(QString::fromUtf8(PQresultErrorMessage(r)));
-        PQclear(r);
-        return value;
+        return QString::fromStdString(conn_->text(sql.toStdString()));
     }
     // The rows of one key as sorted "numero|data|caracter" lines.
     QString rows(int chave) {
-        return sessionValue(
-            QStringLiteral("select coalesce(string_agg(concat_ws('|', coalesce(CAST(numero AS text), "
-                           "'-'), coalesce(CAST(data AS text), '-'), coalesce(caracter, '-')), "
-                           "E'\\n' order by numero, data, caracter), '') from quila.clausula_in "
-                           "where chave = %1")
-                .arg(chave));
+        return sessionValue(QStringLiteral(R"(
+                select coalesce(string_agg(concat_ws('|', coalesce(CAST(numero AS text), '-'),
+                                                     coalesce(CAST(data AS text), '-'), coalesce(caracter, '-')),
+                                           E'\n' order by numero, data, caracter), '')
+                  from quila.clausula_in where chave = %1)")
+                                .arg(chave));
     }
 };
 

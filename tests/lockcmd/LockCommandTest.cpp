@@ -76,28 +76,22 @@ public:
     // The key list `chave` of the screen's own session.
     std::set<qint64> sessionKeys(int chave) {
         const std::string sql =
-            "select coalesce(string_agg(CAST(numero AS text), ','), '') from quila.clausula_in where chave "
-            "= " +
+            R"(
+            select coalesce(string_agg(CAST(numero AS text), ','), '') from quila.clausula_in where chave = )" +
             std::to_string(chave);
-        PGresult* r = PQexec(conn_, sql.c_str());
         std::set<qint64> ids;
-        if (PQresultStatus(r) == PGRES_TUPLES_OK) {
-            for (const QString& item :
-                 QString::fromUtf8(PQgetvalue(r, 0, 0)).split(u',', Qt::SkipEmptyParts)) {
-                ids.insert(item.toLongLong());
-            }
-        } else {
-            ADD_FAILURE() << PQresultErrorMessage(r);
+        for (const QString& item : QString::fromStdString(conn_->text(sql)).split(u',', Qt::SkipEmptyParts)) {
+            ids.insert(item.toLongLong());
         }
-        PQclear(r);
         return ids;
     }
     // Documents, history rows and locked labels: what a lock or unlock changes.
     std::string lockState() {
         return scratch().scalar(
-            "select concat_ws('/', (select count(*) from quila_pcp.bloqueio_lote_entrada),"
-            " (select count(*) from quila_pcp.hist_bloqueio_lote_entrada),"
-            " (select count(*) from quila_pcp.lote_entrada where bloqueado = 1))");
+            R"(
+                select concat_ws('/', (select count(*) from quila_pcp.bloqueio_lote_entrada),
+                (select count(*) from quila_pcp.hist_bloqueio_lote_entrada),
+                (select count(*) from quila_pcp.lote_entrada where bloqueado = 1)))");
     }
     // Answers the lock dialog as a user: sector, reason, document number (when enabled), memo, command.
     void answerDialog(const QString& motivo, const QString& documento, const QString& memo) {
@@ -196,8 +190,9 @@ TEST_F(LockCommandTest, AShippedLabelStopsWithTheKeysBeforeItWritten) {
     ASSERT_EQ(produced.size(), 5u);
     const qint64 leaving = id(produced[2]);
     scratch().exec(
-        "update quila_pcp.lote_entrada set expedido = 1, liberado_saida = 0, id_item_pedido_lote ="
-        " (select min(id_item_pedido_lote) from quila_pcp.lote_entrada) where id_lote_entrada = " +
+        R"(
+            update quila_pcp.lote_entrada set expedido = 1, liberado_saida = 0, id_item_pedido_lote =
+            (select min(id_item_pedido_lote) from quila_pcp.lote_entrada) where id_lote_entrada = )" +
         std::to_string(leaving));
     // Shipped labels are no longer active ones.
     control<QButtonGroup>("RdG_SituacaoEtiquetas")->button(1)->click();
@@ -247,29 +242,27 @@ TEST_F(LockCommandTest, ALockWritesDocumentHistoryAndFlagsAndSearchesAgain) {
 
         // One document, one history row per label, both flagged, all with the server's user and time.
         const std::string doc =
-            "(select id_bloqueio_lote_entrada from quila_pcp.bloqueio_lote_entrada where "
-            "numero_documento = '" +
+            R"((select id_bloqueio_lote_entrada from quila_pcp.bloqueio_lote_entrada
+                 where numero_documento = ')" +
             documento.toStdString() + "')";
         EXPECT_EQ(scratch().scalar(
                       "select count(*) from quila_pcp.bloqueio_lote_entrada where numero_documento = '" +
                       documento.toStdString() +
-                      "' and codigo_empresa = 1 and id_setor_industria is not null"
-                      " and usuario_bloqueio = quila.usuario() is not null"
-                      " and abs(extract(epoch from (quila.sysdate() - data_bloqueio))) < 60"),
+                      R"(' and codigo_empresa = 1 and id_setor_industria is not null
+                   and usuario_bloqueio = quila.usuario() is not null
+                   and abs(extract(epoch from (quila.sysdate() - data_bloqueio))) < 60)"),
                   "1");
-        EXPECT_EQ(
-            idsOf("select h.id_lote_entrada from quila_pcp.hist_bloqueio_lote_entrada h join"
-                  " quila_pcp.bloqueio_lote_entrada b using (id_bloqueio_lote_entrada)"
-                  " where h.id_bloqueio_lote_entrada = " +
-                  doc +
-                  " and h.bloqueado = 1 and h.usuario = b.usuario_bloqueio and h.data_operacao = "
-                  "b.data_bloqueio"
-                  " and h.numero_documento = b.numero_documento and h.observacao_parecer = b.observacao"),
-            marked);
-        EXPECT_EQ(idsOf("select id_lote_entrada from quila_pcp.lote_entrada where bloqueado = 1 and "
-                        "id_lote_entrada in"
-                        " (select id_lote_entrada from quila_pcp.hist_bloqueio_lote_entrada where"
-                        " id_bloqueio_lote_entrada = " +
+        EXPECT_EQ(idsOf(R"(
+            select h.id_lote_entrada from quila_pcp.hist_bloqueio_lote_entrada h join
+            quila_pcp.bloqueio_lote_entrada b using (id_bloqueio_lote_entrada)
+            where h.id_bloqueio_lote_entrada = )" +
+                        doc + R"(
+                   and h.bloqueado = 1 and h.usuario = b.usuario_bloqueio and h.data_operacao = b.data_bloqueio
+                   and h.numero_documento = b.numero_documento and h.observacao_parecer = b.observacao)"),
+                  marked);
+        EXPECT_EQ(idsOf(R"(
+            select id_lote_entrada from quila_pcp.lote_entrada where bloqueado = 1 and id_lote_entrada in
+            (select id_lote_entrada from quila_pcp.hist_bloqueio_lote_entrada where id_bloqueio_lote_entrada = )" +
                         doc + ")"),
                   marked);
         // The grid was searched again.
@@ -297,8 +290,9 @@ TEST_F(LockCommandTest, ALabelWithoutDocumentIsUnlockedFromTheLabelTab) {
     const qint64 label = id(locked[0]);
     // Its latest lock row without a document number.
     scratch().exec(
-        "update quila_pcp.hist_bloqueio_lote_entrada set numero_documento = null where "
-        "id_hist_bloqueio_lote_entrada = " +
+        R"(
+            update quila_pcp.hist_bloqueio_lote_entrada set numero_documento = null where
+            id_hist_bloqueio_lote_entrada = )" +
         cell(locked[0], "ID_HIST_BLOQUEIO_LOTE_ENTRADA").toStdString());
     search(Bloqueados);
     const std::vector<int> row = rows([&](int r) { return id(r) == label; }, 1);
@@ -315,12 +309,12 @@ TEST_F(LockCommandTest, ALabelWithoutDocumentIsUnlockedFromTheLabelTab) {
     EXPECT_EQ(number("select bloqueado from quila_pcp.lote_entrada where id_lote_entrada = " +
                      std::to_string(label)),
               0);
-    EXPECT_EQ(
-        number("select count(*) from quila_pcp.hist_bloqueio_lote_entrada where bloqueado = 0 and "
-               "id_bloqueio_lote_entrada is null and observacao_parecer = 'Parecer: produto liberado' and "
-               "id_lote_entrada = " +
-               std::to_string(label)),
-        1);
+    EXPECT_EQ(number(R"(
+        select count(*) from quila_pcp.hist_bloqueio_lote_entrada where bloqueado = 0 and
+        id_bloqueio_lote_entrada is null and observacao_parecer = 'Parecer: produto liberado' and
+        id_lote_entrada = )" +
+                     std::to_string(label)),
+              1);
     EXPECT_EQ(shownLabels().count(label), 0u);
 }
 
@@ -351,9 +345,10 @@ TEST_F(LockCommandTest, MarkedRowsHiddenByTheGridFilterAreLockedButNotCounted) {
     const std::set<qint64> both = mark({shown, hidden});
     EXPECT_EQ(screen_->ContarSelecionados(), 1);
     lockMarked(QStringLiteral("DOC-FILTRO"));
-    EXPECT_EQ(idsOf("select id_lote_entrada from quila_pcp.hist_bloqueio_lote_entrada h join"
-                    " quila_pcp.bloqueio_lote_entrada b using (id_bloqueio_lote_entrada)"
-                    " where b.numero_documento = 'DOC-FILTRO'"),
+    EXPECT_EQ(idsOf(R"(
+        select id_lote_entrada from quila_pcp.hist_bloqueio_lote_entrada h join
+        quila_pcp.bloqueio_lote_entrada b using (id_bloqueio_lote_entrada)
+        where b.numero_documento = 'DOC-FILTRO')"),
               both);
 }
 
@@ -368,8 +363,9 @@ TEST_F(LockCommandTest, AHiddenMarkedLabelWithADocumentBlocksTheLabelUnlock) {
         rows([&](int r) { return cell(r, "NUMERO_CAIXA") != cell(hidden, "NUMERO_CAIXA"); }, 1);
     ASSERT_EQ(other.size(), 1u);
     scratch().exec(
-        "update quila_pcp.hist_bloqueio_lote_entrada set numero_documento = null where "
-        "id_hist_bloqueio_lote_entrada = " +
+        R"(
+            update quila_pcp.hist_bloqueio_lote_entrada set numero_documento = null where
+            id_hist_bloqueio_lote_entrada = )" +
         cell(other[0], "ID_HIST_BLOQUEIO_LOTE_ENTRADA").toStdString());
     const qint64 shownLabel = id(other[0]);
     const qint64 hiddenLabel = id(hidden);
@@ -418,8 +414,9 @@ TEST_F(LockCommandTest, ADocumentIsUnlockedFromItsTabUnderKeyNine) {
     EXPECT_EQ(shownDocument_, numero);
     EXPECT_EQ(sessionKeys(9), std::set<qint64>{key.toLongLong()});
     EXPECT_EQ(scratch().scalar(
-                  "select count(*) from quila_pcp.bloqueio_lote_entrada where data_desbloqueio is not "
-                  "null and parecer_desbloqueio = 'Parecer do documento' and id_bloqueio_lote_entrada = " +
+                  R"(
+                      select count(*) from quila_pcp.bloqueio_lote_entrada where data_desbloqueio is not
+                      null and parecer_desbloqueio = 'Parecer do documento' and id_bloqueio_lote_entrada = )" +
                   key.toStdString()),
               "1");
 }

@@ -2,6 +2,7 @@
 #include "data/Errors.h"
 #include "data/Query.h"
 #include "quality/GridSelection.h"
+#include "support/PgConnection.h"
 #include "support/ScratchDatabase.h"
 #include "support/ui/ScriptedMessages.h"
 #include "ui/Guard.h"
@@ -37,17 +38,17 @@ INSERT INTO selecao_teste VALUES
 class GridSelectionTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        scratch_ = new test::ScratchDatabase;
+        scratch_ = std::make_unique<test::ScratchDatabase>();
         scratch_->exec(kTable);
-        database_ = new Database(QStringLiteral("Data_Base"));
-        database_->adopt(scratch_->connect());
+        conn_ = std::make_unique<test::PgConnection>(scratch_->conninfo());
+        database_ = std::make_unique<Database>(QStringLiteral("Data_Base"));
+        database_->adopt(conn_->handle());
     }
 
     static void TearDownTestSuite() {
-        PGconn* handle = database_->handle();
-        delete database_;
-        PQfinish(handle);
-        delete scratch_;
+        database_.reset();
+        conn_.reset();
+        scratch_.reset();
     }
 
     void SetUp() override {
@@ -82,9 +83,10 @@ protected:
             marks << QString::number(line);
         query_->close();
         query_->setSqlText(
-            QStringLiteral("SELECT CASE WHEN linha IN (%1) THEN 1 ELSE 0 END AS selecionado, "
-                           "id_lote_entrada, situacao, quantidade_etiqueta, peso "
-                           "FROM selecao_teste WHERE %2 ORDER BY linha")
+            QStringLiteral(R"(
+                SELECT CASE WHEN linha IN (%1) THEN 1 ELSE 0 END AS selecionado,
+                id_lote_entrada, situacao, quantidade_etiqueta, peso
+                FROM selecao_teste WHERE %2 ORDER BY linha)")
                 .arg(marks.isEmpty() ? QStringLiteral("0") : marks.join(QLatin1Char(',')), where));
         query_->open();
     }
@@ -107,8 +109,9 @@ protected:
         return (quantity_.text() + QStringLiteral(" / ") + weight_.text()).toStdString();
     }
 
-    static test::ScratchDatabase* scratch_;
-    static Database* database_;
+    static inline std::unique_ptr<test::ScratchDatabase> scratch_;
+    static inline std::unique_ptr<test::PgConnection> conn_;
+    static inline std::unique_ptr<Database> database_;
     std::unique_ptr<Query> query_;
     std::unique_ptr<ui::DataGrid> grid_;
     QLabel quantity_;
@@ -117,9 +120,6 @@ protected:
     test::ScriptedMessages messages_;
     std::vector<std::string> failures_;
 };
-
-test::ScratchDatabase* GridSelectionTest::scratch_ = nullptr;
-Database* GridSelectionTest::database_ = nullptr;
 
 TEST_F(GridSelectionTest, TotalsCountAMarkedKeyOnceUntilAnotherKeyIsCounted) {
     struct Case {

@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "dialogs/search/TF_PesquisaGlobal5.h"
+#include "support/PgConnection.h"
 #include "support/ScratchDatabase.h"
 #include "support/ui/ModalDriver.h"
 #include "support/ui/ScriptedMessages.h"
@@ -21,8 +22,9 @@ class LockDialogFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         scratch_ = std::make_unique<ScratchDatabase>();
+        conn_ = std::make_unique<PgConnection>(scratch_->conninfo());
         database_ = std::make_unique<Database>(QStringLiteral("Data_Base"));
-        database_->adopt(scratch_->connect());
+        database_->adopt(conn_->handle());
         search_ = std::make_unique<TF_PesquisaGlobal5>(*database_);
         TF_PesquisaGlobal5::setInstance(search_.get());
         ui::installErrorHandler([this](const std::exception& e) { failures_.push_back(e.what()); });
@@ -32,9 +34,8 @@ protected:
         ui::resetErrorHandler();
         TF_PesquisaGlobal5::setInstance(nullptr);
         search_.reset();
-        PGconn* handle = database_->handle();
         database_.reset();
-        PQfinish(handle);
+        conn_.reset();
         scratch_.reset();
         EXPECT_TRUE(failures_.empty()) << failures_.front();
     }
@@ -43,6 +44,7 @@ protected:
     long long number(const std::string& sql) const { return std::stoll(scratch_->scalar(sql)); }
 
     std::unique_ptr<ScratchDatabase> scratch_;
+    std::unique_ptr<PgConnection> conn_;
     std::unique_ptr<Database> database_;
     std::unique_ptr<TF_PesquisaGlobal5> search_;
     ScriptedMessages messages_;

@@ -17,8 +17,9 @@ protected:
     // The current lock history row of a locked demo label.
     long long currentLockRow() const {
         return number(
-            "SELECT min(id_hist_bloqueio_atual) FROM quila_pcp.lote_entrada WHERE bloqueado = 1 "
-            "AND id_hist_bloqueio_atual IS NOT NULL");
+            R"(
+                SELECT min(id_hist_bloqueio_atual) FROM quila_pcp.lote_entrada WHERE bloqueado = 1
+                AND id_hist_bloqueio_atual IS NOT NULL)");
     }
 
     // As the screen opens it: close, bind, open.
@@ -41,11 +42,12 @@ TEST_F(LockDetailsViewTest, ShowsTheLabelsCurrentLockRow) {
     const long long hist = currentLockRow();
     const std::string where = " WHERE h.id_hist_bloqueio_lote_entrada = " + std::to_string(hist);
     const std::string expected = scalar(
-        "SELECT concat_ws('|', h.usuario, to_char(h.data_operacao, 'DD/MM/YYYY HH24:MI:SS'), s.codigo_setor, "
-        "s.descricao, m.codigo_motivo_bloqueio, m.descricao, coalesce(h.numero_documento, ''), "
-        "coalesce(h.observacao_parecer, '')) FROM quila_pcp.hist_bloqueio_lote_entrada h "
-        "JOIN quila_pcp.setor_industria s USING (id_setor_industria) "
-        "JOIN quila_pcp.motivo_bloqueio m USING (id_motivo_bloqueio)" +
+        R"(
+        SELECT concat_ws('|', h.usuario, to_char(h.data_operacao, 'DD/MM/YYYY HH24:MI:SS'), s.codigo_setor,
+        s.descricao, m.codigo_motivo_bloqueio, m.descricao, coalesce(h.numero_documento, ''),
+        coalesce(h.observacao_parecer, '')) FROM quila_pcp.hist_bloqueio_lote_entrada h
+        JOIN quila_pcp.setor_industria s USING (id_setor_industria)
+        JOIN quila_pcp.motivo_bloqueio m USING (id_motivo_bloqueio))" +
         where);
 
     TF_BloqueioProducaoDetalheEtiqueta view(*database_);
@@ -63,8 +65,9 @@ TEST_F(LockDetailsViewTest, ShowsTheLabelsCurrentLockRow) {
 TEST_F(LockDetailsViewTest, ARowWhoseSectorIsGoneShowsAnEmptyView) {
     const long long hist = currentLockRow();
     scratch_->exec(
-        "UPDATE quila_pcp.hist_bloqueio_lote_entrada SET id_setor_industria = NULL "
-        "WHERE id_hist_bloqueio_lote_entrada = " +
+        R"(
+            UPDATE quila_pcp.hist_bloqueio_lote_entrada SET id_setor_industria = NULL
+            WHERE id_hist_bloqueio_lote_entrada = )" +
         std::to_string(hist));
 
     TF_BloqueioProducaoDetalheEtiqueta view(*database_);

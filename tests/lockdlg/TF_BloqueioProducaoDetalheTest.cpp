@@ -80,11 +80,11 @@ protected:
     // Rows written by a lock or unlock, to show that a refusal or a failure wrote nothing.
     std::string footprint() const {
         return scalar(
-            "SELECT (SELECT count(*) FROM quila_pcp.bloqueio_lote_entrada) || '/' || "
-            "(SELECT count(*) FROM quila_pcp.bloqueio_lote_entrada WHERE data_desbloqueio IS NOT NULL) || "
-            "'/' || "
-            "(SELECT count(*) FROM quila_pcp.hist_bloqueio_lote_entrada) || '/' || "
-            "(SELECT count(*) FROM quila_pcp.lote_entrada WHERE bloqueado = 1)");
+            R"(
+                SELECT (SELECT count(*) FROM quila_pcp.bloqueio_lote_entrada) || '/' ||
+                (SELECT count(*) FROM quila_pcp.bloqueio_lote_entrada WHERE data_desbloqueio IS NOT NULL) ||
+                '/' || (SELECT count(*) FROM quila_pcp.hist_bloqueio_lote_entrada) || '/' ||
+                (SELECT count(*) FROM quila_pcp.lote_entrada WHERE bloqueado = 1))");
     }
 };
 
@@ -105,19 +105,20 @@ TEST_F(LockDialogTest, LockWritesOneDocumentAHistoryRowPerLabelAndTheFlags) {
         "(SELECT max(id_bloqueio_lote_entrada) FROM quila_pcp.bloqueio_lote_entrada)";
     EXPECT_GT(number(document), lastDocument);
     // The server's user and clock, not the workstation's.
+    EXPECT_EQ(scalar(
+                  R"(
+            SELECT concat_ws('|', codigo_empresa, id_setor_industria, id_motivo_bloqueio, numero_documento,
+            observacao, usuario_bloqueio = upper(session_user),
+            abs(extract(epoch FROM data_bloqueio - localtimestamp)) < 120, data_desbloqueio IS NULL)
+            FROM quila_pcp.bloqueio_lote_entrada WHERE id_bloqueio_lote_entrada = )" +
+                  document),
+              "1|1|1| DOC-77 |Temperatura da câmara 2|t|t|t");
     EXPECT_EQ(
-        scalar(
-            "SELECT concat_ws('|', codigo_empresa, id_setor_industria, id_motivo_bloqueio, numero_documento, "
-            "observacao, usuario_bloqueio = upper(session_user), "
-            "abs(extract(epoch FROM data_bloqueio - localtimestamp)) < 120, data_desbloqueio IS NULL) "
-            "FROM quila_pcp.bloqueio_lote_entrada WHERE id_bloqueio_lote_entrada = " +
-            document),
-        "1|1|1| DOC-77 |Temperatura da câmara 2|t|t|t");
-    EXPECT_EQ(
-        scalar("SELECT string_agg(concat_ws('|', id_lote_entrada, bloqueado, id_setor_industria, "
-               "id_motivo_bloqueio, "
-               "numero_documento, usuario = upper(session_user)), ',' ORDER BY id_lote_entrada) "
-               "FROM quila_pcp.hist_bloqueio_lote_entrada WHERE id_bloqueio_lote_entrada = " +
+        scalar(R"(
+            SELECT string_agg(concat_ws('|', id_lote_entrada, bloqueado, id_setor_industria,
+            id_motivo_bloqueio,
+            numero_documento, usuario = upper(session_user)), ',' ORDER BY id_lote_entrada)
+            FROM quila_pcp.hist_bloqueio_lote_entrada WHERE id_bloqueio_lote_entrada = )" +
                document),
         std::to_string(labels[0]) + "|1|1|1| DOC-77 |t," + std::to_string(labels[1]) + "|1|1|1| DOC-77 |t");
     EXPECT_EQ(
@@ -135,8 +136,9 @@ TEST_F(LockDialogTest, LabelUnlockWithATenCharacterReportClearsTheFlagWithoutTou
         "(SELECT id_hist_bloqueio_atual FROM quila_pcp.lote_entrada WHERE id_lote_entrada = " +
         std::to_string(labels[0]) + ")";
     scratch_->exec(
-        "UPDATE quila_pcp.hist_bloqueio_lote_entrada SET numero_documento = NULL "
-        "WHERE id_hist_bloqueio_lote_entrada = " +
+        R"(
+            UPDATE quila_pcp.hist_bloqueio_lote_entrada SET numero_documento = NULL
+            WHERE id_hist_bloqueio_lote_entrada = )" +
         current);
     keys(1, labels);
     keys(11, ids("SELECT " + current));
@@ -150,12 +152,12 @@ TEST_F(LockDialogTest, LabelUnlockWithATenCharacterReportClearsTheFlagWithoutTou
 
     const std::string label = std::to_string(labels[0]);
     EXPECT_EQ(number("SELECT bloqueado FROM quila_pcp.lote_entrada WHERE id_lote_entrada = " + label), 0);
-    EXPECT_EQ(
-        scalar("SELECT concat_ws('|', bloqueado, id_setor_industria, id_motivo_bloqueio, "
-               "coalesce(id_bloqueio_lote_entrada, 0), coalesce(numero_documento, '-'), observacao_parecer) "
-               "FROM quila_pcp.hist_bloqueio_lote_entrada WHERE id_lote_entrada = " +
-               label + " ORDER BY data_operacao DESC, id_hist_bloqueio_lote_entrada DESC LIMIT 1"),
-        "0|2|6|0|-|  Liberado 1 \n");
+    EXPECT_EQ(scalar(R"(
+        SELECT concat_ws('|', bloqueado, id_setor_industria, id_motivo_bloqueio,
+        coalesce(id_bloqueio_lote_entrada, 0), coalesce(numero_documento, '-'), observacao_parecer)
+        FROM quila_pcp.hist_bloqueio_lote_entrada WHERE id_lote_entrada = )" +
+                     label + " ORDER BY data_operacao DESC, id_hist_bloqueio_lote_entrada DESC LIMIT 1"),
+              "0|2|6|0|-|  Liberado 1 \n");
     EXPECT_EQ(scalar("SELECT count(*) FROM quila_pcp.bloqueio_lote_entrada WHERE data_desbloqueio IS NULL"),
               documents);
 }
@@ -176,13 +178,12 @@ TEST_F(LockDialogTest, LabelsChangedSinceTheSearchAreRefusedWithTheirCountAndThe
 }
 
 TEST_F(LockDialogTest, DocumentUnlockClosesTheDocumentAndReleasesItsLabels) {
-    const auto documents =
-        ids("SELECT b.id_bloqueio_lote_entrada FROM quila_pcp.bloqueio_lote_entrada b WHERE "
-            "b.data_desbloqueio IS NULL "
-            "AND EXISTS (SELECT 1 FROM quila_pcp.lote_entrada l JOIN quila_pcp.hist_bloqueio_lote_entrada h "
-            "ON h.id_hist_bloqueio_lote_entrada = l.id_hist_bloqueio_atual "
-            "WHERE l.bloqueado = 1 AND h.id_bloqueio_lote_entrada = b.id_bloqueio_lote_entrada) ORDER BY 1 "
-            "LIMIT 1");
+    const auto documents = ids(R"(
+        SELECT b.id_bloqueio_lote_entrada FROM quila_pcp.bloqueio_lote_entrada b WHERE
+        b.data_desbloqueio IS NULL
+        AND EXISTS (SELECT 1 FROM quila_pcp.lote_entrada l JOIN quila_pcp.hist_bloqueio_lote_entrada h
+        ON h.id_hist_bloqueio_lote_entrada = l.id_hist_bloqueio_atual
+        WHERE l.bloqueado = 1 AND h.id_bloqueio_lote_entrada = b.id_bloqueio_lote_entrada) ORDER BY 1 LIMIT 1)");
     ASSERT_EQ(documents.size(), 1u);
     const std::string document = std::to_string(documents[0]);
     keys(9, documents);
@@ -195,17 +196,18 @@ TEST_F(LockDialogTest, DocumentUnlockClosesTheDocumentAndReleasesItsLabels) {
                       1),
               1);
 
-    EXPECT_EQ(scalar("SELECT concat_ws('|', id_setor_industria, id_motivo_bloqueio, parecer_desbloqueio, "
-                     "usuario_desbloqueio = upper(session_user), data_desbloqueio IS NOT NULL) "
-                     "FROM quila_pcp.bloqueio_lote_entrada WHERE id_bloqueio_lote_entrada = " +
+    EXPECT_EQ(scalar(R"(
+        SELECT concat_ws('|', id_setor_industria, id_motivo_bloqueio, parecer_desbloqueio,
+        usuario_desbloqueio = upper(session_user), data_desbloqueio IS NOT NULL)
+        FROM quila_pcp.bloqueio_lote_entrada WHERE id_bloqueio_lote_entrada = )" +
                      document),
               "3|7|Liberado pelo serviço de inspeção|t|t");
-    EXPECT_EQ(
-        number("SELECT count(*) FROM quila_pcp.lote_entrada l JOIN quila_pcp.hist_bloqueio_lote_entrada h "
-               "ON h.id_hist_bloqueio_lote_entrada = l.id_hist_bloqueio_atual "
-               "WHERE l.bloqueado = 1 AND h.id_bloqueio_lote_entrada = " +
-               document),
-        0);
+    EXPECT_EQ(number(R"(
+        SELECT count(*) FROM quila_pcp.lote_entrada l JOIN quila_pcp.hist_bloqueio_lote_entrada h
+        ON h.id_hist_bloqueio_lote_entrada = l.id_hist_bloqueio_atual
+        WHERE l.bloqueado = 1 AND h.id_bloqueio_lote_entrada = )" +
+                     document),
+              0);
 }
 
 TEST_F(LockDialogTest, RefusalsComeInOrderAndWriteNothing) {

@@ -1,6 +1,6 @@
 #include "DatabaseCopy.h"
 
-#include "db/PgConnection.h"
+#include "support/PgConnection.h"
 #include "support/ScratchDatabase.h"
 
 #include <unistd.h>
@@ -24,16 +24,6 @@ DatabaseCopy::~DatabaseCopy() {
     } catch (...) {
         // Left-overs are removed when the next run starts its cluster.
     }
-}
-
-PGconn* DatabaseCopy::connect() const {
-    PGconn* conn = PQconnectdb(conninfo_.c_str());
-    if (PQstatus(conn) != CONNECTION_OK) {
-        std::string message = PQerrorMessage(conn);
-        PQfinish(conn);
-        throw std::runtime_error("test database copy: " + message);
-    }
-    return conn;
 }
 
 }  // namespace qe::test

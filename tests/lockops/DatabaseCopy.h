@@ -1,7 +1,5 @@
 #pragma once
 
-#include <libpq-fe.h>
-
 #include <string>
 
 namespace qe::test {
@@ -15,8 +13,8 @@ public:
     DatabaseCopy(const DatabaseCopy&) = delete;
     DatabaseCopy& operator=(const DatabaseCopy&) = delete;
 
-    // A new connection to the copy; the caller owns it (PQfinish).
-    PGconn* connect() const;
+    // libpq key=value parameters of the copy.
+    const std::string& conninfo() const { return conninfo_; }
 
 private:
     std::string name_;

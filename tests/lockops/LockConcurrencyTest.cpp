@@ -41,8 +41,8 @@ bool waitsOnLock(PgConnection& monitor, int pid) {
 
 TEST(LockConcurrencyTest, ASessionThatWaitedStampsNoOlderTimeThanTheOneItWaitedFor) {
     ScratchDatabase db;
-    LockSession holder(db.connect());
-    LockSession waiter(db.connect());
+    LockSession holder(db.conninfo());
+    LockSession waiter(db.conninfo());
     createLabels(holder.pg(), kPool, 1);
     const std::string label = std::to_string(kPool);
 
@@ -71,8 +71,9 @@ TEST(LockConcurrencyTest, ASessionThatWaitedStampsNoOlderTimeThanTheOneItWaitedF
 
     // Then the waiter's lock row is the label's latest by time as well as by key
     const auto rows = holder.pg().query(
-        "SELECT bloqueado, CAST(data_operacao AS text) FROM quila_pcp.hist_bloqueio_lote_entrada "
-        "WHERE id_lote_entrada = $1 ORDER BY id_hist_bloqueio_lote_entrada",
+        R"(
+            SELECT bloqueado, CAST(data_operacao AS text) FROM quila_pcp.hist_bloqueio_lote_entrada
+            WHERE id_lote_entrada = $1 ORDER BY id_hist_bloqueio_lote_entrada)",
         {label});
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[1][0], "0");
@@ -81,8 +82,8 @@ TEST(LockConcurrencyTest, ASessionThatWaitedStampsNoOlderTimeThanTheOneItWaitedF
     EXPECT_EQ(
         holder.pg().text("SELECT bloqueado FROM quila_pcp.lote_entrada WHERE id_lote_entrada = $1", {label}),
         "1");
-    EXPECT_EQ(holder.pg().text("SELECT bloqueado FROM quila_pcp.v_hist_bloqueio_lote_entrada "
-                               "WHERE id_lote_entrada = $1",
+    EXPECT_EQ(holder.pg().text(R"(
+        SELECT bloqueado FROM quila_pcp.v_hist_bloqueio_lote_entrada WHERE id_lote_entrada = $1)",
                                {label}),
               "1");
 }
@@ -149,7 +150,7 @@ TEST(LockConcurrencyTest, WorkstationsOnTheSameLabelsKeepTheLockRules) {
     ScratchDatabase db;
     std::string firstDocument;
     {
-        PgConnection setup(db.connect());
+        PgConnection setup(db.conninfo());
         createLabels(setup, kShared, kSharedSize);
         firstDocument =
             setup.text("SELECT max(id_bloqueio_lote_entrada) FROM quila_pcp.bloqueio_lote_entrada");
@@ -161,7 +162,7 @@ TEST(LockConcurrencyTest, WorkstationsOnTheSameLabelsKeepTheLockRules) {
     const auto end = std::chrono::steady_clock::now() + kRunTime;
 
     auto workstation = [&](int seed) {
-        LockSession s(db.connect());
+        LockSession s(db.conninfo());
         std::mt19937 random(seed);
         const std::string pool =
             "BETWEEN " + std::to_string(kShared) + " AND " + std::to_string(kShared + kSharedSize - 1);
@@ -169,19 +170,19 @@ TEST(LockConcurrencyTest, WorkstationsOnTheSameLabelsKeepTheLockRules) {
             // The search
             std::vector<Shown> labels;
             for (const auto& row : s.pg().query(
-                     "SELECT le.id_lote_entrada, le.bloqueado, coalesce(h.id_hist_bloqueio_lote_entrada, 0), "
-                     "CASE WHEN coalesce(h.numero_documento, '') = '' THEN 0 ELSE 1 END "
-                     "FROM quila_pcp.lote_entrada le LEFT JOIN quila_pcp.v_hist_bloqueio_lote_entrada h "
-                     "USING (id_lote_entrada) WHERE le.id_lote_entrada " +
+                     R"(
+                SELECT le.id_lote_entrada, le.bloqueado, coalesce(h.id_hist_bloqueio_lote_entrada, 0),
+                CASE WHEN coalesce(h.numero_documento, '') = '' THEN 0 ELSE 1 END
+                FROM quila_pcp.lote_entrada le LEFT JOIN quila_pcp.v_hist_bloqueio_lote_entrada h
+                USING (id_lote_entrada) WHERE le.id_lote_entrada )" +
                      pool)) {
                 labels.push_back({std::stoll(*row[0]), *row[1] == "1", std::stoll(*row[2]), *row[3] == "1"});
             }
             Keys documents;
-            for (const auto& row :
-                 s.pg().query("SELECT id_bloqueio_lote_entrada FROM quila_pcp.bloqueio_lote_entrada "
-                              "WHERE id_bloqueio_lote_entrada > $1 AND data_desbloqueio IS NULL ORDER BY "
-                              "random() LIMIT 3",
-                              {firstDocument})) {
+            for (const auto& row : s.pg().query(R"(
+                SELECT id_bloqueio_lote_entrada FROM quila_pcp.bloqueio_lote_entrada
+                WHERE id_bloqueio_lote_entrada > $1 AND data_desbloqueio IS NULL ORDER BY random() LIMIT 3)",
+                                                {firstDocument})) {
                 documents.push_back(std::stoll(*row[0]));
             }
             std::shuffle(labels.begin(), labels.end(), random);
@@ -275,7 +276,7 @@ TEST(LockConcurrencyTest, WorkstationsOnTheSameLabelsKeepTheLockRules) {
     for (const auto& [operation, count] : done) {
         std::printf("%s: %d done, %d refused\n", operation.c_str(), count, refusals[operation]);
     }
-    PgConnection check(db.connect());
+    PgConnection check(db.conninfo());
     const Row counts = check
                            .query(kInvariants, {std::to_string(kShared),
                                                 std::to_string(kShared + kSharedSize - 1), firstDocument})
@@ -304,15 +305,17 @@ TEST(LockConcurrencyTest, ScreensOnTheSameLabelsKeepTheLockRules) {
     ScratchDatabase db;
     std::string firstDocument;
     {
-        PgConnection setup(db.connect());
+        PgConnection setup(db.conninfo());
         setup.exec(
-            "INSERT INTO quila_pcp.pallet (id_pallet, codigo_almoxarifado, data_abertura) "
-            "VALUES ($1, 101, quila.sysdate())",
+            R"(
+                INSERT INTO quila_pcp.pallet (id_pallet, codigo_almoxarifado, data_abertura)
+                VALUES ($1, 101, quila.sysdate()))",
             {std::to_string(kPallet)});
         createLabels(setup, kFirst, kCount);
         setup.exec(
-            "UPDATE quila_pcp.lote_entrada SET id_pallet = $1, codigo_almoxarifado = 101 "
-            "WHERE id_lote_entrada BETWEEN $2 AND $3",
+            R"(
+                UPDATE quila_pcp.lote_entrada SET id_pallet = $1, codigo_almoxarifado = 101
+                WHERE id_lote_entrada BETWEEN $2 AND $3)",
             {std::to_string(kPallet), std::to_string(kFirst), std::to_string(kFirst + kCount - 1)});
         firstDocument =
             setup.text("SELECT max(id_bloqueio_lote_entrada) FROM quila_pcp.bloqueio_lote_entrada");
@@ -369,7 +372,7 @@ TEST(LockConcurrencyTest, ScreensOnTheSameLabelsKeepTheLockRules) {
     EXPECT_TRUE(unexpected.isEmpty()) << unexpected.size() << " unexpected, the first:\n"
                                       << unexpected.mid(0, 5).join(QLatin1Char('\n')).toStdString();
 
-    PgConnection check(db.connect());
+    PgConnection check(db.conninfo());
     const Row counts =
         check.query(kInvariants, {std::to_string(kFirst), std::to_string(kFirst + kCount - 1), firstDocument})
             .front();

@@ -51,7 +51,7 @@ protected:
     // One prepared database for every case: each case works on a copy of it.
     static void SetUpTestSuite() {
         base_ = new ScratchDatabase;
-        LockSession s(base_->connect());
+        LockSession s(base_->conninfo());
         createLabels(s.pg(), kFree, kCount);
         createLabels(s.pg(), kLocked, kCount);
         s.pg().exec("ANALYZE quila_pcp.lote_entrada");
@@ -90,8 +90,8 @@ bool waitsOnAdvisoryLock(PgConnection& monitor, int pid) {
 TEST_P(LockFaultTest, LeavesNothingWritten) {
     const FaultCase& c = GetParam();
     DatabaseCopy copy(base_->name());
-    LockSession op(copy.connect());
-    PgConnection monitor(copy.connect());
+    LockSession op(copy.conninfo());
+    PgConnection monitor(copy.conninfo());
 
     // Given the operation's key list and a fault on the row of the label in the middle
     LockDialogCall call;

@@ -19,7 +19,7 @@ class LockOperationTest : public ::testing::Test {
 protected:
     void SetUp() override {
         db_ = std::make_unique<ScratchDatabase>();
-        s_ = std::make_unique<LockSession>(db_->connect());
+        s_ = std::make_unique<LockSession>(db_->conninfo());
         createLabels(pg(), A, 5);
         user_ = pg().text("SELECT upper(session_user)");
     }
@@ -50,11 +50,11 @@ protected:
     Row document(long long id) {
         return pg()
             .query(
-                "SELECT codigo_empresa, id_setor_industria, id_motivo_bloqueio, numero_documento, "
-                "observacao, "
-                "usuario_bloqueio, CAST(data_bloqueio AS text), parecer_desbloqueio, usuario_desbloqueio, "
-                "CAST(data_desbloqueio AS text) FROM quila_pcp.bloqueio_lote_entrada "
-                "WHERE id_bloqueio_lote_entrada = $1",
+                R"(
+                SELECT codigo_empresa, id_setor_industria, id_motivo_bloqueio, numero_documento, observacao,
+                usuario_bloqueio, CAST(data_bloqueio AS text), parecer_desbloqueio, usuario_desbloqueio,
+                CAST(data_desbloqueio AS text) FROM quila_pcp.bloqueio_lote_entrada
+                WHERE id_bloqueio_lote_entrada = $1)",
                 {std::to_string(id)})
             .at(0);
     }
@@ -62,36 +62,39 @@ protected:
     // The label's history, oldest key first: document, flag, sector, reason, user, number, text.
     std::vector<Row> history(long long label) {
         return pg().query(
-            "SELECT id_bloqueio_lote_entrada, bloqueado, id_setor_industria, id_motivo_bloqueio, usuario, "
-            "numero_documento, observacao_parecer FROM quila_pcp.hist_bloqueio_lote_entrada "
-            "WHERE id_lote_entrada = $1 ORDER BY id_hist_bloqueio_lote_entrada",
+            R"(
+                SELECT id_bloqueio_lote_entrada, bloqueado, id_setor_industria, id_motivo_bloqueio, usuario,
+                numero_documento, observacao_parecer FROM quila_pcp.hist_bloqueio_lote_entrada
+                WHERE id_lote_entrada = $1 ORDER BY id_hist_bloqueio_lote_entrada)",
             {std::to_string(label)});
     }
 
     // The flags of the labels, "1 0 ..." in the order given.
     std::string flags(const Keys& labels) {
         return pg().text(
-            "SELECT string_agg(CAST(le.bloqueado AS text), ' ' ORDER BY k.n) FROM unnest(CAST($1 AS "
-            "bigint[])) "
-            "WITH ORDINALITY AS k(id, n) JOIN quila_pcp.lote_entrada le ON le.id_lote_entrada = k.id",
+            R"(
+            SELECT string_agg(CAST(le.bloqueado AS text), ' ' ORDER BY k.n) FROM unnest(CAST($1 AS bigint[]))
+            WITH ORDINALITY AS k(id, n) JOIN quila_pcp.lote_entrada le ON le.id_lote_entrada = k.id)",
             {arrayText(labels)});
     }
 
     // Labels whose flag disagrees with their latest history row (time, then key).
     std::string flagsAgainstLatestRow() {
         return pg().text(
-            "SELECT count(*) FROM quila_pcp.lote_entrada le WHERE le.id_lote_entrada BETWEEN $1 AND $2 "
-            "AND le.bloqueado <> coalesce((SELECT h.bloqueado FROM quila_pcp.hist_bloqueio_lote_entrada h "
-            "WHERE h.id_lote_entrada = le.id_lote_entrada ORDER BY h.data_operacao DESC, "
-            "h.id_hist_bloqueio_lote_entrada DESC LIMIT 1), 0)",
+            R"(
+                SELECT count(*) FROM quila_pcp.lote_entrada le WHERE le.id_lote_entrada BETWEEN $1 AND $2
+                AND le.bloqueado <> coalesce((SELECT h.bloqueado FROM quila_pcp.hist_bloqueio_lote_entrada h
+                WHERE h.id_lote_entrada = le.id_lote_entrada ORDER BY h.data_operacao DESC,
+                h.id_hist_bloqueio_lote_entrada DESC LIMIT 1), 0))",
             {std::to_string(A), std::to_string(E)});
     }
 
     // "documents history-rows": how many rows the two tables hold.
     std::string counts() {
         return pg().text(
-            "SELECT (SELECT count(*) FROM quila_pcp.bloqueio_lote_entrada) || ' ' || "
-            "(SELECT count(*) FROM quila_pcp.hist_bloqueio_lote_entrada)");
+            R"(
+                SELECT (SELECT count(*) FROM quila_pcp.bloqueio_lote_entrada) || ' ' ||
+                (SELECT count(*) FROM quila_pcp.hist_bloqueio_lote_entrada))");
     }
     std::string countsPlus(const std::string& base, int documents, int rows) {
         const auto space = base.find(' ');
@@ -130,10 +133,10 @@ TEST_F(LockOperationTest, LockWritesOneDocumentOneRowPerLabelAndTheFlags) {
 
     // Then one lock row per label, keys in label order, stamped like the document
     const auto rows = pg().query(
-        "SELECT id_lote_entrada, id_setor_industria, id_motivo_bloqueio, bloqueado, usuario, "
-        "numero_documento, "
-        "observacao_parecer, CAST(data_operacao AS text) FROM quila_pcp.hist_bloqueio_lote_entrada "
-        "WHERE id_bloqueio_lote_entrada = $1 ORDER BY id_hist_bloqueio_lote_entrada",
+        R"(
+        SELECT id_lote_entrada, id_setor_industria, id_motivo_bloqueio, bloqueado, usuario, numero_documento,
+        observacao_parecer, CAST(data_operacao AS text) FROM quila_pcp.hist_bloqueio_lote_entrada
+        WHERE id_bloqueio_lote_entrada = $1 ORDER BY id_hist_bloqueio_lote_entrada)",
         {std::to_string(doc)});
     ASSERT_EQ(rows.size(), 3u);
     const Keys expected{A, B, C};
@@ -172,12 +175,12 @@ TEST_F(LockOperationTest, DocumentUnlockFreesOnlyTheLabelsItStillHolds) {
     const long long doc1 = lock({A, B, C}, "DOC-1");
     const long long doc2 = lock({D}, "DOC-2");
     pg().exec(
-        "INSERT INTO quila_pcp.hist_bloqueio_lote_entrada (id_lote_entrada, id_setor_industria, "
-        "id_motivo_bloqueio, bloqueado, data_operacao, usuario, id_bloqueio_lote_entrada, numero_documento) "
-        "SELECT x.label, 1, 1, x.flag, b.data_bloqueio, 'OUTRO', x.doc, x.numero "
-        "FROM quila_pcp.bloqueio_lote_entrada b, (VALUES (CAST($2 AS bigint), 1, CAST($4 AS bigint), "
-        "'DOC-2'), "
-        "($3, 0, NULL, NULL)) x(label, flag, doc, numero) WHERE b.id_bloqueio_lote_entrada = $1",
+        R"(
+        INSERT INTO quila_pcp.hist_bloqueio_lote_entrada (id_lote_entrada, id_setor_industria,
+        id_motivo_bloqueio, bloqueado, data_operacao, usuario, id_bloqueio_lote_entrada, numero_documento)
+        SELECT x.label, 1, 1, x.flag, b.data_bloqueio, 'OUTRO', x.doc, x.numero
+        FROM quila_pcp.bloqueio_lote_entrada b, (VALUES (CAST($2 AS bigint), 1, CAST($4 AS bigint), 'DOC-2'),
+        ($3, 0, NULL, NULL)) x(label, flag, doc, numero) WHERE b.id_bloqueio_lote_entrada = $1)",
         {std::to_string(doc1), std::to_string(C), std::to_string(B), std::to_string(doc2)});
     const Row other = document(doc2);
 
@@ -264,9 +267,10 @@ TEST_F(LockOperationTest, ReturnReleasePassesFreeTheCheckedLabelsAndStampEveryPa
     // Given a return lock of five labels
     const long long doc = lock({A, B, C, D, E}, "DEV-1");
     pg().exec(
-        "UPDATE quila_pcp.bloqueio_lote_entrada SET id_boletim_ocorrencia_dev = "
-        "(SELECT min(id_boletim_ocorrencia_dev) FROM quila_ven.boletim_ocorrencia_dev) "
-        "WHERE id_bloqueio_lote_entrada = $1",
+        R"(
+            UPDATE quila_pcp.bloqueio_lote_entrada SET id_boletim_ocorrencia_dev =
+            (SELECT min(id_boletim_ocorrencia_dev) FROM quila_ven.boletim_ocorrencia_dev)
+            WHERE id_bloqueio_lote_entrada = $1)",
         {std::to_string(doc)});
     DocumentCall call;
     call.documento = doc;
@@ -284,9 +288,9 @@ TEST_F(LockOperationTest, ReturnReleasePassesFreeTheCheckedLabelsAndStampEveryPa
 
     // E is freed meanwhile by another program
     pg().exec(
-        "INSERT INTO quila_pcp.hist_bloqueio_lote_entrada (id_lote_entrada, bloqueado, data_operacao, "
-        "usuario) "
-        "VALUES ($1, 0, quila.sysdate(), 'OUTRO')",
+        R"(
+        INSERT INTO quila_pcp.hist_bloqueio_lote_entrada (id_lote_entrada, bloqueado, data_operacao, usuario)
+        VALUES ($1, 0, quila.sysdate(), 'OUTRO'))",
         {std::to_string(E)});
 
     // Second pass: the rest, with A (already free) and E (freed meanwhile) checked as well
@@ -314,7 +318,7 @@ TEST_F(LockOperationTest, RefusesLabelsChangedSinceTheScreenShowedThem) {
     // Given C and D locked without a number and E under a numbered document
     lock({C, D}, "");
     const long long docE = lock({E}, "DOC-E");
-    LockSession other(db_->connect());
+    LockSession other(db_->conninfo());
     LockDialogCall lockCall;
     LockDialogCall unlockCall;
     unlockCall.tipoOperacao = "D";
@@ -372,12 +376,14 @@ TEST_F(LockOperationTest, TheRoleWritesTheLockTablesOnlyThroughTheOperations) {
     const std::vector<std::string> statements{
         "UPDATE quila_pcp.lote_entrada SET bloqueado = 1 - bloqueado WHERE id_lote_entrada = " + label,
         "UPDATE quila_pcp.lote_entrada SET id_hist_bloqueio_atual = NULL WHERE id_lote_entrada = " + label,
-        "INSERT INTO quila_pcp.lote_entrada (id_lote_entrada, numero_caixa, sequencial_produto, "
-        "codigo_almoxarifado, peso, bloqueado) SELECT id_lote_entrada + 100, 'X', sequencial_produto, "
-        "codigo_almoxarifado, 1, 1 FROM quila_pcp.lote_entrada WHERE id_lote_entrada = " +
+        R"(
+            INSERT INTO quila_pcp.lote_entrada (id_lote_entrada, numero_caixa, sequencial_produto,
+            codigo_almoxarifado, peso, bloqueado) SELECT id_lote_entrada + 100, 'X', sequencial_produto,
+            codigo_almoxarifado, 1, 1 FROM quila_pcp.lote_entrada WHERE id_lote_entrada = )" +
             label,
-        "INSERT INTO quila_pcp.hist_bloqueio_lote_entrada (id_lote_entrada, bloqueado, data_operacao, "
-        "usuario, id_bloqueio_lote_entrada) VALUES (" +
+        R"(
+            INSERT INTO quila_pcp.hist_bloqueio_lote_entrada (id_lote_entrada, bloqueado, data_operacao,
+            usuario, id_bloqueio_lote_entrada) VALUES ()" +
             label + ", 0, quila.sysdate(), 'X', " + std::to_string(doc) + ")",
         "DELETE FROM quila_pcp.hist_bloqueio_lote_entrada WHERE id_lote_entrada = " + label,
         "UPDATE quila_pcp.bloqueio_lote_entrada SET data_desbloqueio = quila.sysdate()",
@@ -410,18 +416,18 @@ TEST_F(LockOperationTest, TheRoleWritesTheLockTablesOnlyThroughTheOperations) {
     pg().exec("RESET ROLE");
     try {
         pg().exec(
-            "INSERT INTO quila_pcp.hist_bloqueio_lote_entrada (id_lote_entrada, bloqueado, data_operacao, "
-            "usuario) "
-            "VALUES ($1, 1, quila.sysdate(), 'X')",
+            R"(
+                INSERT INTO quila_pcp.hist_bloqueio_lote_entrada (id_lote_entrada, bloqueado, data_operacao,
+                usuario) VALUES ($1, 1, quila.sysdate(), 'X'))",
             {std::to_string(C)});
         ADD_FAILURE() << "a lock entry without its document was accepted";
     } catch (const PgError& e) {
         EXPECT_EQ(e.sqlState(), "23514") << e.what();
     }
     pg().exec(
-        "INSERT INTO quila_pcp.hist_bloqueio_lote_entrada (id_lote_entrada, bloqueado, data_operacao, "
-        "usuario) "
-        "VALUES ($1, 0, quila.sysdate(), 'X')",
+        R"(
+        INSERT INTO quila_pcp.hist_bloqueio_lote_entrada (id_lote_entrada, bloqueado, data_operacao, usuario)
+        VALUES ($1, 0, quila.sysdate(), 'X'))",
         {label});
     EXPECT_EQ(flags({A, B, C}), "0 0 0");
     EXPECT_EQ(flagsAgainstLatestRow(), "0");

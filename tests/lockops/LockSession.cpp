@@ -27,17 +27,18 @@ std::string bigint(long long v) {
 void LockSession::writeKeys(int chave, const Keys& keys) {
     pg_.exec("DELETE FROM quila.clausula_in WHERE chave = $1", {std::to_string(chave)});
     pg_.exec(
-        "INSERT INTO quila.clausula_in (chave, numero) "
-        "SELECT $1, k FROM unnest(CAST($2 AS numeric[])) WITH ORDINALITY AS x(k, n) ORDER BY n",
+        R"(
+            INSERT INTO quila.clausula_in (chave, numero)
+            SELECT $1, k FROM unnest(CAST($2 AS numeric[])) WITH ORDINALITY AS x(k, n) ORDER BY n)",
         {std::to_string(chave), arrayText(keys)});
 }
 
 void LockSession::writeLabelKeys(const Keys& labels) {
     writeKeys(1, labels);
     Keys entries;
-    for (const auto& row : pg_.query("SELECT id_hist_bloqueio_atual FROM quila_pcp.lote_entrada "
-                                     "WHERE id_lote_entrada = ANY (CAST($1 AS bigint[])) "
-                                     "AND id_hist_bloqueio_atual IS NOT NULL",
+    for (const auto& row : pg_.query(R"(
+        SELECT id_hist_bloqueio_atual FROM quila_pcp.lote_entrada
+        WHERE id_lote_entrada = ANY (CAST($1 AS bigint[])) AND id_hist_bloqueio_atual IS NOT NULL)",
                                      {arrayText(labels)})) {
         entries.push_back(std::stoll(*row[0]));
     }
@@ -46,27 +47,27 @@ void LockSession::writeLabelKeys(const Keys& labels) {
 
 void LockSession::lockDialog(const LockDialogCall& call) {
     pg_.exec(
-        "SELECT quila_pcp.bloqueio_executa_bloqueio_desbloqueio($1, CAST($2 AS bigint), CAST($3 AS bigint), "
-        "$4, "
-        "$5, $6, CAST($7 AS bigint))",
+        R"(
+        SELECT quila_pcp.bloqueio_executa_bloqueio_desbloqueio($1, CAST($2 AS bigint), CAST($3 AS bigint), $4,
+        $5, $6, CAST($7 AS bigint)))",
         {call.tipoOperacao, std::to_string(call.setor), std::to_string(call.motivo), call.numeroDocumento,
          call.observacaoParecer, call.codigoEmpresa, std::to_string(call.tipoOperacaoDocumento)});
 }
 
 void LockSession::documentDetails(const DocumentCall& call) {
     pg_.exec(
-        "SELECT quila_pcp.bloqueio_executa_desbloqueio_documento($1, CAST($2 AS bigint), CAST($3 AS bigint), "
-        "$4, "
-        "$5, $6, $7)",
+        R"(
+        SELECT quila_pcp.bloqueio_executa_desbloqueio_documento($1, CAST($2 AS bigint), CAST($3 AS bigint),
+        $4, $5, $6, $7))",
         {call.tipoOperacao, std::to_string(call.setor), std::to_string(call.motivo), call.numeroDocumento,
          call.parecer, call.observacao, std::to_string(call.documento)});
 }
 
 void LockSession::returnRelease(const DocumentCall& call) {
     pg_.exec(
-        "SELECT quila_pcp.bloqueio_executa_liberacao_devolucao($1, CAST($2 AS bigint), CAST($3 AS bigint), "
-        "$4, "
-        "$5, $6, $7)",
+        R"(
+        SELECT quila_pcp.bloqueio_executa_liberacao_devolucao($1, CAST($2 AS bigint), CAST($3 AS bigint), $4,
+        $5, $6, $7))",
         {call.tipoOperacao, std::to_string(call.setor), std::to_string(call.motivo), call.numeroDocumento,
          call.parecer, call.observacao, std::to_string(call.documento)});
 }
@@ -87,12 +88,13 @@ std::string LockSession::documentDetailsText(const DocumentCall& call) {
 
 void createLabels(PgConnection& pg, long long first, int count) {
     pg.exec(
-        "INSERT INTO quila_pcp.lote_entrada (id_lote_entrada, numero_caixa, sequencial_produto, "
-        "codigo_almoxarifado, peso, data_producao) "
-        "SELECT CAST($1 AS bigint) + g, 'LK' || (CAST($1 AS bigint) + g), le.sequencial_produto, "
-        "le.codigo_almoxarifado, 10 + g % 7, le.data_producao "
-        "FROM (SELECT * FROM quila_pcp.lote_entrada ORDER BY id_lote_entrada LIMIT 1) le, "
-        "generate_series(0, CAST($2 AS integer) - 1) g",
+        R"(
+            INSERT INTO quila_pcp.lote_entrada (id_lote_entrada, numero_caixa, sequencial_produto,
+            codigo_almoxarifado, peso, data_producao)
+            SELECT CAST($1 AS bigint) + g, 'LK' || (CAST($1 AS bigint) + g), le.sequencial_produto,
+            le.codigo_almoxarifado, 10 + g % 7, le.data_producao
+            FROM (SELECT * FROM quila_pcp.lote_entrada ORDER BY id_lote_entrada LIMIT 1) le,
+            generate_series(0, CAST($2 AS integer) - 1) g)",
         {std::to_string(first), std::to_string(count)});
 }
 

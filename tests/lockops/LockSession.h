@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/PgConnection.h"
+#include "support/PgConnection.h"
 
 #include <string>
 #include <vector>
@@ -36,7 +36,7 @@ struct DocumentCall {
 // layer binds them.
 class LockSession {
 public:
-    explicit LockSession(PGconn* conn) : pg_(conn) {}
+    explicit LockSession(const std::string& conninfo) : pg_(conninfo) {}
 
     PgConnection& pg() { return pg_; }
     int pid() const { return pg_.backendPid(); }

@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/Query.h"
+#include "support/PgConnection.h"
 #include "support/ScratchDatabase.h"
 
 #include <gtest/gtest.h>
@@ -21,12 +22,12 @@ class LabelDatabaseTest : public ::testing::Test {
 protected:
     void SetUp() override {
         scratch_ = std::make_unique<ScratchDatabase>();
-        conn_ = scratch_->connect();
-        db_.adopt(conn_);
+        conn_ = std::make_unique<PgConnection>(scratch_->conninfo());
+        db_.adopt(conn_->handle());
     }
     void TearDown() override {
         db_.release();
-        PQfinish(conn_);
+        conn_.reset();
         scratch_.reset();
     }
 
@@ -60,8 +61,8 @@ protected:
 
 private:
     std::unique_ptr<ScratchDatabase> scratch_;
+    std::unique_ptr<PgConnection> conn_;
     Database db_{QStringLiteral("Data_Base")};
-    PGconn* conn_ = nullptr;
 };
 
 }  // namespace qe::test

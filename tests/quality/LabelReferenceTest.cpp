@@ -40,11 +40,12 @@ protected:
     // The same for a label, straight from the tables.
     std::string of(const std::string& labelId) {
         return scalar(
-            "select a.codigo_empresa || '/' || le.codigo_almoxarifado || '/' || p.codigo_produto"
-            " from quila_pcp.lote_entrada le"
-            " join quila_mat.almoxarifado a on a.codigo_almoxarifado = le.codigo_almoxarifado"
-            " join quila_ven.produto p on p.sequencial_produto = le.sequencial_produto"
-            " where le.id_lote_entrada = " +
+            R"(
+                select a.codigo_empresa || '/' || le.codigo_almoxarifado || '/' || p.codigo_produto
+                from quila_pcp.lote_entrada le
+                join quila_mat.almoxarifado a on a.codigo_almoxarifado = le.codigo_almoxarifado
+                join quila_ven.produto p on p.sequencial_produto = le.sequencial_produto
+                where le.id_lote_entrada = )" +
             labelId);
     }
     QString boxOf(const std::string& where) {
@@ -55,16 +56,19 @@ protected:
 
 TEST_F(LabelReferenceTest, ResolvesActiveBoxesOnly) {
     const std::string active = scalar(
-        "select min(id_lote_entrada) from quila_pcp.lote_entrada where expedido = 0 and cancelado = 0"
-        " and codigo_almoxarifado = 201");
+        R"(
+            select min(id_lote_entrada) from quila_pcp.lote_entrada where expedido = 0 and cancelado = 0
+            and codigo_almoxarifado = 201)");
     EXPECT_EQ(resolve(boxOf("id_lote_entrada = " + active)), of(active));
     // Shipped or cancelled boxes are not resolved, whatever the screen's label choice.
     const QString shipped = boxOf(
-        "expedido = 1 and cancelado = 0 and numero_caixa not in (select numero_caixa"
-        " from quila_pcp.lote_entrada where expedido = 0 and cancelado = 0)");
+        R"(
+            expedido = 1 and cancelado = 0 and numero_caixa not in (select numero_caixa
+            from quila_pcp.lote_entrada where expedido = 0 and cancelado = 0))");
     const QString cancelled = boxOf(
-        "cancelado = 1 and numero_caixa not in (select numero_caixa"
-        " from quila_pcp.lote_entrada where expedido = 0 and cancelado = 0)");
+        R"(
+            cancelado = 1 and numero_caixa not in (select numero_caixa
+            from quila_pcp.lote_entrada where expedido = 0 and cancelado = 0))");
     ASSERT_FALSE(shipped.isEmpty());
     ASSERT_FALSE(cancelled.isEmpty());
     EXPECT_EQ(resolve(shipped), "");
@@ -76,21 +80,22 @@ TEST_F(LabelReferenceTest, ResolvesActiveBoxesOnly) {
 
 TEST_F(LabelReferenceTest, ARepeatedBoxNumberResolvesToItsFirstActiveLabel) {
     scratch().exec(
-        "insert into quila_pcp.lote_entrada (id_lote_entrada, numero_caixa, sequencial_produto, "
-        "codigo_almoxarifado,"
-        " peso) select id, 'REPETIDA', sequencial_produto, alm, 1 from (values (9200002, 201), (9200001, "
-        "301),"
-        " (9200000, 101)) v(id, alm), (select min(sequencial_produto) sequencial_produto from "
-        "quila_ven.produto) p;"
-        "update quila_pcp.lote_entrada set expedido = 1 where id_lote_entrada = 9200000");
+        R"(
+        insert into quila_pcp.lote_entrada (id_lote_entrada, numero_caixa, sequencial_produto,
+                                            codigo_almoxarifado, peso)
+        select id, 'REPETIDA', sequencial_produto, alm, 1
+          from (values (9200002, 201), (9200001, 301), (9200000, 101)) v(id, alm),
+               (select min(sequencial_produto) sequencial_produto from quila_ven.produto) p;
+        update quila_pcp.lote_entrada set expedido = 1 where id_lote_entrada = 9200000)");
     EXPECT_EQ(resolve(QStringLiteral("REPETIDA")), of("9200001"));
 }
 
 TEST_F(LabelReferenceTest, APalletCodeResolvesToThePalletsFirstActiveLabel) {
     const std::string pallet = scalar(
-        "select id_pallet from quila_pcp.lote_entrada where id_pallet is not null group by id_pallet"
-        " having bool_or(expedido = 1 or cancelado = 1) and bool_or(expedido = 0 and cancelado = 0)"
-        " order by id_pallet limit 1");
+        R"(
+            select id_pallet from quila_pcp.lote_entrada where id_pallet is not null group by id_pallet
+            having bool_or(expedido = 1 or cancelado = 1) and bool_or(expedido = 0 and cancelado = 0)
+            order by id_pallet limit 1)");
     ASSERT_FALSE(pallet.empty());
     const std::string first =
         scalar("select min(id_lote_entrada) from quila_pcp.lote_entrada where id_pallet = " + pallet +

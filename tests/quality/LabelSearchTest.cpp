@@ -65,13 +65,15 @@ protected:
     qint64 insertLabel(qint64 id, const std::string& box, const std::string& changes = "") {
         const std::string key = std::to_string(id);
         scratch().exec(
-            "insert into quila_pcp.lote_entrada (id_lote_entrada, numero_caixa, sequencial_produto,"
-            " codigo_almoxarifado, id_linha_producao, data_producao, peso)"
-            " select " +
+            R"(
+            insert into quila_pcp.lote_entrada (id_lote_entrada, numero_caixa, sequencial_produto,
+                                                codigo_almoxarifado, id_linha_producao, data_producao, peso)
+            select )" +
             key + ", '" + box +
-            "', sequencial_produto, codigo_almoxarifado, id_linha_producao,"
-            " data_producao, peso from quila_pcp.lote_entrada where id_lote_entrada ="
-            " (select min(id_lote_entrada) from quila_pcp.lote_entrada where codigo_almoxarifado = 101)");
+            R"(', sequencial_produto, codigo_almoxarifado, id_linha_producao, data_producao, peso
+              from quila_pcp.lote_entrada
+             where id_lote_entrada = (select min(id_lote_entrada) from quila_pcp.lote_entrada
+                                       where codigo_almoxarifado = 101))");
         if (!changes.empty()) {
             scratch().exec("update quila_pcp.lote_entrada set " + changes +
                            " where id_lote_entrada = " + key);
@@ -102,8 +104,9 @@ TEST_F(LabelSearchTest, EachFilterReturnsExactlyTheLabelsItNames) {
         {"Desbloqueados", [](LabelFilter& f, auto&) { f.situacao = 0; }, nullptr, "le.bloqueado = 0"},
         {"Bloqueados", [](LabelFilter& f, auto&) { f.situacao = 1; }, nullptr, "le.bloqueado = 1"},
         {"Etiquetas Ativas", [](LabelFilter& f, auto&) { f.situacaoEtiquetas = 0; }, nullptr,
-         "le.expedido = 0 and le.cancelado = 0 and not exists (select 1 from quila_pec.pesagem_desossa pd"
-         " where pd.id_lote_entrada = le.id_lote_entrada)"},
+         R"(
+             le.expedido = 0 and le.cancelado = 0 and not exists (select 1 from quila_pec.pesagem_desossa pd
+             where pd.id_lote_entrada = le.id_lote_entrada))"},
         {"linha", [](LabelFilter& f, auto& v) { f.linhaProducao = std::stoll(v); },
          PICK_101("le.id_linha_producao", ""), "le.id_linha_producao = $V"},
         {"somente sem linha ignora a linha",
@@ -125,51 +128,60 @@ TEST_F(LabelSearchTest, EachFilterReturnsExactlyTheLabelsItNames) {
         {"mercado destino", [](LabelFilter& f, auto& v) { f.destino = std::stoll(v); },
          PICK_101("ov.id_destino_abate",
                   "join quila_ven.ordem_venda ov on ov.id_ordem_venda = le.id_ordem_venda"),
-         "le.id_ordem_venda in (select id_ordem_venda from quila_ven.ordem_venda where id_destino_abate = "
-         "$V)"},
+         R"(
+             le.id_ordem_venda in (select id_ordem_venda from quila_ven.ordem_venda where id_destino_abate =
+             $V))"},
         {"produto", [](LabelFilter& f, auto& v) { f.produto = std::stoll(v); },
          PICK_101("p.codigo_produto",
                   "join quila_ven.produto p on p.sequencial_produto = le.sequencial_produto"),
-         "le.sequencial_produto in (select sequencial_produto from quila_ven.produto where codigo_produto = "
-         "$V)"},
+         R"(
+             le.sequencial_produto in (select sequencial_produto from quila_ven.produto where codigo_produto =
+             $V))"},
         {"recepção", [](LabelFilter& f, auto& v) { f.recepcao = std::stoll(v); },
          PICK_101("ip.id_recepcao_produto",
-                  "join quila_ven.item_recepcao_produto ip"
-                  " on ip.id_item_recepcao_produto = le.id_item_recepcao_produto"),
-         "le.id_item_recepcao_produto in (select id_item_recepcao_produto from "
-         "quila_ven.item_recepcao_produto"
-         " where id_recepcao_produto = $V)"},
+                  R"(
+             join quila_ven.item_recepcao_produto ip
+             on ip.id_item_recepcao_produto = le.id_item_recepcao_produto)"),
+         R"(
+             le.id_item_recepcao_produto in (select id_item_recepcao_produto from
+             quila_ven.item_recepcao_produto where id_recepcao_produto = $V))"},
         {"B.O.", [](LabelFilter& f, auto& v) { f.bo = std::stoll(v); },
-         PICK_101(
-             "ld.id_boletim_ocorrencia_dev",
-             "join quila_ven.item_lote_devolucao il on il.id_item_lote_devolucao = le.id_item_lote_devolucao"
-             " join quila_ven.lote_devolucao ld on ld.id_lote_devolucao = il.id_lote_devolucao"),
-         "le.id_item_lote_devolucao in (select il.id_item_lote_devolucao from quila_ven.item_lote_devolucao "
-         "il"
-         " join quila_ven.lote_devolucao ld on ld.id_lote_devolucao = il.id_lote_devolucao"
-         " where ld.id_boletim_ocorrencia_dev = $V)"},
+         PICK_101("ld.id_boletim_ocorrencia_dev",
+                  R"(
+             join quila_ven.item_lote_devolucao il on il.id_item_lote_devolucao = le.id_item_lote_devolucao
+             join quila_ven.lote_devolucao ld on ld.id_lote_devolucao = il.id_lote_devolucao)"),
+         R"(
+             le.id_item_lote_devolucao in (select il.id_item_lote_devolucao from quila_ven.item_lote_devolucao
+             il join quila_ven.lote_devolucao ld on ld.id_lote_devolucao = il.id_lote_devolucao
+             where ld.id_boletim_ocorrencia_dev = $V))"},
         {"ordem de recebimento", [](LabelFilter& f, auto& v) { f.ordemRecebimento = std::stoll(v); },
          PICK_101("le.id_recepcao_origem", ""), "le.id_recepcao_origem = $V"},
         {"rastreio origem", [](LabelFilter& f, auto& v) { f.rastreioOrigem = std::stoll(v); },
          PICK_101("le.id_rastreio_origem", ""), "le.id_rastreio_origem = $V"},
         {"documento origem", [](LabelFilter& f, auto& v) { f.documentoOrigem = QString::fromStdString(v); },
          PICK_101("ir.documento",
-                  "join quila_pcp.recepcao_item_rastreado ir"
-                  " on ir.id_recepcao_item_rastreado = le.id_rastreio_origem"),
-         "le.id_rastreio_origem in (select id_recepcao_item_rastreado from quila_pcp.recepcao_item_rastreado"
-         " where documento = '$V')"},
+                  R"(
+             join quila_pcp.recepcao_item_rastreado ir
+             on ir.id_recepcao_item_rastreado = le.id_rastreio_origem)"),
+         R"(
+             le.id_rastreio_origem in (select id_recepcao_item_rastreado from quila_pcp.recepcao_item_rastreado
+             where documento = '$V'))"},
         {"lote origem", [](LabelFilter& f, auto& v) { f.loteOrigem = QString::fromStdString(v); },
          PICK_101("ir.lote",
-                  "join quila_pcp.recepcao_item_rastreado ir"
-                  " on ir.id_recepcao_item_rastreado = le.id_rastreio_origem"),
-         "le.id_rastreio_origem in (select id_recepcao_item_rastreado from quila_pcp.recepcao_item_rastreado"
-         " where lote = '$V')"},
+                  R"(
+             join quila_pcp.recepcao_item_rastreado ir
+             on ir.id_recepcao_item_rastreado = le.id_rastreio_origem)"),
+         R"(
+             le.id_rastreio_origem in (select id_recepcao_item_rastreado from quila_pcp.recepcao_item_rastreado
+             where lote = '$V'))"},
         {"SIF origem", [](LabelFilter& f, auto& v) { f.sifOrigem = std::stoll(v); },
          PICK_101("ir.sif",
-                  "join quila_pcp.recepcao_item_rastreado ir"
-                  " on ir.id_recepcao_item_rastreado = le.id_rastreio_origem"),
-         "le.id_rastreio_origem in (select id_recepcao_item_rastreado from quila_pcp.recepcao_item_rastreado"
-         " where sif = '$V')"},
+                  R"(
+             join quila_pcp.recepcao_item_rastreado ir
+             on ir.id_recepcao_item_rastreado = le.id_rastreio_origem)"),
+         R"(
+             le.id_rastreio_origem in (select id_recepcao_item_rastreado from quila_pcp.recepcao_item_rastreado
+             where sif = '$V'))"},
         {"etiqueta", [](LabelFilter& f, auto& v) { f.etiqueta = QString::fromStdString(v); },
          PICK_101("le.numero_caixa", ""), "le.numero_caixa = '$V'"},
         {"combinação: câmara, linha, desbloqueadas e ativas",
@@ -180,9 +192,10 @@ TEST_F(LabelSearchTest, EachFilterReturnsExactlyTheLabelsItNames) {
              f.situacaoEtiquetas = 0;
          },
          nullptr,
-         "le.id_camara = 1 and le.id_linha_producao = 1 and le.bloqueado = 0 and le.expedido = 0"
-         " and le.cancelado = 0 and not exists (select 1 from quila_pec.pesagem_desossa pd"
-         " where pd.id_lote_entrada = le.id_lote_entrada)"},
+         R"(
+             le.id_camara = 1 and le.id_linha_producao = 1 and le.bloqueado = 0 and le.expedido = 0
+             and le.cancelado = 0 and not exists (select 1 from quila_pec.pesagem_desossa pd
+             where pd.id_lote_entrada = le.id_lote_entrada))"},
     };
     const std::set<qint64> all = search(warehouse101());
     ASSERT_EQ(all, expected("true"));
@@ -266,8 +279,8 @@ TEST_F(LabelSearchTest, SituationFollowsTheFirstMatchingRule) {
         insertLabel(id, "SIT-" + std::to_string(id), changes);
         if (deboned) {
             scratch().exec(
-                "insert into quila_pec.pesagem_desossa (id_pesagem_desossa, id_lote_entrada, peso)"
-                " values (" +
+                R"(
+                    insert into quila_pec.pesagem_desossa (id_pesagem_desossa, id_lote_entrada, peso) values ()" +
                 std::to_string(id) + ", " + std::to_string(id) + ", 1)");
         }
         want[id++] = c.status;
@@ -289,16 +302,15 @@ TEST_F(LabelSearchTest, SituationFollowsTheFirstMatchingRule) {
 
 TEST_F(LabelSearchTest, ReturnLocksOfTheLabelsOwnBulletinAreLeftToTheReturnsTab) {
     const std::set<qint64> excluded = expected(
-        "le.id_lote_entrada in (select le2.id_lote_entrada from quila_pcp.lote_entrada le2"
-        " join quila_ven.item_lote_devolucao il on il.id_item_lote_devolucao = le2.id_item_lote_devolucao"
-        " join quila_ven.lote_devolucao ld on ld.id_lote_devolucao = il.id_lote_devolucao"
-        " join lateral (select h.bloqueado, h.id_bloqueio_lote_entrada from "
-        "quila_pcp.hist_bloqueio_lote_entrada h"
-        "   where h.id_lote_entrada = le2.id_lote_entrada"
-        "   order by h.data_operacao desc, h.id_hist_bloqueio_lote_entrada desc limit 1) cur on "
-        "cur.bloqueado = 1"
-        " join quila_pcp.bloqueio_lote_entrada b on b.id_bloqueio_lote_entrada = cur.id_bloqueio_lote_entrada"
-        "  and b.id_boletim_ocorrencia_dev = ld.id_boletim_ocorrencia_dev)");
+        R"(
+        le.id_lote_entrada in (select le2.id_lote_entrada from quila_pcp.lote_entrada le2
+        join quila_ven.item_lote_devolucao il on il.id_item_lote_devolucao = le2.id_item_lote_devolucao
+        join quila_ven.lote_devolucao ld on ld.id_lote_devolucao = il.id_lote_devolucao
+        join lateral (select h.bloqueado, h.id_bloqueio_lote_entrada from
+        quila_pcp.hist_bloqueio_lote_entrada h where h.id_lote_entrada = le2.id_lote_entrada
+        order by h.data_operacao desc, h.id_hist_bloqueio_lote_entrada desc limit 1) cur on cur.bloqueado = 1
+        join quila_pcp.bloqueio_lote_entrada b on b.id_bloqueio_lote_entrada = cur.id_bloqueio_lote_entrada
+        and b.id_boletim_ocorrencia_dev = ld.id_boletim_ocorrencia_dev))");
     ASSERT_FALSE(excluded.empty());
 
     LabelFilter f = warehouse101();
@@ -325,20 +337,22 @@ TEST_F(LabelSearchTest, DateRangesAtTheirBoundaries) {
         "select max(data_operacao)::date from quila_pcp.hist_bloqueio_lote_entrada where id_lote_entrada = " +
         std::to_string(locked));
     scratch().exec("update quila_pcp.hist_bloqueio_lote_entrada set data_operacao = '" + lockDay +
-                   " 23:59:59' where id_hist_bloqueio_lote_entrada = (select id_hist_bloqueio_lote_entrada"
-                   " from quila_pcp.hist_bloqueio_lote_entrada where id_lote_entrada = " +
+                   R"( 23:59:59'
+         where id_hist_bloqueio_lote_entrada = (select id_hist_bloqueio_lote_entrada
+                                                  from quila_pcp.hist_bloqueio_lote_entrada
+                                                 where id_lote_entrada = )" +
                    std::to_string(locked) +
                    " order by data_operacao desc, id_hist_bloqueio_lote_entrada desc limit 1)");
     LabelFilter f = warehouse101();
     f.dataBloqueio = range(day(lockDay), day(lockDay));
     const std::set<qint64> lockedThatDay = search(f);
     EXPECT_TRUE(lockedThatDay.count(locked));
-    EXPECT_EQ(
-        lockedThatDay,
-        expected("le.bloqueado = 1 and (select h.data_operacao from quila_pcp.hist_bloqueio_lote_entrada h"
-                 " where h.id_lote_entrada = le.id_lote_entrada order by h.data_operacao desc,"
-                 " h.id_hist_bloqueio_lote_entrada desc limit 1)::date = '" +
-                 lockDay + "'"));
+    EXPECT_EQ(lockedThatDay, expected(
+                                 R"(le.bloqueado = 1
+               and (select h.data_operacao from quila_pcp.hist_bloqueio_lote_entrada h
+                     where h.id_lote_entrada = le.id_lote_entrada
+                     order by h.data_operacao desc, h.id_hist_bloqueio_lote_entrada desc limit 1)::date = ')" +
+                                 lockDay + "'"));
     f.dataBloqueio = range(day(lockDay).addDays(1), day(lockDay).addDays(1));
     EXPECT_FALSE(search(f).count(locked));
 
@@ -356,12 +370,10 @@ TEST_F(LabelSearchTest, DateRangesAtTheirBoundaries) {
 
     // Packing date and time: both ends included to the second.
     const std::string packed = scalar(kWarehouse101 + "true order by le.data_etiqueta limit 1 offset 100");
-    const QDateTime packedAt = QDateTime::fromString(
-        QString::fromStdString(
-            scalar("select to_char(data_etiqueta, 'YYYY-MM-DD\"T\"HH24:MI:SS') from quila_pcp.lote_entrada"
-                   " where id_lote_entrada = " +
-                   packed)),
-        Qt::ISODate);
+    const QDateTime packedAt = QDateTime::fromString(QString::fromStdString(scalar(R"(
+        select to_char(data_etiqueta, 'YYYY-MM-DD"T"HH24:MI:SS') from quila_pcp.lote_entrada
+        where id_lote_entrada = )" + packed)),
+                                                     Qt::ISODate);
     ASSERT_TRUE(packedAt.isValid());
     f = warehouse101();
     f.dataEmbalagem = range(packedAt, packedAt.addSecs(3600));

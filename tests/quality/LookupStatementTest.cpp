@@ -81,16 +81,18 @@ TEST_F(LookupStatementTest, CompanyConditionListsEveryCompanyOnlyForZero) {
     };
     const std::vector<Case> cases{
         {"PesquisaEndereco",
-         "select e.id_endereco_almoxarifado from quila_mat.endereco_almoxarifado e"
-         " join quila_mat.almoxarifado a on a.codigo_almoxarifado = e.codigo_almoxarifado where "
-         "a.codigo_empresa $E"},
+         R"(
+             select e.id_endereco_almoxarifado from quila_mat.endereco_almoxarifado e
+             join quila_mat.almoxarifado a on a.codigo_almoxarifado = e.codigo_almoxarifado where
+             a.codigo_empresa $E)"},
         {"PesquisaOrdemVenda", "select id_ordem_venda from quila_ven.ordem_venda where codigo_empresa $E"},
         {"PesquisaRecepcao",
          "select id_recepcao_produto from quila_ven.recepcao_produto where codigo_empresa $E"},
         {"PesquisaRastreioOrigem",
-         "select o.id_recepcao_item_rastreado from quila_pcp.recepcao_item_rastreado o"
-         " join quila_ven.recepcao_produto p on p.id_recepcao_produto = o.id_recepcao_produto"
-         " where p.codigo_empresa $E"},
+         R"(
+             select o.id_recepcao_item_rastreado from quila_pcp.recepcao_item_rastreado o
+             join quila_ven.recepcao_produto p on p.id_recepcao_produto = o.id_recepcao_produto
+             where p.codigo_empresa $E)"},
     };
     for (const Case& c : cases) {
         for (const auto& [empresa, condition] : {std::pair{0, "is not null"}, std::pair{2, "= 2"}}) {
@@ -112,8 +114,8 @@ TEST_F(LookupStatementTest, TypedCodesRestrictTheSearchesWhenAboveZero) {
               idsOf("select id_endereco_almoxarifado from quila_mat.endereco_almoxarifado"));
     const qint64 ordem = number("select min(id_recepcao_produto) from quila_pcp.recepcao_item_rastreado");
     EXPECT_EQ(firstColumn(search(QStringLiteral("PesquisaRastreioOrigem"), 0, ordem)),
-              idsOf("select id_recepcao_item_rastreado from quila_pcp.recepcao_item_rastreado"
-                    " where id_recepcao_produto = " +
+              idsOf(R"(
+        select id_recepcao_item_rastreado from quila_pcp.recepcao_item_rastreado where id_recepcao_produto = )" +
                     std::to_string(ordem)));
 
     // Warehouses, lines and production orders of the typed company; lines and orders of every
@@ -121,12 +123,12 @@ TEST_F(LookupStatementTest, TypedCodesRestrictTheSearchesWhenAboveZero) {
     EXPECT_EQ(firstColumn(search(QStringLiteral("PesquisaAlmoxarifado"), 1)), (std::set<qint64>{101, 102}));
     EXPECT_EQ(firstColumn(search(QStringLiteral("PesquisaLinhaProd"), 0)), (std::set<qint64>{1, 2, 4}));
     EXPECT_EQ(firstColumn(search(QStringLiteral("PesquisaLinhaProd"), 2)), (std::set<qint64>{4}));
-    EXPECT_EQ(firstColumn(search(QStringLiteral("PesquisaOrdemProducao"), 0)),
-              idsOf("select id_tabela_pcp from quila_pcp.tabela_pcp where codigo_empresa in (1, 2, 3)"
-                    " and id_linha_producao is not null"));
-    EXPECT_EQ(firstColumn(search(QStringLiteral("PesquisaOrdemProducao"), 2)),
-              idsOf("select id_tabela_pcp from quila_pcp.tabela_pcp where codigo_empresa = 2"
-                    " and id_linha_producao is not null"));
+    EXPECT_EQ(firstColumn(search(QStringLiteral("PesquisaOrdemProducao"), 0)), idsOf(R"(
+        select id_tabela_pcp from quila_pcp.tabela_pcp where codigo_empresa in (1, 2, 3)
+        and id_linha_producao is not null)"));
+    EXPECT_EQ(firstColumn(search(QStringLiteral("PesquisaOrdemProducao"), 2)), idsOf(R"(
+        select id_tabela_pcp from quila_pcp.tabela_pcp where codigo_empresa = 2
+        and id_linha_producao is not null)"));
 }
 
 TEST_F(LookupStatementTest, CompanySearchOffersAllAndThePermittedCompanies) {
@@ -171,17 +173,21 @@ TEST_F(LookupStatementTest, ValidationsGiveTheCaptionOfATypedCode) {
         {"ValidacaoEndereco",
          "select id_endereco_almoxarifado, descricao from quila_mat.endereco_almoxarifado"},
         {"ValidacaoPallet",
-         "select id_pallet, to_char(data_abertura, case when data_abertura::time = '00:00'"
-         " then 'DD/MM/YYYY' else 'DD/MM/YYYY HH24:MI:SS' end) from quila_pcp.pallet"},
+         R"(
+             select id_pallet, to_char(data_abertura, case when data_abertura::time = '00:00'
+             then 'DD/MM/YYYY' else 'DD/MM/YYYY HH24:MI:SS' end) from quila_pcp.pallet)"},
         {"ValidacaoDestino",
-         "select id_destino_abate, '(' || sigla || ') ' || descricao from quila_pec.destino_abate"
-         " where tipo_destino = 'D' and ativo = 1"},
+         R"(
+             select id_destino_abate, '(' || sigla || ') ' || descricao from quila_pec.destino_abate
+             where tipo_destino = 'D' and ativo = 1)"},
         {"ValidacaoRecepcao",
-         "select p.id_recepcao_produto, e.nome from quila_ven.recepcao_produto p"
-         " join quila_ven.entidade e on e.id_entidade = p.id_entidade"},
+         R"(
+             select p.id_recepcao_produto, e.nome from quila_ven.recepcao_produto p
+             join quila_ven.entidade e on e.id_entidade = p.id_entidade)"},
         {"ValidacaoBO",
-         "select id_boletim_ocorrencia_dev, to_char(data, case when data::time = '00:00'"
-         " then 'DD/MM/YYYY' else 'DD/MM/YYYY HH24:MI:SS' end) from quila_ven.boletim_ocorrencia_dev"},
+         R"(
+             select id_boletim_ocorrencia_dev, to_char(data, case when data::time = '00:00'
+             then 'DD/MM/YYYY' else 'DD/MM/YYYY HH24:MI:SS' end) from quila_ven.boletim_ocorrencia_dev)"},
         {"ValidacaoOrdemVenda", "select id_ordem_venda, descricao from quila_ven.ordem_venda"},
     };
     for (const Case& c : cases) {
@@ -238,29 +244,30 @@ TEST_F(LookupStatementTest, ScreenQueries) {
 
 TEST_F(LookupStatementTest, LockDetailsShowTheHistoryRowWithItsSectorAndReason) {
     const std::string hist = scalar(
-        "select id_hist_bloqueio_lote_entrada from quila_pcp.hist_bloqueio_lote_entrada where bloqueado = 1"
-        " order by 1 limit 1");
+        R"(
+            select id_hist_bloqueio_lote_entrada from quila_pcp.hist_bloqueio_lote_entrada where bloqueado = 1
+            order by 1 limit 1)");
     Query q(db());
     q.setSql(sqlText(QStringLiteral("Qr_HistBloqueioLoteEntrada")));
     q.paramByName(QStringLiteral("id_hist_bloqueio_lote_entrada")).setAsFloat(std::stod(hist));
     q.open();
     ASSERT_EQ(q.recordCount(), 1);
-    EXPECT_EQ(
-        q.fieldByName(QStringLiteral("DESCRICAO_SETOR")).asString().toStdString(),
-        scalar(
-            "select s.descricao from quila_pcp.hist_bloqueio_lote_entrada h join quila_pcp.setor_industria s"
-            " using (id_setor_industria) where h.id_hist_bloqueio_lote_entrada = " +
-            hist));
-    EXPECT_EQ(q.fieldByName(QStringLiteral("NUMERO_DOCUMENTO")).asString().toStdString(),
-              scalar("select numero_documento from quila_pcp.hist_bloqueio_lote_entrada"
-                     " where id_hist_bloqueio_lote_entrada = " +
-                     hist));
+    const std::string sector = scalar(R"(
+        select s.descricao from quila_pcp.hist_bloqueio_lote_entrada h
+          join quila_pcp.setor_industria s using (id_setor_industria)
+         where h.id_hist_bloqueio_lote_entrada = )" +
+                                      hist);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("DESCRICAO_SETOR")).asString().toStdString(), sector);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("NUMERO_DOCUMENTO")).asString().toStdString(), scalar(R"(
+        select numero_documento from quila_pcp.hist_bloqueio_lote_entrada
+        where id_hist_bloqueio_lote_entrada = )" + hist));
     EXPECT_TRUE(q.fieldByName(QStringLiteral("PARECER_DESBLOQUEIO")).isNull());
 
     // Without its sector the row is not shown (inner joins).
     scratch().exec(
-        "update quila_pcp.hist_bloqueio_lote_entrada set id_setor_industria = null"
-        " where id_hist_bloqueio_lote_entrada = " +
+        R"(
+            update quila_pcp.hist_bloqueio_lote_entrada set id_setor_industria = null
+            where id_hist_bloqueio_lote_entrada = )" +
         hist);
     q.close();
     q.open();

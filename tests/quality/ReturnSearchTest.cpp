@@ -13,9 +13,10 @@ using Problem = ReturnSearch::Problem;
 
 // Return locks of company 1 that the returns tab lists: tied to a bulletin that names a sales order.
 const std::string kListed =
-    "select b.id_bloqueio_lote_entrada from quila_pcp.bloqueio_lote_entrada b"
-    " join quila_ven.boletim_ocorrencia_dev o on o.id_boletim_ocorrencia_dev = b.id_boletim_ocorrencia_dev"
-    " where o.sequencial_pedido is not null and b.codigo_empresa = 1 and ";
+    R"(
+        select b.id_bloqueio_lote_entrada from quila_pcp.bloqueio_lote_entrada b
+        join quila_ven.boletim_ocorrencia_dev o on o.id_boletim_ocorrencia_dev = b.id_boletim_ocorrencia_dev
+        where o.sequencial_pedido is not null and b.codigo_empresa = 1 and )";
 
 QDateTime day(int d) {
     return QDateTime(QDate(2026, 12, d), QTime(0, 0));
@@ -71,8 +72,9 @@ TEST_F(ReturnSearchTest, EachFilterListsWhatAnIndependentSelectionFinds) {
             where b.codigo_empresa = 1 and o.sequencial_pedido is not null
             group by 1 order by count(*) desc, 1 limit 1)");
     const qint64 bo = number(
-        "select max(id_boletim_ocorrencia_dev) from quila_pcp.bloqueio_lote_entrada b join"
-        " quila_ven.boletim_ocorrencia_dev o using (id_boletim_ocorrencia_dev) where o.sequencial_pedido = " +
+        R"(
+            select max(id_boletim_ocorrencia_dev) from quila_pcp.bloqueio_lote_entrada b join
+            quila_ven.boletim_ocorrencia_dev o using (id_boletim_ocorrencia_dev) where o.sequencial_pedido = )" +
         std::to_string(pedido));
     const auto document = [](const char* operador, const char* texto) {
         return [=](ReturnFilter& f) {
@@ -120,9 +122,10 @@ TEST_F(ReturnSearchTest, EachFilterListsWhatAnIndependentSelectionFinds) {
 
     // A locked bulletin without a sales order exists and is never listed.
     const qint64 semPedido = number(
-        "select min(b.id_bloqueio_lote_entrada) from quila_pcp.bloqueio_lote_entrada b join"
-        " quila_ven.boletim_ocorrencia_dev o using (id_boletim_ocorrencia_dev)"
-        " where o.sequencial_pedido is null and b.codigo_empresa = 1");
+        R"(
+            select min(b.id_bloqueio_lote_entrada) from quila_pcp.bloqueio_lote_entrada b join
+            quila_ven.boletim_ocorrencia_dev o using (id_boletim_ocorrencia_dev)
+            where o.sequencial_pedido is null and b.codigo_empresa = 1)");
     EXPECT_EQ(search(company1()).count(semPedido), 0u);
     // Company 2 has the tab switched off; its return locks are still its own.
     ReturnFilter f2 = company1();
@@ -165,32 +168,36 @@ TEST_F(ReturnSearchTest, CountsWeightSituationAndResultOfEveryReturn) {
 TEST_F(ReturnSearchTest, ReleasingPartThenTheRestOfAReturn) {
     // Given a return lock of five labels (one more label was locked by another document).
     const std::string bo = scalar(
-        "select min(id_boletim_ocorrencia_dev) from quila_ven.boletim_ocorrencia_dev"
-        " where codigo_empresa = 1 and sequencial_pedido is not null");
+        R"(
+            select min(id_boletim_ocorrencia_dev) from quila_ven.boletim_ocorrencia_dev
+            where codigo_empresa = 1 and sequencial_pedido is not null)");
     const std::string labels = scalar(
-        "select string_agg(id_lote_entrada::text, ',') from (select id_lote_entrada from "
-        "quila_pcp.lote_entrada"
-        " where codigo_almoxarifado = 101 and bloqueado = 0 and cancelado = 0 order by 1 limit 6) x");
+        R"(
+        select string_agg(id_lote_entrada::text, ',') from (select id_lote_entrada from quila_pcp.lote_entrada
+        where codigo_almoxarifado = 101 and bloqueado = 0 and cancelado = 0 order by 1 limit 6) x)");
     const std::string five = labels.substr(0, labels.rfind(','));
     const std::string first = labels.substr(0, labels.find(','));
     const std::string weight = scalar(
-        "select to_char(sum(peso), 'FM999999990.000') from quila_pcp.lote_entrada"
-        " where id_lote_entrada in (" +
+        R"(
+        select to_char(sum(peso), 'FM999999990.000') from quila_pcp.lote_entrada where id_lote_entrada in ()" +
         five + ")");
     const std::string doc = scalar(
-        "insert into quila_pcp.bloqueio_lote_entrada (codigo_empresa, id_setor_industria, id_motivo_bloqueio,"
-        " id_boletim_ocorrencia_dev, numero_documento, usuario_bloqueio, data_bloqueio) values (1, 1, 4, " +
+        R"(
+        insert into quila_pcp.bloqueio_lote_entrada (codigo_empresa, id_setor_industria, id_motivo_bloqueio,
+        id_boletim_ocorrencia_dev, numero_documento, usuario_bloqueio, data_bloqueio) values (1, 1, 4, )" +
         bo + ", 'DEV-TESTE', 'TESTE', '2026-12-20 10:00') returning id_bloqueio_lote_entrada");
     const std::string other = scalar(
-        "insert into quila_pcp.bloqueio_lote_entrada (codigo_empresa, id_setor_industria, id_motivo_bloqueio,"
-        " numero_documento, usuario_bloqueio, data_bloqueio) values (1, 1, 1, 'OUTRO', 'TESTE',"
-        " '2026-12-20 09:00') returning id_bloqueio_lote_entrada");
+        R"(
+        insert into quila_pcp.bloqueio_lote_entrada (codigo_empresa, id_setor_industria, id_motivo_bloqueio,
+        numero_documento, usuario_bloqueio, data_bloqueio) values (1, 1, 1, 'OUTRO', 'TESTE',
+        '2026-12-20 09:00') returning id_bloqueio_lote_entrada)");
     const auto history = [&](const std::string& document, const std::string& ids, int bloqueado,
                              const char* at) {
         scratch().exec(
-            "insert into quila_pcp.hist_bloqueio_lote_entrada"
-            " (id_lote_entrada, bloqueado, data_operacao, usuario, id_bloqueio_lote_entrada)"
-            " select id_lote_entrada, " +
+            R"(
+                insert into quila_pcp.hist_bloqueio_lote_entrada
+                (id_lote_entrada, bloqueado, data_operacao, usuario, id_bloqueio_lote_entrada)
+                select id_lote_entrada, )" +
             std::to_string(bloqueado) + ", '" + at + "', 'TESTE', " + document +
             " from quila_pcp.lote_entrada where id_lote_entrada in (" + ids + ")");
     };
@@ -209,8 +216,9 @@ TEST_F(ReturnSearchTest, ReleasingPartThenTheRestOfAReturn) {
     const std::string two = five.substr(0, five.find(',', five.find(',') + 1));
     history(doc, two, 0, "2026-12-21 10:00");
     scratch().exec(
-        "update quila_pcp.bloqueio_lote_entrada set data_desbloqueio = '2026-12-21 10:00'"
-        " where id_bloqueio_lote_entrada = " +
+        R"(
+            update quila_pcp.bloqueio_lote_entrada set data_desbloqueio = '2026-12-21 10:00'
+            where id_bloqueio_lote_entrada = )" +
         doc);
     EXPECT_EQ(figures(f)[id], "5|2|" + weight + "|Analisado|Liberado parcial");
     history(doc, five.substr(two.size() + 1), 0, "2026-12-22 10:00");
@@ -275,36 +283,40 @@ TEST_F(ReturnSearchTest, RefusalsComeInOrderWithTheirTexts) {
 TEST_F(ReturnSearchTest, OrderAndBulletinBoxesCheckTheirCodes) {
     // An order with several bulletins, one of another order, one without an order, one without goods.
     const qint64 pedido = number(
-        "select sequencial_pedido from quila_ven.boletim_ocorrencia_dev where sequencial_pedido is not null"
-        " group by 1 having count(*) > 1 order by 1 limit 1");
+        R"(
+            select sequencial_pedido from quila_ven.boletim_ocorrencia_dev where sequencial_pedido is not null
+            group by 1 having count(*) > 1 order by 1 limit 1)");
     const std::string ofPedido =
         " from quila_ven.boletim_ocorrencia_dev where sequencial_pedido = " + std::to_string(pedido);
     const qint64 boLast =
         number("select max(id_boletim_ocorrencia_dev)" + ofPedido + " and gera_recepcao_fisica = 1");
     const qint64 boOther = number(
-        "select min(id_boletim_ocorrencia_dev) from quila_ven.boletim_ocorrencia_dev"
-        " where gera_recepcao_fisica = 1 and sequencial_pedido <> " +
+        R"(
+            select min(id_boletim_ocorrencia_dev) from quila_ven.boletim_ocorrencia_dev
+            where gera_recepcao_fisica = 1 and sequencial_pedido <> )" +
         std::to_string(pedido));
     const qint64 boWithout = number(
-        "select min(id_boletim_ocorrencia_dev) from quila_ven.boletim_ocorrencia_dev"
-        " where sequencial_pedido is null");
+        R"(
+            select min(id_boletim_ocorrencia_dev) from quila_ven.boletim_ocorrencia_dev
+            where sequencial_pedido is null)");
     const qint64 boNoGoods = number(
-        "select min(id_boletim_ocorrencia_dev) from quila_ven.boletim_ocorrencia_dev"
-        " where gera_recepcao_fisica = 0 and sequencial_pedido is not null");
+        R"(
+            select min(id_boletim_ocorrencia_dev) from quila_ven.boletim_ocorrencia_dev
+            where gera_recepcao_fisica = 0 and sequencial_pedido is not null)");
     const qint64 pedidoSemBO = number(
-        "select min(sequencial_pedido) from quila_ven.pedido p where not exists (select 1 from"
-        " quila_ven.boletim_ocorrencia_dev o where o.sequencial_pedido = p.sequencial_pedido)");
+        R"(
+            select min(sequencial_pedido) from quila_ven.pedido p where not exists (select 1 from
+            quila_ven.boletim_ocorrencia_dev o where o.sequencial_pedido = p.sequencial_pedido))");
     const auto description = [&](qint64 bo) {
-        return QString::fromStdString(
-            scalar("select 'Pedido: ' || coalesce(sequencial_pedido::text, '') || ' - ' ||"
-                   " case operacao when 'I' then 'Integral' else 'Parcial' end"
-                   " from quila_ven.boletim_ocorrencia_dev where id_boletim_ocorrencia_dev = " +
-                   std::to_string(bo)));
+        return QString::fromStdString(scalar(R"(
+            select 'Pedido: ' || coalesce(sequencial_pedido::text, '') || ' - ' ||
+            case operacao when 'I' then 'Integral' else 'Parcial' end
+            from quila_ven.boletim_ocorrencia_dev where id_boletim_ocorrencia_dev = )" +
+                                             std::to_string(bo)));
     };
-    const QString emissao = QString::fromStdString(
-        scalar("select 'Data Emissão ' || to_char(data_emissao, 'DD/MM/YYYY') from quila_ven.pedido"
-               " where sequencial_pedido = " +
-               std::to_string(pedido)));
+    const QString emissao = QString::fromStdString(scalar(R"(
+        select 'Data Emissão ' || to_char(data_emissao, 'DD/MM/YYYY') from quila_ven.pedido
+        where sequencial_pedido = )" + std::to_string(pedido)));
     const QString p = QString::number(pedido);
     const auto text = [](qint64 v) { return QString::number(v); };
 
@@ -365,17 +377,17 @@ TEST_F(ReturnSearchTest, SearchesOfferOrdersWithBulletinsAndBulletinsWithGoods) 
         return values;
     };
     const qint64 bo = number(
-        "select min(id_boletim_ocorrencia_dev) from quila_ven.boletim_ocorrencia_dev where sequencial_pedido "
-        "is not null");
+        R"(
+        select min(id_boletim_ocorrencia_dev) from quila_ven.boletim_ocorrencia_dev where sequencial_pedido
+        is not null)");
     const qint64 pedido = number(
-        "select sequencial_pedido from quila_ven.boletim_ocorrencia_dev"
-        " where id_boletim_ocorrencia_dev = " +
+        R"(
+            select sequencial_pedido from quila_ven.boletim_ocorrencia_dev where id_boletim_ocorrencia_dev = )" +
         std::to_string(bo));
 
     // Orders: once per bulletin that names them; with a bulletin chosen, its order alone.
-    EXPECT_EQ(offered(returnOrderSearch(0)),
-              expected("select sequencial_pedido from quila_ven.boletim_ocorrencia_dev"
-                       " where sequencial_pedido is not null"));
+    EXPECT_EQ(offered(returnOrderSearch(0)), expected(R"(
+        select sequencial_pedido from quila_ven.boletim_ocorrencia_dev where sequencial_pedido is not null)"));
     EXPECT_EQ(offered(returnOrderSearch(bo)), (std::multiset<qint64>{pedido}));
 
     // Bulletins: with goods coming back and a return lot, of the chosen order when there is one.

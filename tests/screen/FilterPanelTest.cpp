@@ -39,11 +39,10 @@ TEST_F(FilterPanelTest, ShowReadsTheReturnLockSwitchOfTheSessionCompany) {
 
 TEST_F(FilterPanelTest, ShowTakesTheCompanyOfTheFirstActiveLine) {
     openScreen();
-    EXPECT_EQ(
-        qint64(screen_->session().empresaCorrente),
-        number("select coalesce((select codigo_empresa from quila_pcp.linha_producao where ativa = 1 and "
-               "codigo_empresa in (select codigo_empresa from quila.empresas_permitidas) "
-               "order by id_linha_producao limit 1), 0)"));
+    EXPECT_EQ(qint64(screen_->session().empresaCorrente), number(R"(
+        select coalesce((select codigo_empresa from quila_pcp.linha_producao where ativa = 1 and
+        codigo_empresa in (select codigo_empresa from quila.empresas_permitidas)
+        order by id_linha_producao limit 1), 0))"));
     EXPECT_FALSE(control<QToolButton>("B_Bloquear")->isEnabled());
     EXPECT_FALSE(control<QToolButton>("B_Desbloquear")->isEnabled());
     EXPECT_FALSE(control<QToolButton>("B_ConsultaEtiqueta")->isEnabled());

@@ -18,8 +18,9 @@ namespace {
 const std::string kWarehouse101 =
     "select le.id_lote_entrada from quila_pcp.lote_entrada le where le.codigo_almoxarifado = 101 ";
 const std::string kActive =
-    " and le.expedido = 0 and le.cancelado = 0 and not exists (select 1 from quila_pec.pesagem_desossa pd "
-    "where pd.id_lote_entrada = le.id_lote_entrada)";
+    R"(
+        and le.expedido = 0 and le.cancelado = 0 and not exists (select 1 from quila_pec.pesagem_desossa pd
+        where pd.id_lote_entrada = le.id_lote_entrada))";
 
 class LabelSearchScreenTest : public ScreenFixture {
 protected:
@@ -68,15 +69,14 @@ TEST_F(LabelSearchScreenTest, SituationAndActiveLabelChoices) {
 
 TEST_F(LabelSearchScreenTest, ReturnLockExclusionFollowsTheParameter) {
     // Locked labels whose current lock is a return lock of their own bulletin.
-    const std::string returnLocked =
-        kWarehouse101 +
-        " and coalesce(le.bloqueado, 0) = 1 and exists (select 1 "
-        "from quila_pcp.v_hist_bloqueio_lote_entrada h "
-        "join quila_pcp.bloqueio_lote_entrada b on b.id_bloqueio_lote_entrada = h.id_bloqueio_lote_entrada "
-        "join quila_ven.item_lote_devolucao il on il.id_item_lote_devolucao = le.id_item_lote_devolucao "
-        "join quila_ven.lote_devolucao ld on ld.id_lote_devolucao = il.id_lote_devolucao "
-        "where h.id_lote_entrada = le.id_lote_entrada and b.id_boletim_ocorrencia_dev = "
-        "ld.id_boletim_ocorrencia_dev)";
+    const std::string returnLocked = kWarehouse101 +
+                                     R"( and coalesce(le.bloqueado, 0) = 1 and exists (select 1
+            from quila_pcp.v_hist_bloqueio_lote_entrada h
+            join quila_pcp.bloqueio_lote_entrada b on b.id_bloqueio_lote_entrada = h.id_bloqueio_lote_entrada
+            join quila_ven.item_lote_devolucao il on il.id_item_lote_devolucao = le.id_item_lote_devolucao
+            join quila_ven.lote_devolucao ld on ld.id_lote_devolucao = il.id_lote_devolucao
+            where h.id_lote_entrada = le.id_lote_entrada and b.id_boletim_ocorrencia_dev =
+            ld.id_boletim_ocorrencia_dev))";
     const std::string locked = kWarehouse101 + " and coalesce(le.bloqueado, 0) = 1";
     for (const int parameter : {1, 0}) {
         SCOPED_TRACE(parameter);
@@ -111,10 +111,10 @@ TEST_F(LabelSearchScreenTest, DateRangeRefusalsAndBoundaries) {
     search();
     EXPECT_FALSE(control<Query>("Q_LoteEntrada")->active());
 
-    const QDate day = QDate::fromString(
-        QString::fromStdString(scratch().scalar("select to_char(max(data_producao), 'YYYY-MM-DD') from "
-                                                "quila_pcp.lote_entrada where codigo_almoxarifado = 101")),
-        Qt::ISODate);
+    const QDate day = QDate::fromString(QString::fromStdString(scratch().scalar(R"(
+        select to_char(max(data_producao), 'YYYY-MM-DD') from
+        quila_pcp.lote_entrada where codigo_almoxarifado = 101)")),
+                                        Qt::ISODate);
     control<ui::MaskedDateEdit>("edtDataProducaoIni")->setDate(day.addDays(1));
     control<ui::MaskedDateEdit>("edtDataProducaoFim")->setDate(day);
     messages_->expectWarning(
@@ -140,17 +140,19 @@ TEST_F(LabelSearchScreenTest, DateRangeRefusalsAndBoundaries) {
 TEST_F(LabelSearchScreenTest, BoxNumberResolution) {
     openScreen();
     const std::string box = scratch().scalar(
-        "select le.numero_caixa from quila_pcp.lote_entrada le join quila_mat.almoxarifado al "
-        "on al.codigo_almoxarifado = le.codigo_almoxarifado where le.expedido = 0 and le.cancelado = 0 "
-        "and coalesce(le.bloqueado, 0) = 0 and le.codigo_almoxarifado <> 101 order by le.id_lote_entrada "
-        "limit 1");
+        R"(
+            select le.numero_caixa from quila_pcp.lote_entrada le join quila_mat.almoxarifado al
+            on al.codigo_almoxarifado = le.codigo_almoxarifado where le.expedido = 0 and le.cancelado = 0
+            and coalesce(le.bloqueado, 0) = 0 and le.codigo_almoxarifado <> 101 order by le.id_lote_entrada
+            limit 1)");
     QTest::mouseClick(control<QCheckBox>("ckbEtiqueta"), Qt::LeftButton);
     type(control<QLineEdit>("edtEtiqueta"), QString::fromStdString(box));
-    EXPECT_EQ(
-        control<ui::NumericEdit>("edtEmpresa")->value(),
-        number("select al.codigo_empresa from quila_pcp.lote_entrada le join quila_mat.almoxarifado al on "
-               "al.codigo_almoxarifado = le.codigo_almoxarifado where le.numero_caixa = '" +
-               box + "' order by le.id_lote_entrada limit 1"));
+    EXPECT_EQ(control<ui::NumericEdit>("edtEmpresa")->value(),
+              number(
+                  R"(select al.codigo_empresa from quila_pcp.lote_entrada le
+                 join quila_mat.almoxarifado al on al.codigo_almoxarifado = le.codigo_almoxarifado
+                where le.numero_caixa = ')" +
+                  box + "' order by le.id_lote_entrada limit 1"));
     EXPECT_NE(control<ui::NumericEdit>("edtAlmoxarifado")->value(), 101);
     EXPECT_EQ(shownLabels(),
               idsOf("select id_lote_entrada from quila_pcp.lote_entrada where numero_caixa = '" + box +
@@ -169,9 +171,9 @@ TEST_F(LabelSearchScreenTest, BoxNumberResolution) {
 
     // A shipped box cannot be resolved, even with "Todas".
     const std::string shipped = scratch().scalar(
-        "select numero_caixa from quila_pcp.lote_entrada where expedido = 1 and numero_caixa not in "
-        "(select numero_caixa from quila_pcp.lote_entrada where expedido = 0 and cancelado = 0) "
-        "limit 1");
+        R"(
+            select numero_caixa from quila_pcp.lote_entrada where expedido = 1 and numero_caixa not in
+            (select numero_caixa from quila_pcp.lote_entrada where expedido = 0 and cancelado = 0) limit 1)");
     control<QButtonGroup>("RdG_SituacaoEtiquetas")->button(1)->setChecked(true);
     control<QLineEdit>("edtEtiqueta")->setText(QString::fromStdString(shipped));
     messages_->expectWarning(QStringLiteral("ATENÇÃO! Etiqueta não localizada. Por favor verifique."));
@@ -181,8 +183,9 @@ TEST_F(LabelSearchScreenTest, BoxNumberResolution) {
 TEST_F(LabelSearchScreenTest, AFailedSearchOfTheBoxResolutionReachesTheErrorDialog) {
     openScreen();
     const std::string box = scratch().scalar(
-        "select numero_caixa from quila_pcp.lote_entrada where expedido = 0 and cancelado = 0 "
-        "and coalesce(bloqueado, 0) = 0 order by id_lote_entrada limit 1");
+        R"(
+            select numero_caixa from quila_pcp.lote_entrada where expedido = 0 and cancelado = 0
+            and coalesce(bloqueado, 0) = 0 order by id_lote_entrada limit 1)");
     QTest::mouseClick(control<QCheckBox>("ckbEtiqueta"), Qt::LeftButton);
     // The box is found, then the label search it runs fails on the server.
     scratch().exec("alter table quila_pec.destino_abate rename to destino_abate_fora");
@@ -199,24 +202,22 @@ TEST_F(LabelSearchScreenTest, AFailedSearchOfTheBoxResolutionReachesTheErrorDial
 TEST_F(LabelSearchScreenTest, PalletCodeListsThePalletAndLeavesItsFilterEmpty) {
     openScreen();
     const std::string pallet = scratch().scalar(
-        "select le.id_pallet from quila_pcp.lote_entrada le where le.id_pallet is not null and le.expedido = "
-        "0 "
-        "and le.cancelado = 0 and coalesce(le.bloqueado, 0) = 0 order by le.id_lote_entrada limit 1");
+        R"(
+        select le.id_pallet from quila_pcp.lote_entrada le where le.id_pallet is not null and le.expedido = 0
+        and le.cancelado = 0 and coalesce(le.bloqueado, 0) = 0 order by le.id_lote_entrada limit 1)");
     QTest::mouseClick(control<QCheckBox>("ckbEtiqueta"), Qt::LeftButton);
     control<QLineEdit>("edtEtiqueta")->setText(QStringLiteral("P") + QString::fromStdString(pallet));
     search();
     const std::string first =
         "(select le.* from quila_pcp.lote_entrada le where le.id_pallet = " + pallet +
         " and le.expedido = 0 and le.cancelado = 0 order by le.id_lote_entrada limit 1) f";
-    EXPECT_EQ(
-        shownLabels(),
-        idsOf(
-            "select le.id_lote_entrada from quila_pcp.lote_entrada le, " + first +
-            " where le.id_pallet = " + pallet +
-            " and le.codigo_almoxarifado = f.codigo_almoxarifado and le.sequencial_produto = "
-            "f.sequencial_produto and le.expedido = 0 and le.cancelado = 0 and coalesce(le.bloqueado, 0) = 0"
-            " and not exists (select 1 from quila_pec.pesagem_desossa pd where pd.id_lote_entrada = "
-            "le.id_lote_entrada)"));
+    EXPECT_EQ(shownLabels(),
+              idsOf("select le.id_lote_entrada from quila_pcp.lote_entrada le, " + first +
+                    " where le.id_pallet = " + pallet +
+                    R"( and le.codigo_almoxarifado = f.codigo_almoxarifado and le.sequencial_produto =
+                f.sequencial_produto and le.expedido = 0 and le.cancelado = 0 and coalesce(le.bloqueado, 0) = 0
+                and not exists (select 1 from quila_pec.pesagem_desossa pd where pd.id_lote_entrada =
+                le.id_lote_entrada))"));
     EXPECT_FALSE(shownLabels().empty());
     EXPECT_EQ(control<ui::NumericEdit>("edtPallet")->value(), 0);
     EXPECT_EQ(control<QLabel>("txtPallet")->text(), QStringLiteral("<Todas>"));
@@ -229,9 +230,9 @@ TEST_F(LabelSearchScreenTest, OriginValuesMustBelongToTheReceptionOrder) {
     const std::string order =
         scratch().scalar("select min(id_recepcao_produto) from quila_pcp.recepcao_item_rastreado");
     const std::string foreign = scratch().scalar(
-        "select documento from quila_pcp.recepcao_item_rastreado where documento not in (select documento "
-        "from "
-        "quila_pcp.recepcao_item_rastreado where id_recepcao_produto = " +
+        R"(
+        select documento from quila_pcp.recepcao_item_rastreado where documento not in (select documento from
+        quila_pcp.recepcao_item_rastreado where id_recepcao_produto = )" +
         order + ") limit 1");
     control<ui::NumericEdit>("edtOrdemRecebimento")->setText(QString::fromStdString(order));
     control<QLineEdit>("edtDocumento")->setText(QString::fromStdString(foreign));
@@ -251,8 +252,8 @@ TEST_F(LabelSearchScreenTest, OriginValuesMustBelongToTheReceptionOrder) {
     search();
     EXPECT_TRUE(control<Query>("Q_LoteEntrada")->active());
     EXPECT_EQ(shownLabels(), idsOf(kWarehouse101 + " and le.id_recepcao_origem = " + order +
-                                   " and le.id_rastreio_origem in (select id_recepcao_item_rastreado from "
-                                   "quila_pcp.recepcao_item_rastreado where documento = '" +
+                                   R"( and le.id_rastreio_origem in (select id_recepcao_item_rastreado
+                                                 from quila_pcp.recepcao_item_rastreado where documento = ')" +
                                    own + "')"));
 }
 

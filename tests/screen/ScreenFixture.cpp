@@ -27,10 +27,7 @@ void ScreenFixture::TearDown() {
         db_->release();
         db_.reset();
     }
-    if (conn_) {
-        PQfinish(conn_);
-        conn_ = nullptr;
-    }
+    conn_.reset();
     messages_->verify();
     messages_.reset();
     ui::resetErrorHandler();
@@ -39,11 +36,10 @@ void ScreenFixture::TearDown() {
 }
 
 void ScreenFixture::openScreen(int sessionCompany) {
-    conn_ = scratch_->connect();
-    const std::string set = "select quila.pkg_quila_set_empresa(" + std::to_string(sessionCompany) + ")";
-    PQclear(PQexec(conn_, set.c_str()));
+    conn_ = std::make_unique<PgConnection>(scratch_->conninfo());
+    conn_->exec("select quila.pkg_quila_set_empresa($1)", {std::to_string(sessionCompany)});
     db_ = std::make_unique<Database>(QStringLiteral("Data_Base"));
-    db_->adopt(conn_);
+    db_->adopt(conn_->handle());
     search_ = std::make_unique<TF_PesquisaGlobal5>(*db_);
     TF_PesquisaGlobal5::setInstance(search_.get());
     screen_ = std::make_unique<quality::TF_BloqueioProducao>();

@@ -4,6 +4,7 @@
 #include "dialogs/search/TF_PesquisaGlobal5.h"
 #include "quality/LabelTab.h"
 #include "quality/TF_BloqueioProducao.h"
+#include "support/PgConnection.h"
 #include "support/ScratchDatabase.h"
 #include "support/ui/ScriptedMessages.h"
 
@@ -55,8 +56,8 @@ protected:
     void chooseWarehouse101();
 
     std::unique_ptr<ScratchDatabase> scratch_;
+    std::unique_ptr<PgConnection> conn_;
     std::unique_ptr<Database> db_;
-    PGconn* conn_ = nullptr;
     std::unique_ptr<TF_PesquisaGlobal5> search_;
     std::unique_ptr<ScriptedMessages> messages_;
     std::unique_ptr<quality::TF_BloqueioProducao> screen_;

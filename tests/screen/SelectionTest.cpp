@@ -28,12 +28,16 @@ protected:
         for (const auto& [id, box] :
              {std::pair{9100001, "DUPLA"}, std::pair{9100002, "DUPLA"}, std::pair{9100003, "UNICA"}}) {
             scratch().exec(
-                "insert into quila_pcp.lote_entrada (id_lote_entrada, numero_caixa, sequencial_produto,"
-                " codigo_almoxarifado, id_linha_producao, data_producao, peso) select " +
+                R"(
+                insert into quila_pcp.lote_entrada (id_lote_entrada, numero_caixa, sequencial_produto,
+                                                    codigo_almoxarifado, id_linha_producao, data_producao, peso)
+                select )" +
                 std::to_string(id) + ", '" + box +
-                "', sequencial_produto, codigo_almoxarifado, id_linha_producao, data_producao, 10.5"
-                " from quila_pcp.lote_entrada where id_lote_entrada = (select min(id_lote_entrada) from"
-                " quila_pcp.lote_entrada where codigo_almoxarifado = 101)");
+                R"(', sequencial_produto, codigo_almoxarifado, id_linha_producao,
+                       data_producao, 10.5
+                  from quila_pcp.lote_entrada
+                 where id_lote_entrada = (select min(id_lote_entrada) from quila_pcp.lote_entrada
+                                           where codigo_almoxarifado = 101))");
         }
         openScreen();
         chooseWarehouse101();
@@ -163,11 +167,9 @@ TEST_F(SelectionTest, LockDetailsShowTheCurrentLockReadOnly) {
     QTest::mouseClick(control<QToolButton>("Spb_DetalhesBloqueio"), Qt::LeftButton);
     EXPECT_TRUE(driver.ran());
     EXPECT_TRUE(readOnly);
-    EXPECT_EQ(
-        document.toStdString(),
-        scratch().scalar("select coalesce(numero_documento, '') from quila_pcp.hist_bloqueio_lote_entrada "
-                         "where id_hist_bloqueio_lote_entrada = " +
-                         hist));
+    EXPECT_EQ(document.toStdString(), scratch().scalar(R"(
+        select coalesce(numero_documento, '') from quila_pcp.hist_bloqueio_lote_entrada
+        where id_hist_bloqueio_lote_entrada = )" + hist));
     EXPECT_TRUE(screen_->findChildren<quality::TF_BloqueioProducaoDetalheEtiqueta*>().isEmpty());
 }
 
