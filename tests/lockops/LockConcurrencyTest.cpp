@@ -109,10 +109,18 @@ SELECT
                                  ORDER BY id_hist_bloqueio_lote_entrada ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING) antes
                            FROM hist) x
     WHERE x.data_operacao < x.antes),
-  -- a label whose latest entry is a lock while an earlier open document still counts it
+  -- a label whose latest entry is a lock while an earlier open document still holds it: that
+  -- document's lock entry was never followed by an unlock (a label freed from the label tab stays in
+  -- its document's history without being held by it)
   (SELECT count(*) FROM ultima u JOIN hist h USING (id_lote_entrada)
      JOIN docs d ON d.id_bloqueio_lote_entrada = h.id_bloqueio_lote_entrada AND d.data_desbloqueio IS NULL
-    WHERE u.bloqueado = 1 AND h.bloqueado = 1 AND u.id_bloqueio_lote_entrada <> h.id_bloqueio_lote_entrada),
+    WHERE u.bloqueado = 1 AND h.bloqueado = 1 AND u.id_bloqueio_lote_entrada <> h.id_bloqueio_lote_entrada
+      AND NOT EXISTS (SELECT 1 FROM hist x
+                       WHERE x.id_lote_entrada = h.id_lote_entrada AND x.bloqueado = 0
+                         AND (x.data_operacao, x.id_hist_bloqueio_lote_entrada)
+                             > (h.data_operacao, h.id_hist_bloqueio_lote_entrada)
+                         AND (x.data_operacao, x.id_hist_bloqueio_lote_entrada)
+                             < (u.data_operacao, u.id_hist_bloqueio_lote_entrada))),
   -- an open document left without a label whose latest entry is its lock
   (SELECT count(*) FROM docs d WHERE d.data_desbloqueio IS NULL
       AND NOT EXISTS (SELECT 1 FROM ultima u WHERE u.id_bloqueio_lote_entrada = d.id_bloqueio_lote_entrada

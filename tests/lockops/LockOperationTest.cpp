@@ -148,7 +148,7 @@ TEST_F(LockOperationTest, LockWritesOneDocumentOneRowPerLabelAndTheFlags) {
     EXPECT_EQ(flagsAgainstLatestRow(), "0");
 }
 
-TEST_F(LockOperationTest, LabelUnlockWritesUnlockRowsAndLeavesTheDocument) {
+TEST_F(LockOperationTest, LabelUnlockWritesUnlockRowsAndClosesTheDocumentItEmpties) {
     // A lock without a number: the label tab may free its labels one by one
     const long long doc = lock({A, B, C}, "");
     const Row documentBefore = document(doc);
@@ -167,6 +167,19 @@ TEST_F(LockOperationTest, LabelUnlockWritesUnlockRowsAndLeavesTheDocument) {
     EXPECT_EQ(history(A).size(), 1u);
     EXPECT_EQ(document(doc), documentBefore);
     EXPECT_EQ(flagsAgainstLatestRow(), "0");
+
+    // Freeing its last label leaves the document holding nothing: it is closed with that unlock's data
+    const std::string before = s_->now();
+    labelUnlock({A});
+    const Row closed = document(doc);
+    EXPECT_EQ(Row(closed.begin(), closed.begin() + 7),
+              (Row{documentBefore[0], "2", "6", documentBefore[3], documentBefore[4], documentBefore[5],
+                   documentBefore[6]}));
+    EXPECT_EQ(closed[7], "Parecer da etiqueta");
+    EXPECT_EQ(closed[8], user_);
+    ASSERT_TRUE(closed[9].has_value());
+    EXPECT_GE(*closed[9], before);
+    EXPECT_EQ(flags({A, B, C}), "0 0 0");
 }
 
 TEST_F(LockOperationTest, DocumentUnlockFreesOnlyTheLabelsItStillHolds) {

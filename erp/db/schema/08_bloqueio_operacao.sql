@@ -209,8 +209,8 @@ $$;
 --     document and, for every label, a lock entry under it;
 --   label unlock (any other operation, p_tipo_operacao_documento 0 or empty): every label of key 1
 --     must still be under the lock entry the screen showed (its current entry is listed in key 11,
---     a lock entry without a document number); an unlock entry without a document for each; no
---     document changes;
+--     a lock entry without a document number); an unlock entry without a document for each; a
+--     production document left holding no label is stamped as unlocked with this unlock's data;
 --   document unlock (p_tipo_operacao_documento 1): every still open document of key 9 is stamped
 --     with the unlocking sector, reason, report, user and time, and each label it still holds gets
 --     an unlock entry carrying the document's key and number. A production document that the
@@ -256,6 +256,14 @@ BEGIN
             p_id_motivo_bloqueio, p_observacao_parecer, v_agora);
 
     ELSIF coalesce(p_tipo_operacao_documento, 0) = 0 THEN
+        -- The documents of the lock entries the screen showed, locked before the labels as every
+        -- operation does: the last label freed closes its document below.
+        v_documentos := quila_pcp.bloqueio_trava_documentos(
+            ARRAY(SELECT h.id_bloqueio_lote_entrada::numeric
+                    FROM quila_pcp.hist_bloqueio_lote_entrada h
+                   WHERE h.id_hist_bloqueio_lote_entrada::numeric IN
+                         (SELECT c.numero FROM quila.clausula_in c WHERE c.chave = 11)
+                     AND h.id_bloqueio_lote_entrada IS NOT NULL));
         v_lotes := quila_pcp.bloqueio_trava_etiquetas_lista(1);
         IF cardinality(v_lotes) = 0 THEN
             RETURN;
@@ -276,6 +284,16 @@ BEGIN
         PERFORM quila_pcp.bloqueio_grava_historico(
             CAST(0 AS smallint), v_lotes, '{}', array_fill(p_numero_documento, ARRAY[cardinality(v_lotes)]),
             p_id_setor_industria, p_id_motivo_bloqueio, p_observacao_parecer, v_agora);
+        -- A production document whose last label this freed holds nothing: it is closed with this
+        -- unlock's data instead of staying open on the documents tab.
+        PERFORM quila_pcp.bloqueio_carimba_documentos(
+            ARRAY(SELECT b.id_bloqueio_lote_entrada
+                    FROM quila_pcp.bloqueio_lote_entrada b
+                   WHERE b.id_bloqueio_lote_entrada = ANY (v_documentos)
+                     AND b.id_boletim_ocorrencia_dev IS NULL
+                     AND NOT EXISTS (SELECT 1 FROM quila_pcp.bloqueio_etiquetas_retidas(
+                                                       ARRAY[b.id_bloqueio_lote_entrada], NULL))),
+            p_id_setor_industria, p_id_motivo_bloqueio, NULL, false, p_observacao_parecer, v_agora, true);
 
     ELSIF p_tipo_operacao_documento = 1 THEN
         v_documentos := quila_pcp.bloqueio_trava_documentos(
