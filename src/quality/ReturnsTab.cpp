@@ -326,22 +326,7 @@ void ReturnsTab::Qr_Bloqueio_DevolucaoBeforeOpen() {
     if (problem == ReturnSearch::Problem::None) {
         return;
     }
-    ui::warning(ReturnSearch::warning(problem, filter));
-    switch (problem) {
-        case ReturnSearch::Problem::CompanyMissing:
-            host_.company().focusCode();
-            break;
-        case ReturnSearch::Problem::StartMissing:
-            focusWhenPossible(Edt_PeriodoInicio);
-            break;
-        case ReturnSearch::Problem::EndMissing:
-        case ReturnSearch::Problem::EndBeforeStart:
-            focusWhenPossible(Edt_PeriodoFinal);
-            break;
-        default:
-            break;
-    }
-    throw Abort();
+    refuseSearch(problem, ReturnSearch::warning(problem, filter), Edt_PeriodoInicio, Edt_PeriodoFinal);
 }
 
 void ReturnsTab::Qr_Bloqueio_DevolucaoAfterOpen() {

@@ -1,4 +1,4 @@
-#include "DocumentDatabaseTest.h"
+#include "DetailsDialogTest.h"
 
 #include "data/Query.h"
 #include "dialogs/search/TF_PesquisaGlobal5.h"
@@ -32,23 +32,8 @@ const QString kConfirm = QStringLiteral("Confirma o Desbloqueio da(s) Etiqueta(s
 const QString kNoLabel =
     QStringLiteral("ATENÇÃO! É necessário selecionar as Etiquetas para realizar esta operação!");
 
-class DetalheDevolucaoTest : public DocumentDatabaseTest {
+class DetalheDevolucaoTest : public DetailsDialogTest {
 protected:
-    void SetUp() override {
-        DocumentDatabaseTest::SetUp();
-        search_ = std::make_unique<TF_PesquisaGlobal5>(db());
-        TF_PesquisaGlobal5::setInstance(search_.get());
-        ui::installErrorHandler([this](const std::exception& e) { failures_.push_back(e.what()); });
-    }
-    void TearDown() override {
-        ui::resetErrorHandler();
-        TF_PesquisaGlobal5::setInstance(nullptr);
-        search_.reset();
-        messages_.verify();
-        EXPECT_TRUE(failures_.empty()) << failures_.front();
-        DocumentDatabaseTest::TearDown();
-    }
-
     // A return lock of `count` labels; the labels come back in the order the dialog lists them.
     long long returnLock(int count, std::vector<long long>& labels) {
         labels = freeLabels(count);
@@ -104,16 +89,6 @@ protected:
         q.open();
         return q.fieldByName(QStringLiteral("n")).asInteger();
     }
-    // Every row a release writes, as one text to compare before and after.
-    std::string snapshot(long long document) {
-        return scalar(
-            "select concat_ws('|', (select row(b.*)::text from quila_pcp.bloqueio_lote_entrada b "
-            "where b.id_bloqueio_lote_entrada = " +
-            std::to_string(document) +
-            "), (select count(*) from quila_pcp.hist_bloqueio_lote_entrada), "
-            "(select string_agg(id_lote_entrada || ':' || bloqueado, ',' order by id_lote_entrada) "
-            "from quila_pcp.lote_entrada where bloqueado = 1))");
-    }
     // This document's unlock entries of the given labels written by the session's user, with the
     // pass's sector (code 20), reason (code 12), number and report.
     long long unlockEntries(long long document, const std::vector<long long>& labels,
@@ -132,11 +107,6 @@ protected:
             "select count(*) from quila_pcp.lote_entrada where bloqueado = 1 and id_lote_entrada in (" +
             list(labels) + ")");
     }
-
-    std::unique_ptr<TF_PesquisaGlobal5> search_;
-    ModalDriver driver_;
-    ScriptedMessages messages_;
-    std::vector<std::string> failures_;
 };
 
 TEST_F(DetalheDevolucaoTest, TwoPassesReleaseTheReturnPartlyThenWhole) {
