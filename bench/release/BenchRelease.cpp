@@ -43,38 +43,38 @@ public:
     QString saveFileName(const qe::ui::SaveFileRequest&) override { return {}; }
 };
 
-// A return lock of company 1 on its first bulletin holding `n` unlocked labels not used before
-// (offset `skip`), locked at a fixed past time; returns its key.
-long long makeReturn(const Connection& conn, int n, int skip, const QString& numero) {
-    return conn
-        .scalar(QStringLiteral(R"(
+// A return lock of company 1 on its first bulletin holding `n` of its unlocked labels, locked an hour
+// ago (later than any entry of the demo); returns its key.
+long long makeReturn(const Connection& conn, int n, const QString& numero) {
+    const QString made = conn.scalar(QStringLiteral(R"(
         WITH alvo AS (
             SELECT le.id_lote_entrada FROM quila_pcp.lote_entrada le
               JOIN quila_mat.almoxarifado a USING (codigo_almoxarifado)
              WHERE a.codigo_empresa = 1 AND coalesce(le.bloqueado, 0) = 0 AND le.cancelado = 0
-             ORDER BY le.id_lote_entrada LIMIT %1 OFFSET %2),
+             ORDER BY le.id_lote_entrada LIMIT %1),
         doc AS (
             INSERT INTO quila_pcp.bloqueio_lote_entrada (id_bloqueio_lote_entrada, codigo_empresa,
                    id_setor_industria, id_motivo_bloqueio, id_boletim_ocorrencia_dev, numero_documento,
                    usuario_bloqueio, data_bloqueio)
             SELECT nextval('quila_pcp.sq_bloqueio_lote_entrada'), 1, 1, 1,
                    (SELECT min(id_boletim_ocorrencia_dev) FROM quila_ven.boletim_ocorrencia_dev
-                     WHERE codigo_empresa = 1), '%3', 'BENCH', timestamp '2026-12-01 08:00:00'
+                     WHERE codigo_empresa = 1), '%3', 'BENCH', localtimestamp(0) - interval '1 hour'
             RETURNING id_bloqueio_lote_entrada),
         hist AS (
             INSERT INTO quila_pcp.hist_bloqueio_lote_entrada (id_hist_bloqueio_lote_entrada,
                    id_lote_entrada, id_setor_industria, id_motivo_bloqueio, bloqueado, data_operacao,
                    usuario, id_bloqueio_lote_entrada, numero_documento)
             SELECT nextval('quila_pcp.sq_hist_bloqueio_lote_entrada'), a.id_lote_entrada, 1, 1, 1,
-                   timestamp '2026-12-01 08:00:00', 'BENCH', d.id_bloqueio_lote_entrada, '%3'
+                   localtimestamp(0) - interval '1 hour', 'BENCH', d.id_bloqueio_lote_entrada, '%3'
               FROM alvo a, doc d
             RETURNING 1)
         SELECT (SELECT id_bloqueio_lote_entrada FROM doc) || ':' || (SELECT count(*) FROM hist))")
-                    .arg(n)
-                    .arg(skip)
-                    .arg(numero))
-        .section(QLatin1Char(':'), 0, 0)
-        .toLongLong();
+                                         .arg(n)
+                                         .arg(numero));
+    if (made.section(QLatin1Char(':'), 1).toInt() != n) {
+        throw std::runtime_error("not enough unlocked labels for a return of " + std::to_string(n));
+    }
+    return made.section(QLatin1Char(':'), 0, 0).toLongLong();
 }
 
 // Opens the return's details, checks every label and releases them; the time from the click to
@@ -159,8 +159,8 @@ int main(int argc, char** argv) {
         const Connection conn(cluster.conninfo());
         const Connection plain(cluster.conninfo());
         conn.scalar(QStringLiteral("select quila.pkg_quila_set_empresa(1)"));
-        const long long screenReturn = makeReturn(plain, size, 0, QStringLiteral("BENCH-TELA"));
-        const long long sqlReturn = makeReturn(plain, size, size, QStringLiteral("BENCH-SQL"));
+        const long long screenReturn = makeReturn(plain, size, QStringLiteral("BENCH-TELA"));
+        const long long sqlReturn = makeReturn(plain, size, QStringLiteral("BENCH-SQL"));
 
         qe::Database db(QStringLiteral("Data_Base"));
         db.adopt(conn.handle());
