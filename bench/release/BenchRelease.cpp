@@ -8,6 +8,7 @@
 
 #include "data/Database.h"
 #include "quality/TF_BloqueioProducaoDetalheDevolucao.h"
+#include "support/AgreeingMessages.h"
 #include "support/Cluster.h"
 #include "support/Connection.h"
 #include "support/Timing.h"
@@ -30,18 +31,9 @@
 
 namespace {
 
+using qe::bench::AgreeingMessages;
 using qe::bench::Connection;
 using qe::bench::msSince;
-
-// Every box answered as a user who agrees; a warning means the run is not measuring a release.
-class AgreeingMessages : public qe::ui::MessageService {
-public:
-    void warning(const QString& text) override { throw std::runtime_error("warning: " + text.toStdString()); }
-    void information(const QString&) override {}
-    void error(const QString& text) override { throw std::runtime_error("error: " + text.toStdString()); }
-    bool confirm(const QString&) override { return true; }
-    QString saveFileName(const qe::ui::SaveFileRequest&) override { return {}; }
-};
 
 // A return lock of company 1 on its first bulletin holding `n` of its unlocked labels, locked an hour
 // ago (later than any entry of the demo); returns its key.
