@@ -10,6 +10,7 @@
 #include "quality/CompanyBar.h"
 #include "quality/TF_BloqueioProducao.h"
 #include "quality/TF_BloqueioProducaoDetalhe.h"
+#include "support/AgreeingMessages.h"
 #include "support/Cluster.h"
 #include "support/Connection.h"
 #include "support/Timing.h"
@@ -35,18 +36,9 @@
 
 namespace {
 
+using qe::bench::AgreeingMessages;
 using qe::bench::Connection;
 using qe::bench::msSince;
-
-// Every box answered as a user who agrees; a warning means the run is not measuring a lock.
-class AgreeingMessages : public qe::ui::MessageService {
-public:
-    void warning(const QString& text) override { throw std::runtime_error("warning: " + text.toStdString()); }
-    void information(const QString&) override {}
-    void error(const QString& text) override { throw std::runtime_error("error: " + text.toStdString()); }
-    bool confirm(const QString&) override { return true; }
-    QString saveFileName(const qe::ui::SaveFileRequest&) override { return {}; }
-};
 
 struct ScreenTiming {
     double toCommit = 0;

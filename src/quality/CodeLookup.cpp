@@ -43,9 +43,7 @@ bool ValidarCampoPesquisa(ui::NumericEdit* input, QLabel* description, const QSt
     return true;
 }
 
-namespace {
-
-[[noreturn]] void refuseCode(QWidget* box, QLabel* description, const QString& text) {
+void refuseCode(QWidget* box, QLabel* description, const QString& text) {
     description->clear();
     ui::warning(text);
     if (box->isVisible() && box->isEnabled()) {
@@ -53,8 +51,6 @@ namespace {
     }
     throw Abort();
 }
-
-}  // namespace
 
 void checkSectorCode(ui::NumericEdit* box, QLabel* description, const QString& emptyText) {
     const qint64 code = box->value();

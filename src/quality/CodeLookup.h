@@ -5,6 +5,7 @@
 
 class QLabel;
 class QObject;
+class QWidget;
 
 namespace qe {
 namespace ui {
@@ -26,6 +27,9 @@ using CodeKeys = QHash<QString, qint64>;
 // found blanks the description, forgets the key and is refused (warning, silent abort).
 bool ValidarCampoPesquisa(ui::NumericEdit* input, QLabel* description, const QString& statement,
                           const QString& emptyText, CodeKeys& keys);
+
+// A refused code: description blanked, warning, focus back to the box when it can take it, silent abort.
+[[noreturn]] void refuseCode(QWidget* box, QLabel* description, const QString& text);
 
 // A responsible-sector code typed into a box: none shows `emptyText`; one not found or inactive is
 // refused (description blanked, warning, focus back to the box, silent abort); a valid one shows

@@ -276,22 +276,8 @@ void DocumentsTab::Qr_Bloqueio_Lote_EntradaBeforeOpen() {
     if (problem == DocumentSearch::Problem::None) {
         return;
     }
-    ui::warning(DocumentSearch::warning(problem, filter));
-    switch (problem) {
-        case DocumentSearch::Problem::CompanyMissing:
-            host_.company().focusCode();
-            break;
-        case DocumentSearch::Problem::StartMissing:
-            focusWhenPossible(Edt_DataBloqueioInicio);
-            break;
-        case DocumentSearch::Problem::EndMissing:
-        case DocumentSearch::Problem::EndBeforeStart:
-            focusWhenPossible(Edt_DataBloqueioFinal);
-            break;
-        default:
-            break;
-    }
-    throw Abort();
+    refuseSearch(problem, DocumentSearch::warning(problem, filter), Edt_DataBloqueioInicio,
+                 Edt_DataBloqueioFinal);
 }
 
 void DocumentsTab::Qr_Bloqueio_Lote_EntradaAfterOpen() {

@@ -97,7 +97,11 @@ QWidget* gridArea(ui::DataGrid* grid, QToolButton* details, const SelectionBarNa
     side->addStretch(1);
     row->addLayout(side);
     layout->addLayout(row, 1);
+    layout->addLayout(selectionBar(names, bar));
+    return area;
+}
 
+QHBoxLayout* selectionBar(const SelectionBarNames& names, SelectionBar& bar) {
     auto* commands = new QHBoxLayout;
     auto command = [&](const QString& name, const QString& text) {
         auto* button = named(new QToolButton, name);
@@ -118,8 +122,7 @@ QWidget* gridArea(ui::DataGrid* grid, QToolButton* details, const SelectionBarNa
     commands->addWidget(new QLabel(QStringLiteral("Peso Selecionado")));
     bar.weight = total(names.weight, QStringLiteral("0,000"), 100);
     commands->addWidget(bar.weight);
-    layout->addLayout(commands);
-    return area;
+    return commands;
 }
 
 }  // namespace qe::quality::build

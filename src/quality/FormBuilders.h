@@ -5,6 +5,7 @@
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QToolButton;
 class QWidget;
@@ -61,6 +62,8 @@ struct SelectionBarNames {
     QString quantityCaption, quantity, weight;
 };
 
+// The bulk mark commands, the export and the two totals, in one row.
+QHBoxLayout* selectionBar(const SelectionBarNames& names, SelectionBar& bar);
 // The grid with its details button at the right edge, and the selection bar under it.
 QWidget* gridArea(ui::DataGrid* grid, QToolButton* details, const SelectionBarNames& names,
                   SelectionBar& bar);

@@ -62,7 +62,7 @@ void GridSelection::AtualizarTotaisSelecao() {
         return;
     }
     const int check = coluna(kColunaSelecao);
-    const int key = coluna(keyField_);
+    const int key = keyField_.isEmpty() ? -1 : coluna(keyField_);
     const int quantity = coluna(quantityField_);
     const int weight = coluna(weightField_);
     double totalQuantidade = 0;
@@ -71,13 +71,15 @@ void GridSelection::AtualizarTotaisSelecao() {
     for (int row : grid_.displayedRows()) {
         if (!marcado(row, check))
             continue;
-        const qint64 chave = static_cast<qint64>(numero(row, key));
-        // The same key twice in a row is one item shown on two lines (e.g. two history rows).
-        if (chave == ultimaChave)
-            continue;
+        if (key >= 0) {
+            const qint64 chave = static_cast<qint64>(numero(row, key));
+            // The same key twice in a row is one item shown on two lines (e.g. two history rows).
+            if (chave == ultimaChave)
+                continue;
+            ultimaChave = chave;
+        }
         totalQuantidade += numero(row, quantity);
         totalPeso += numero(row, weight);
-        ultimaChave = chave;
     }
     DefinirTotais(totalQuantidade, totalPeso);
 }

@@ -27,7 +27,8 @@ public:
     static const QString kFormatoQuantidade;  // "###,###,##0.00"
     static const QString kFormatoPeso;        // "###,###,##0.000"
 
-    // keyField: rows following a counted row of the same key are not counted again;
+    // keyField: rows following a counted row of the same key are not counted again (empty: every
+    // marked row counts);
     // quantityField / weightField: the columns summed into the two labels.
     GridSelection(ui::DataGrid& grid, Query& query, const QString& keyField, const QString& quantityField,
                   const QString& weightField, QLabel& quantityLabel, QLabel& weightLabel);

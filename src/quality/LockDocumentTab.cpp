@@ -1,9 +1,12 @@
 #include "quality/LockDocumentTab.h"
 
+#include "data/Errors.h"
 #include "data/Query.h"
 #include "data/QuilaRoutines.h"
+#include "quality/CompanyBar.h"
 #include "quality/GridSelection.h"
 #include "ui/MaskedDateEdit.h"
+#include "ui/Messages.h"
 #include "ui/grid/DataGrid.h"
 #include "ui/grid/GridColumn.h"
 
@@ -85,6 +88,26 @@ void LockDocumentTab::switchDocument(QCheckBox* check, QComboBox* operador, QLin
     operador->setCurrentIndex(check->isChecked() ? 0 : -1);
     paintByState(operador);
     paintByState(numero);
+}
+
+void LockDocumentTab::refuseSearch(DocumentSearch::Problem problem, const QString& warning, QWidget* start,
+                                   QWidget* end) {
+    ui::warning(warning);
+    switch (problem) {
+        case DocumentSearch::Problem::CompanyMissing:
+            host_.company().focusCode();
+            break;
+        case DocumentSearch::Problem::StartMissing:
+            focusWhenPossible(start);
+            break;
+        case DocumentSearch::Problem::EndMissing:
+        case DocumentSearch::Problem::EndBeforeStart:
+            focusWhenPossible(end);
+            break;
+        default:
+            break;
+    }
+    throw Abort();
 }
 
 }  // namespace qe::quality

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "quality/QualityTab.h"
+#include "quality/search/DocumentSearch.h"
 
 #include <QSize>
 
@@ -44,6 +45,11 @@ protected:
     static void switchPeriod(QCheckBox* check, ui::MaskedDateEdit* start, ui::MaskedDateEdit* end);
     // A document check box: operator and number boxes follow it.
     static void switchDocument(QCheckBox* check, QComboBox* operador, QLineEdit* numero);
+
+    // A refused search: the warning, the focus to the box at fault (the company, or the period's
+    // start or end), a silent abort.
+    [[noreturn]] void refuseSearch(DocumentSearch::Problem problem, const QString& warning, QWidget* start,
+                                   QWidget* end);
 };
 
 }  // namespace qe::quality

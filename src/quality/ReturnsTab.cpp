@@ -1,14 +1,20 @@
 #include "quality/ReturnsTab.h"
 
 #include "data/Database.h"
+#include "data/Errors.h"
 #include "data/Query.h"
+#include "dialogs/search/TF_PesquisaGlobal5.h"
 #include "quality/CaptionClick.h"
 #include "quality/CodeBoxEvents.h"
+#include "quality/CodeLookup.h"
 #include "quality/CompanyBar.h"
 #include "quality/FormBuilders.h"
 #include "quality/GridSelection.h"
+#include "quality/TF_BloqueioProducaoDetalheDevolucao.h"
+#include "quality/search/ReturnSearch.h"
 #include "ui/Guard.h"
 #include "ui/MaskedDateEdit.h"
+#include "ui/Messages.h"
 #include "ui/NumericEdit.h"
 #include "ui/grid/DataGrid.h"
 #include "ui/grid/GridColumn.h"
@@ -17,6 +23,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -51,6 +58,7 @@ ReturnsTab::ReturnsTab(TabHost& host, QWidget* parent)
     : LockDocumentTab(QStringLiteral("TbS_Devolucoes"), host, parent) {
     Qr_Bloqueio_Devolucao = new Query(dataBase(), this);
     Qr_Bloqueio_Devolucao->setObjectName(QStringLiteral("Qr_Bloqueio_Devolucao"));
+    Qr_Bloqueio_Devolucao->setSql(ReturnSearch::queryText());
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(buildFilters());
@@ -101,6 +109,8 @@ ReturnsTab::ReturnsTab(TabHost& host, QWidget* parent)
 }
 
 ReturnsTab::~ReturnsTab() {
+    Qr_Bloqueio_Devolucao->beforeOpen = nullptr;
+    Qr_Bloqueio_Devolucao->afterOpen = nullptr;
     Qr_Bloqueio_Devolucao->afterClose = nullptr;
     CodeBoxEvents::removeFrom(this);
 }
@@ -155,6 +165,8 @@ QWidget* ReturnsTab::buildFilters() {
 }
 
 void ReturnsTab::connectHandlers() {
+    Qr_Bloqueio_Devolucao->beforeOpen = [this](Query&) { Qr_Bloqueio_DevolucaoBeforeOpen(); };
+    Qr_Bloqueio_Devolucao->afterOpen = [this](Query&) { Qr_Bloqueio_DevolucaoAfterOpen(); };
     Qr_Bloqueio_Devolucao->afterClose = [this](Query&) { Qr_Bloqueio_DevolucaoAfterClose(); };
     ui::connectGuarded(RdG_SituacaoDevolucao, &QButtonGroup::idClicked, this,
                        [this] { RdG_SituacaoDevolucaoClick(); });
@@ -164,6 +176,13 @@ void ReturnsTab::connectHandlers() {
                        [this] { CkB_DocumentoDevolucaoClick(); });
     new CaptionClick(Label16, [this] { Label16Click(); });
     new CodeBoxEvents(Edt_DocumentoDevolucao, [this] { Edt_DocumentoDevolucaoExit(); });
+    ui::connectGuarded(SpB_PedidoDevolucao, &QToolButton::clicked, this,
+                       [this] { SpB_PedidoDevolucaoClick(); });
+    new CodeBoxEvents(
+        Edt_Pedido, [this] { Edt_PedidoExit(); }, [this] { Edt_PedidoKeyDown(); });
+    ui::connectGuarded(SpB_BODevolucao, &QToolButton::clicked, this, [this] { SpB_BODevolucaoClick(); });
+    new CodeBoxEvents(
+        Edt_BO, [this] { Edt_BOExit(); }, [this] { Edt_BOKeyDown(); });
 
     selecaoDevolucoes_ = std::make_unique<GridSelection>(
         *Grid_Devolucao, *Qr_Bloqueio_Devolucao, QStringLiteral("ID_BLOQUEIO_LOTE_ENTRADA"),
@@ -176,6 +195,8 @@ void ReturnsTab::connectHandlers() {
     ui::connectGuarded(SpeedButton8, &QToolButton::clicked, this, [this] { SpeedButton8Click(); });
     ui::connectGuarded(SpeedButton9, &QToolButton::clicked, this, [this] { SpeedButton9Click(); });
     ui::connectGuarded(SpeedButton10, &QToolButton::clicked, this, [this] { SpeedButton10Click(); });
+    ui::connectGuarded(Spb_DetalhesDevolucaoBloqueio, &QToolButton::clicked, this,
+                       [this] { Spb_DetalhesDevolucaoBloqueioClick(); });
 }
 
 void ReturnsTab::setGridMenu(QMenu* menu) {
@@ -191,6 +212,10 @@ void ReturnsTab::FormShow() {
     Spb_DetalhesDevolucaoBloqueio->setEnabled(false);
 }
 
+void ReturnsTab::Localizar() {
+    Qr_Bloqueio_Devolucao->open();
+}
+
 void ReturnsTab::LimparFiltros() {
     RdG_SituacaoDevolucao->button(0)->setChecked(true);
     if (CkB_Periodo->isChecked()) {
@@ -201,11 +226,10 @@ void ReturnsTab::LimparFiltros() {
         CkB_DocumentoDevolucao->setChecked(false);
         CkB_DocumentoDevolucaoClick();
     }
-    // Empty codes pass their checks as "every order" and "every B.O.".
     Edt_Pedido->clear();
-    Lbl_DescricaoPedido->setText(kTodos);
+    Edt_PedidoExit();
     Edt_BO->clear();
-    Lbl_DescricaoBO->setText(kTodos);
+    Edt_BOExit();
 }
 
 void ReturnsTab::RdG_SituacaoDevolucaoClick() {
@@ -241,6 +265,83 @@ void ReturnsTab::Edt_DocumentoDevolucaoExit() {
     }
 }
 
+void ReturnsTab::Edt_PedidoExit() {
+    const ReturnCodeCheck check = checkReturnOrder(Edt_Pedido->value(), Edt_BO->value(), Edt_BO->text());
+    if (!check.passed()) {
+        refuseCode(Edt_Pedido, Lbl_DescricaoPedido, check.refusal);
+    }
+    Lbl_DescricaoPedido->setText(check.description);
+}
+
+void ReturnsTab::Edt_PedidoKeyDown() {
+    SpB_PedidoDevolucao->click();
+}
+
+void ReturnsTab::SpB_PedidoDevolucaoClick() {
+    Edt_Pedido->setFocus();
+    const Variant chosen = TF_PesquisaGlobal5::instance().Open(returnOrderSearch(Edt_BO->value()), 1, 2, 3,
+                                                               pgWordSearch, QString());
+    if (!chosen.isEmptyOrNull()) {
+        Edt_Pedido->setValue(chosen.toInt64());
+        Edt_PedidoExit();
+    }
+}
+
+void ReturnsTab::Edt_BOExit() {
+    const ReturnCodeCheck check =
+        checkReturnBulletin(Edt_BO->value(), Edt_Pedido->value(), Edt_Pedido->text());
+    if (!check.passed()) {
+        refuseCode(Edt_BO, Lbl_DescricaoBO, check.refusal);
+    }
+    Lbl_DescricaoBO->setText(check.description);
+}
+
+void ReturnsTab::Edt_BOKeyDown() {
+    SpB_BODevolucao->click();
+}
+
+void ReturnsTab::SpB_BODevolucaoClick() {
+    Edt_BO->setFocus();
+    const Variant chosen = TF_PesquisaGlobal5::instance().Open(returnBulletinSearch(Edt_Pedido->value()), 1,
+                                                               2, 3, pgWordSearch, QString());
+    if (!chosen.isEmptyOrNull()) {
+        Edt_BO->setValue(chosen.toInt64());
+        Edt_BOExit();
+    }
+}
+
+void ReturnsTab::Qr_Bloqueio_DevolucaoBeforeOpen() {
+    ReturnFilter filter;
+    filter.empresa = host_.company().value();
+    filter.pedido = Edt_Pedido->value();
+    filter.bo = Edt_BO->value();
+    filter.periodo = DateRange{CkB_Periodo->isChecked(), Edt_PeriodoInicio->date().startOfDay(),
+                               Edt_PeriodoFinal->date().startOfDay()};
+    filter.documento = CkB_DocumentoDevolucao->isChecked();
+    filter.operador = ComboOperadorDevolucao->currentText();
+    filter.numeroDocumento = Edt_DocumentoDevolucao->text();
+    filter.situacao = RdG_SituacaoDevolucao->checkedId();
+
+    const ReturnSearch::Problem problem = ReturnSearch::prepare(*Qr_Bloqueio_Devolucao, filter);
+    if (problem == ReturnSearch::Problem::None) {
+        return;
+    }
+    refuseSearch(problem, ReturnSearch::warning(problem, filter), Edt_PeriodoInicio, Edt_PeriodoFinal);
+}
+
+void ReturnsTab::Qr_Bloqueio_DevolucaoAfterOpen() {
+    Query& q = *Qr_Bloqueio_Devolucao;
+    // Judged on the first row only (the cursor's place after opening): a wholly released first
+    // return keeps the unlock and the details off for the whole list.
+    const bool aberta =
+        !q.isEmpty() && q.fieldByName(QStringLiteral("QTDE_ETIQUETAS_DESBLOQUEADA")).asFloat() !=
+                            q.fieldByName(QStringLiteral("QTDE_ETIQUETAS")).asFloat();
+    host_.enableLabelInquiry(false);
+    host_.enableLockCommands(false, aberta);
+    Spb_DetalhesDevolucaoBloqueio->setEnabled(aberta);
+    q.setDisplayFormat(QStringLiteral("PESO_ETIQUETAS"), QStringLiteral(",0.000"));
+}
+
 void ReturnsTab::Qr_Bloqueio_DevolucaoAfterClose() {
     host_.enableLabelInquiry(false);
     host_.enableLockCommands(false, false);
@@ -270,6 +371,18 @@ void ReturnsTab::SpeedButton9Click() {
 
 void ReturnsTab::SpeedButton10Click() {
     selecaoDevolucoes_->Exportar();
+}
+
+void ReturnsTab::Spb_DetalhesDevolucaoBloqueioClick() {
+    Query& q = *Qr_Bloqueio_Devolucao;
+    if (!q.active() || q.isEmpty()) {
+        return;
+    }
+    // The focused row, not the checked ones.
+    const Variant id = q.fieldByName(QStringLiteral("ID_BLOQUEIO_LOTE_ENTRADA")).value();
+    if (TF_BloqueioProducaoDetalheDevolucao::showReturn(window(), id) == QDialog::Accepted) {
+        host_.B_LocalizarClick();
+    }
 }
 
 }  // namespace qe::quality

@@ -31,8 +31,7 @@ public:
     Query& query() const override { return *Qr_Bloqueio_Devolucao; }
     GridSelection& selection() const override { return *selecaoDevolucoes_; }
     ui::DataGrid& grid() const { return *Grid_Devolucao; }
-    // The returns search has no statement of its own yet: the tab lists nothing.
-    void Localizar() override {}
+    void Localizar() override;
     void LimparFiltros() override;
     void FormShow() override;
     void setGridMenu(QMenu* menu);
@@ -47,6 +46,14 @@ private:
     void CkB_DocumentoDevolucaoClick();
     void Label16Click();
     void Edt_DocumentoDevolucaoExit();
+    void Edt_PedidoExit();
+    void Edt_PedidoKeyDown();
+    void SpB_PedidoDevolucaoClick();
+    void Edt_BOExit();
+    void Edt_BOKeyDown();
+    void SpB_BODevolucaoClick();
+    void Qr_Bloqueio_DevolucaoBeforeOpen();
+    void Qr_Bloqueio_DevolucaoAfterOpen();
     void Qr_Bloqueio_DevolucaoAfterClose();
     void View_DevolucaoSELECIONADOPropertiesEditValueChanged();
     void MarcarDevolucoes(int modo);
@@ -54,6 +61,7 @@ private:
     void SpeedButton8Click();
     void SpeedButton9Click();
     void SpeedButton10Click();
+    void Spb_DetalhesDevolucaoBloqueioClick();
 
     Query* Qr_Bloqueio_Devolucao = nullptr;
     std::unique_ptr<GridSelection> selecaoDevolucoes_;

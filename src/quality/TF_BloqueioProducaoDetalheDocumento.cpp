@@ -14,6 +14,7 @@
 #include "ui/Messages.h"
 #include "ui/NumericEdit.h"
 #include "ui/grid/DataGrid.h"
+#include "ui/grid/GridColumn.h"
 
 #include <QApplication>
 #include <QFormLayout>
@@ -89,23 +90,30 @@ QString failureText(const std::exception& e) {
 }  // namespace
 
 TF_BloqueioProducaoDetalheDocumento::TF_BloqueioProducaoDetalheDocumento(QWidget* parent)
+    : TF_BloqueioProducaoDetalheDocumento(
+          parent, {QStringLiteral("F_BloqueioProducaoDetalheDocumento"),
+                   QStringLiteral("DetalheDocumento_Cabecalho"), QStringLiteral("DetalheDocumento_Etiquetas"),
+                   QStringLiteral("DetalheDocumento_Desbloqueio"), false}) {}
+
+TF_BloqueioProducaoDetalheDocumento::TF_BloqueioProducaoDetalheDocumento(QWidget* parent,
+                                                                         const Layout& layout)
     : TF_Single_Form5(parent) {
-    setObjectName(QStringLiteral("F_BloqueioProducaoDetalheDocumento"));
+    setObjectName(layout.formName);
     setWindowTitle(QStringLiteral("Detalhes Bloqueio"));
 
     Database& db = dataBase();
     Qr_HistBloqueioLoteEntrada = new Query(db, this);
     Qr_HistBloqueioLoteEntrada->setObjectName(QStringLiteral("Qr_HistBloqueioLoteEntrada"));
-    Qr_HistBloqueioLoteEntrada->setSql(sqlText(QStringLiteral("DetalheDocumento_Cabecalho")));
+    Qr_HistBloqueioLoteEntrada->setSql(sqlText(layout.header));
     Qr_Lote_Entrada = new Query(db, this);
     Qr_Lote_Entrada->setObjectName(QStringLiteral("Qr_Lote_Entrada"));
-    Qr_Lote_Entrada->setSql(sqlText(QStringLiteral("DetalheDocumento_Etiquetas")));
+    Qr_Lote_Entrada->setSql(sqlText(layout.labels));
     Q_ExecutaOperacao = new Query(db, this);
     Q_ExecutaOperacao->setObjectName(QStringLiteral("Q_ExecutaOperacao"));
-    Q_ExecutaOperacao->setSql(sqlText(QStringLiteral("DetalheDocumento_Desbloqueio")));
+    Q_ExecutaOperacao->setSql(sqlText(layout.block));
 
     buildWindow();
-    buildGrid();
+    buildGrid(layout.checkColumn);
     connectHandlers();
 }
 
@@ -127,6 +135,7 @@ void TF_BloqueioProducaoDetalheDocumento::buildWindow() {
 
     auto* layout = new QVBoxLayout(clientArea());
     layout->setContentsMargins(6, 6, 6, 6);
+    clientLayout_ = layout;
 
     GroupBox_Bloqueio = new QGroupBox(QStringLiteral("  Bloqueio  "), clientArea());
     GroupBox_Bloqueio->setObjectName(QStringLiteral("GroupBox_Bloqueio"));
@@ -191,7 +200,7 @@ void TF_BloqueioProducaoDetalheDocumento::buildWindow() {
     resize(900, 600);
 }
 
-void TF_BloqueioProducaoDetalheDocumento::buildGrid() {
+void TF_BloqueioProducaoDetalheDocumento::buildGrid(bool checkColumn) {
     struct Column {
         const char* field;
         const char* caption;
@@ -225,6 +234,13 @@ void TF_BloqueioProducaoDetalheDocumento::buildGrid() {
                                          "OBSERVACAO_PARECER"};
 
     Grid_LoteEntrada->setQuery(Qr_Lote_Entrada);
+    if (checkColumn) {
+        ui::GridColumn* check = Grid_LoteEntrada->addColumn(QStringLiteral("SELECIONADO"), QString());
+        check->setCheckColumn();
+        check->setFilterable(false);
+        check->setCustomizable(false);
+        check->setWidth(28);
+    }
     for (const Column& c : shown) {
         Grid_LoteEntrada->addColumn(QString::fromLatin1(c.field), QString::fromUtf8(c.caption))
             ->setReadOnly(true);
@@ -266,21 +282,34 @@ void TF_BloqueioProducaoDetalheDocumento::connectHandlers() {
 
 int TF_BloqueioProducaoDetalheDocumento::showDocument(QWidget* owner, const Variant& idBloqueioLoteEntrada) {
     auto dialog = std::make_unique<TF_BloqueioProducaoDetalheDocumento>(owner);
-    dialog->Qr_HistBloqueioLoteEntrada->close();
-    dialog->Qr_HistBloqueioLoteEntrada->paramByName(QStringLiteral("id_bloqueio_lote_entrada"))
+    return showModal(*dialog, idBloqueioLoteEntrada);
+}
+
+int TF_BloqueioProducaoDetalheDocumento::showModal(TF_BloqueioProducaoDetalheDocumento& dialog,
+                                                   const Variant& idBloqueioLoteEntrada) {
+    dialog.Qr_HistBloqueioLoteEntrada->close();
+    dialog.Qr_HistBloqueioLoteEntrada->paramByName(QStringLiteral("id_bloqueio_lote_entrada"))
         .setValue(idBloqueioLoteEntrada);
-    dialog->Qr_HistBloqueioLoteEntrada->open();
-    dialog->editHeader();
-    dialog->Edt_NumeroDocumento->setEnabled(false);
-    paintEditable(dialog->Edt_NumeroDocumento, false);
-    dialog->DBMemo1->setReadOnly(true);
-    paintEditable(dialog->DBMemo1, false);
-    dialog->V_TipoOperacao = QLatin1Char('D');
-    dialog->setWindowFlags(dialog->windowFlags() | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                           Qt::WindowMaximizeButtonHint);
-    dialog->setWindowState(dialog->windowState() | Qt::WindowMaximized);
-    dialog->B_Grava->setEnabled(false);
-    return dialog->exec();
+    dialog.Qr_HistBloqueioLoteEntrada->open();
+    dialog.editHeader();
+    dialog.Edt_NumeroDocumento->setEnabled(false);
+    paintEditable(dialog.Edt_NumeroDocumento, false);
+    dialog.DBMemo1->setReadOnly(true);
+    paintEditable(dialog.DBMemo1, false);
+    dialog.V_TipoOperacao = QLatin1Char('D');
+    dialog.setWindowFlags(dialog.windowFlags() | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowMaximizeButtonHint);
+    dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);
+    dialog.B_Grava->setEnabled(false);
+    return dialog.exec();
+}
+
+QLineEdit* TF_BloqueioProducaoDetalheDocumento::headerField(const QString& name, QWidget* parent) {
+    return readOnlyField(name, parent);
+}
+
+QString TF_BloqueioProducaoDetalheDocumento::headerText(const Variant& value) {
+    return cellText(value);
 }
 
 void TF_BloqueioProducaoDetalheDocumento::paintEditable(QWidget* box, bool editable) {
@@ -416,24 +445,37 @@ void TF_BloqueioProducaoDetalheDocumento::btnMotivoBloqueioClick() {
 }
 
 void TF_BloqueioProducaoDetalheDocumento::B_DesbloqueioClick() {
+    checkRelease(
+        {QStringLiteral("OPERAÇÃO NÃO PERMITIDA! É necessário informar o campo \"Setor Responsável\"."),
+         QStringLiteral("OPERAÇÃO NÃO PERMITIDA! É necessário informar o campo \"Motivo Desbloqueio\"."),
+         QStringLiteral("OPERAÇÃO NÃO PERMITIDA! Para realizar o Desbloqueio, é necessário informar o "
+                        "Parecer!."),
+         QStringLiteral("OPERAÇÃO NÃO PERMITIDA! Para realizar o Desbloqueio, é necessário informar o "
+                        "Parecer com valor maior que 10 caracteres!.")});
+    if (executeRelease()) {
+        accept();
+    } else {
+        reject();
+    }
+}
+
+void TF_BloqueioProducaoDetalheDocumento::checkRelease(const ReleaseTexts& texts) {
     if (Edt_SetorResponsavel->value() == 0) {
-        refuseAt(Edt_SetorResponsavel, QStringLiteral("OPERAÇÃO NÃO PERMITIDA! É necessário informar o campo "
-                                                      "\"Setor Responsável\"."));
+        refuseAt(Edt_SetorResponsavel, texts.setor);
     }
     if (Edt_MotivoBloqueio->value() == 0) {
-        refuseAt(Edt_MotivoBloqueio, QStringLiteral("OPERAÇÃO NÃO PERMITIDA! É necessário informar o campo "
-                                                    "\"Motivo Desbloqueio\"."));
+        refuseAt(Edt_MotivoBloqueio, texts.motivo);
     }
-    const QString report = DBMemo2->toPlainText();
-    if (report.trimmed().isEmpty()) {
-        refuseAt(DBMemo2, QStringLiteral("OPERAÇÃO NÃO PERMITIDA! Para realizar o Desbloqueio, é necessário "
-                                         "informar o Parecer!."));
+    const QString report = DBMemo2->toPlainText().trimmed();
+    if (report.isEmpty()) {
+        refuseAt(DBMemo2, texts.parecerVazio);
     }
-    if (report.trimmed().size() < kMinimumReport) {
-        refuseAt(DBMemo2, QStringLiteral("OPERAÇÃO NÃO PERMITIDA! Para realizar o Desbloqueio, é necessário "
-                                         "informar o Parecer com valor maior que 10 caracteres!."));
+    if (report.size() < kMinimumReport) {
+        refuseAt(DBMemo2, texts.parecerCurto);
     }
+}
 
+bool TF_BloqueioProducaoDetalheDocumento::executeRelease() {
     try {
         if (headerEditing_) {
             postHeader();
@@ -455,7 +497,7 @@ void TF_BloqueioProducaoDetalheDocumento::B_DesbloqueioClick() {
         block.paramByName(QStringLiteral("OBSERVACAO")).setValue(headerValue(QStringLiteral("observacao")));
         // Without a header row (the document was unlocked meanwhile) the report typed is still sent.
         const Variant parecer = Qr_HistBloqueioLoteEntrada->isEmpty()
-                                    ? Variant::text(report)
+                                    ? Variant::text(DBMemo2->toPlainText())
                                     : headerValue(QStringLiteral("parecer_desbloqueio"));
         block.paramByName(QStringLiteral("PARECER_DESBLOQUEIO")).setValue(parecer);
         block.paramByName(QStringLiteral("ID_BLOQUEIO_LOTE_ENTRADA"))
@@ -466,10 +508,9 @@ void TF_BloqueioProducaoDetalheDocumento::B_DesbloqueioClick() {
         throw;
     } catch (const std::exception& e) {
         ui::error(QStringLiteral("Falha ao gravar dados do Bloqueio!\n") + failureText(e));
-        reject();
-        return;
+        return false;
     }
-    accept();
+    return true;
 }
 
 }  // namespace qe::quality

@@ -11,6 +11,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QShowEvent;
 class QToolButton;
+class QVBoxLayout;
 
 namespace qe {
 class Query;
@@ -75,26 +76,59 @@ public:
     void FormShow();
     void Qr_Lote_EntradaBeforeOpen(Query& query);
     void Qr_Lote_EntradaAfterOpen(Query& query);
-    void B_DesbloqueioClick();
+    virtual void B_DesbloqueioClick();
     void Edt_SetorResponsavelExit();
     void Edt_MotivoBloqueioExit();
     void btnSetorResponsavelClick();
     void btnMotivoBloqueioClick();
 
 protected:
+    // What sets one details dialog apart from the other: its form name, its query texts (resource
+    // names) and whether its label list has a check column.
+    struct Layout {
+        QString formName;
+        QString header;
+        QString labels;
+        QString block;
+        bool checkColumn = false;
+    };
+    TF_BloqueioProducaoDetalheDocumento(QWidget* parent, const Layout& layout);
+
+    // The opener's sequence for any details dialog; returns the modal result.
+    static int showModal(TF_BloqueioProducaoDetalheDocumento& dialog, const Variant& idBloqueioLoteEntrada);
+
+    // The refusals of an unlock, in order, with each dialog's own texts.
+    struct ReleaseTexts {
+        QString setor;
+        QString motivo;
+        QString parecerVazio;
+        QString parecerCurto;
+    };
+    void checkRelease(const ReleaseTexts& texts);
+    // Binds and runs the unlock block; a failure shows "Falha ao gravar dados do Bloqueio!" with its
+    // text and returns false (the block is one statement: nothing was written).
+    bool executeRelease();
+
     void showEvent(QShowEvent* event) override;
+    // The header row's value of a column, Null without a row.
+    Variant headerValue(const QString& column) const;
+    [[noreturn]] void refuseAt(QWidget* focus, const QString& text);
+    QVBoxLayout* clientLayout() const { return clientLayout_; }
+    // A field that shows a header column and takes no input.
+    static QLineEdit* headerField(const QString& name, QWidget* parent);
+    // A header value as its field shows it: dates "dd/mm/yyyy hh:mm:ss", Null blank.
+    static QString headerText(const Variant& value);
 
 private:
     void buildWindow();
-    void buildGrid();
+    void buildGrid(bool checkColumn);
     void connectHandlers();
     // The group "  Bloqueio  " and the report follow the header row.
     void showHeader();
     void postHeader();
     void onReportChanged();
-    // The header row's value of a column, Null without a row.
-    Variant headerValue(const QString& column) const;
-    [[noreturn]] void refuseAt(QWidget* focus, const QString& text);
+
+    QVBoxLayout* clientLayout_ = nullptr;
 
     bool headerEditing_ = false;
     bool showingHeader_ = false;

@@ -1,4 +1,4 @@
-#include "DocumentDatabaseTest.h"
+#include "DetailsDialogTest.h"
 
 #include "dialogs/search/TF_PesquisaGlobal5.h"
 #include "quality/TF_BloqueioProducaoDetalheDocumento.h"
@@ -39,23 +39,8 @@ const QString kRefuseShort = QStringLiteral(
     "que 10 "
     "caracteres!.");
 
-class DetalheDocumentoTest : public DocumentDatabaseTest {
+class DetalheDocumentoTest : public DetailsDialogTest {
 protected:
-    void SetUp() override {
-        DocumentDatabaseTest::SetUp();
-        search_ = std::make_unique<TF_PesquisaGlobal5>(db());
-        TF_PesquisaGlobal5::setInstance(search_.get());
-        ui::installErrorHandler([this](const std::exception& e) { failures_.push_back(e.what()); });
-    }
-    void TearDown() override {
-        ui::resetErrorHandler();
-        TF_PesquisaGlobal5::setInstance(nullptr);
-        search_.reset();
-        messages_.verify();
-        EXPECT_TRUE(failures_.empty()) << failures_.front();
-        DocumentDatabaseTest::TearDown();
-    }
-
     // Opens the document as the locked-documents tab does and runs the interaction inside it.
     int open(long long document, const std::function<void(Dialog&)>& interaction) {
         driver_.queue(
@@ -75,22 +60,6 @@ protected:
         d.Edt_MotivoBloqueio->setValue(motivo);
         d.DBMemo2->setPlainText(parecer);
     }
-
-    // Rows the unlock writes, as one text to compare before and after.
-    std::string snapshot(long long document) {
-        return scalar(
-            "select concat_ws('|', (select row(b.*)::text from quila_pcp.bloqueio_lote_entrada b "
-            "where b.id_bloqueio_lote_entrada = " +
-            std::to_string(document) +
-            "), (select count(*) from quila_pcp.hist_bloqueio_lote_entrada), "
-            "(select string_agg(id_lote_entrada || ':' || bloqueado, ',' order by id_lote_entrada) "
-            "from quila_pcp.lote_entrada where bloqueado = 1))");
-    }
-
-    std::unique_ptr<TF_PesquisaGlobal5> search_;
-    ModalDriver driver_;
-    ScriptedMessages messages_;
-    std::vector<std::string> failures_;
 };
 
 TEST_F(DetalheDocumentoTest, ShowsTheDocumentAndItsLabelsReadyForTheUnlock) {

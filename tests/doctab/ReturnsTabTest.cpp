@@ -1,24 +1,210 @@
 #include "DocumentTabFixture.h"
 
+#include "quality/TF_BloqueioProducaoDetalhe.h"
+#include "quality/TF_BloqueioProducaoDetalheDevolucao.h"
+#include "support/ui/ModalDriver.h"
+#include "support/ui/ScriptedMessages.h"
+#include "ui/grid/GridGroupModel.h"
+
 #include "ui/MaskedDateEdit.h"
 #include "ui/NumericEdit.h"
 #include "ui/grid/DataGrid.h"
 #include "ui/grid/GridColumn.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QToolButton>
 
 namespace qe::test {
 namespace {
 
-class ReturnsTabTest : public DocumentTabFixture {};
+class ReturnsTabTest : public DocumentTabFixture {
+protected:
+    // A return lock of the test company, on the first bulletin (which names a sales order).
+    long long returnLock(const std::vector<long long>& labels, const char* data) {
+        return lock(labels, {.numero = "DEV", .data = data, .devolucao = true});
+    }
+    // Another session released these labels of the return and stamped it as analysed.
+    void released(long long document, const std::vector<long long>& labels) {
+        scratch().exec(
+            "insert into quila_pcp.hist_bloqueio_lote_entrada (id_lote_entrada, id_setor_industria, "
+            "id_motivo_bloqueio, bloqueado, data_operacao, usuario, id_bloqueio_lote_entrada) select l, 2, "
+            "7, 0, "
+            "timestamp '2026-12-12 10:00:00', 'JOAO.LIMA', " +
+            std::to_string(document) + " from unnest(array[" + list(labels) + "]::bigint[]) l");
+        scratch().exec(
+            "update quila_pcp.bloqueio_lote_entrada set data_desbloqueio = timestamp '2026-12-12 "
+            "10:00:00', usuario_desbloqueio = 'JOAO.LIMA' where id_bloqueio_lote_entrada = " +
+            std::to_string(document));
+    }
+    void openReturnsTab() {
+        openScreen(1);
+        type(control<ui::NumericEdit>("edtEmpresa"), QString::number(kCompany));
+        control<QTabWidget>("PgC_ControleQualidade")->setCurrentWidget(control<QWidget>("TbS_Devolucoes"));
+    }
+    // The returns listed, by key, with their situation and result, in the order shown.
+    std::vector<std::string> returns() const {
+        std::vector<std::string> rows;
+        Query& q = *control<Query>("Qr_Bloqueio_Devolucao");
+        for (int r = 0; q.active() && r < q.recordCount(); ++r) {
+            rows.push_back(
+                std::to_string(
+                    q.value(r, q.fieldIndex(QStringLiteral("ID_BLOQUEIO_LOTE_ENTRADA"))).toInt64()) +
+                " " + q.text(r, q.fieldIndex(QStringLiteral("SITUACAO_DESCRICAO"))).toStdString() + " / " +
+                q.text(r, q.fieldIndex(QStringLiteral("RESULTADO"))).toStdString());
+        }
+        return rows;
+    }
+    bool commandsOn(const char* a, const char* b) const {
+        return control<QToolButton>(a)->isEnabled() || control<QToolButton>(b)->isEnabled();
+    }
+};
+
+TEST_F(ReturnsTabTest, SearchListsReturnsBySituationWithTheirResult) {
+    const auto wholeLabels = freeLabels(2);
+    const long long whole = returnLock(wholeLabels, "2026-12-09 08:00:00");
+    released(whole, wholeLabels);
+    const auto partialLabels = freeLabels(3);
+    const long long partial = returnLock(partialLabels, "2026-12-10 08:00:00");
+    released(partial, {partialLabels[0]});
+    const long long pending = returnLock(freeLabels(1), "2026-12-11 08:00:00");
+    const auto row = [](long long id, const char* text) { return std::to_string(id) + " " + text; };
+
+    openScreen(1);
+    // Focus moves need the window active.
+    QApplication::setActiveWindow(screen_.get());
+    control<QTabWidget>("PgC_ControleQualidade")->setCurrentWidget(control<QWidget>("TbS_Devolucoes"));
+    messages_->expectWarning(QStringLiteral("Atenção! Informe o campo Empresa!"));
+    control<QToolButton>("B_Localizar")->click();
+    EXPECT_FALSE(control<Query>("Qr_Bloqueio_Devolucao")->active());
+    EXPECT_EQ(QApplication::focusWidget(), control<QWidget>("edtEmpresa"));
+
+    type(control<ui::NumericEdit>("edtEmpresa"), QString::number(kCompany));
+    control<QToolButton>("B_Localizar")->click();
+    EXPECT_EQ(returns(), (std::vector<std::string>{row(pending, "Pendente de análise / Não liberado")}));
+    EXPECT_TRUE(control<QToolButton>("B_Desbloquear")->isEnabled());
+    EXPECT_TRUE(control<QToolButton>("Spb_DetalhesDevolucaoBloqueio")->isEnabled());
+    EXPECT_FALSE(commandsOn("B_Bloquear", "B_ConsultaEtiqueta"));
+
+    // A situation searches again at once; the weight stays that of every label locked.
+    control<QButtonGroup>("RdG_SituacaoDevolucao")->button(1)->click();
+    EXPECT_EQ(returns(), (std::vector<std::string>{row(whole, "Analisado / Liberado Integral"),
+                                                   row(partial, "Analisado / Liberado parcial")}));
+    Query& q = *control<Query>("Qr_Bloqueio_Devolucao");
+    EXPECT_EQ(q.value(1, q.fieldIndex(QStringLiteral("QTDE_ETIQUETAS"))).toInt64(), 3);
+    EXPECT_EQ(q.value(1, q.fieldIndex(QStringLiteral("QTDE_ETIQUETAS_DESBLOQUEADA"))).toInt64(), 1);
+
+    // The first return wholly released keeps the unlock and the details off for the whole list.
+    control<QButtonGroup>("RdG_SituacaoDevolucao")->button(2)->click();
+    EXPECT_EQ(returns().size(), 3u);
+    EXPECT_FALSE(commandsOn("B_Desbloquear", "Spb_DetalhesDevolucaoBloqueio"));
+    control<ui::DataGrid>("Grid_Devolucao")->setCurrentRow(2);
+    EXPECT_FALSE(commandsOn("B_Desbloquear", "Spb_DetalhesDevolucaoBloqueio"));
+}
+
+TEST_F(ReturnsTabTest, OrderAndBulletinBoxesRefuseWhatDoesNotBelong) {
+    const std::string bo = scratch().scalar(
+        "select min(id_boletim_ocorrencia_dev) from quila_ven.boletim_ocorrencia_dev where "
+        "gera_recepcao_fisica = 1 "
+        "and sequencial_pedido is not null");
+    const std::string otherOrder = scratch().scalar(
+        "select min(sequencial_pedido) from quila_ven.boletim_ocorrencia_dev where sequencial_pedido <> "
+        "(select "
+        "sequencial_pedido from quila_ven.boletim_ocorrencia_dev where id_boletim_ocorrencia_dev = " +
+        bo + ")");
+    openReturnsTab();
+    QApplication::setActiveWindow(screen_.get());
+    ui::NumericEdit* order = control<ui::NumericEdit>("Edt_Pedido");
+    ui::NumericEdit* bulletin = control<ui::NumericEdit>("Edt_BO");
+
+    type(bulletin, QString::fromStdString(bo));
+    EXPECT_TRUE(control<QLabel>("Lbl_DescricaoBO")->text().startsWith(QStringLiteral("Pedido: ")));
+
+    messages_->expectWarning(QStringLiteral("Pedido %1 não pertence ao Boletim de Ocorrência %2.")
+                                 .arg(QString::fromStdString(otherOrder), QString::fromStdString(bo)));
+    type(order, QString::fromStdString(otherOrder));
+    EXPECT_TRUE(control<QLabel>("Lbl_DescricaoPedido")->text().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), order);
+    // Leaving a box neither closes nor runs the search.
+    EXPECT_TRUE(control<Query>("Qr_Bloqueio_Devolucao")->active());
+
+    order->clear();
+    leave(order);
+    EXPECT_EQ(control<QLabel>("Lbl_DescricaoPedido")->text(), QStringLiteral("<Todos>"));
+}
+
+TEST_F(ReturnsTabTest, DetailsReleasePartOfAReturnAndTheTabShowsItAnalysed) {
+    const long long document = returnLock(freeLabels(2), "2026-12-10 08:00:00");
+    openReturnsTab();
+    ASSERT_EQ(returns().size(), 1u);
+
+    ModalDriver driver;
+    driver.queue(
+        [&](QWidget* w) {
+            QApplication::setActiveWindow(w);
+            auto& d = *static_cast<quality::TF_BloqueioProducaoDetalheDevolucao*>(w);
+            ui::GridGroupModel* model = d.Grid_LoteEntrada->groupModel();
+            ASSERT_TRUE(model->setData(model->index(0, 0), Qt::Checked, Qt::CheckStateRole));
+            d.Edt_SetorResponsavel->setValue(20);
+            d.Edt_MotivoBloqueio->setValue(12);
+            d.DBMemo2->setPlainText(QStringLiteral("Uma caixa conforme."));
+            d.B_Desbloqueio->click();
+        },
+        QStringLiteral("F_BloqueioProducaoDetalheDevolucao"));
+    messages_->expectConfirm(QStringLiteral("Confirma o Desbloqueio da(s) Etiqueta(s) selecionada(s)?"),
+                             true);
+    control<QToolButton>("Spb_DetalhesDevolucaoBloqueio")->click();
+    ASSERT_TRUE(driver.ran());
+
+    // Searched again: no longer pending; listed as analysed, partly released.
+    EXPECT_TRUE(returns().empty());
+    control<QButtonGroup>("RdG_SituacaoDevolucao")->button(1)->click();
+    EXPECT_EQ(returns(),
+              (std::vector<std::string>{std::to_string(document) + " Analisado / Liberado parcial"}));
+}
+
+TEST_F(ReturnsTabTest, UnlockReleasesEveryLabelOfTheCheckedReturns) {
+    const long long checked = returnLock(freeLabels(2), "2026-12-10 08:00:00");
+    const long long other = returnLock(freeLabels(1), "2026-12-11 08:00:00");
+    openReturnsTab();
+    ui::GridGroupModel* model = control<ui::DataGrid>("Grid_Devolucao")->groupModel();
+    ASSERT_TRUE(model->setData(model->index(0, 0), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_EQ(control<QLabel>("Lbl_QtdeDevolucaoSelecionado")->text(), QStringLiteral("2,00"));
+
+    ModalDriver driver;
+    driver.queue(
+        [](QWidget* w) {
+            auto* d = qobject_cast<quality::TF_BloqueioProducaoDetalhe*>(w);
+            ASSERT_NE(d, nullptr);
+            d->edtSetorResponsavel->setText(QStringLiteral("20"));
+            d->edtMotivoBloqueio->setText(QStringLiteral("12"));
+            d->Memo_Observacao->setPlainText(QStringLiteral("Devolução conforme."));
+            d->B_Bloquear->click();
+        },
+        QStringLiteral("TF_BloqueioProducaoDetalhe"));
+    messages_->expectConfirm(QStringLiteral("Confirma o Desbloqueio do(s) Documento(s) selecionado(s)?"),
+                             true);
+    control<QToolButton>("B_Desbloquear")->click();
+    ASSERT_TRUE(driver.ran());
+
+    EXPECT_EQ(scratch().scalar(
+                  "select count(*) from quila_pcp.lote_entrada le join "
+                  "quila_pcp.hist_bloqueio_lote_entrada h using (id_lote_entrada) where le.bloqueado = 1 "
+                  "and h.id_bloqueio_lote_entrada = " +
+                  std::to_string(checked)),
+              "0");
+    // Searched again: only the other return is still pending.
+    EXPECT_EQ(returns(),
+              (std::vector<std::string>{std::to_string(other) + " Pendente de análise / Não liberado"}));
+}
 
 TEST_F(ReturnsTabTest, ShownOnlyWhenReturnLocksAreActive) {
     openScreen(2);  // ativa_bloqueio_devolucao = 0
@@ -156,7 +342,8 @@ TEST_F(ReturnsTabTest, ClearingFiltersResetsBothTabs) {
     EXPECT_EQ(control<ui::NumericEdit>("edtEmpresa")->value(), kCompany);
 }
 
-// Not a check: saves the two tabs as PNG files when QE_DOCTAB_SCREENSHOTS names a folder.
+// Not a check: saves the two tabs and the return details as PNG files when QE_DOCTAB_SCREENSHOTS
+// names a folder.
 TEST_F(ReturnsTabTest, Screenshots) {
     const QString folder = qEnvironmentVariable("QE_DOCTAB_SCREENSHOTS");
     if (folder.isEmpty()) {
@@ -164,19 +351,41 @@ TEST_F(ReturnsTabTest, Screenshots) {
     }
     lock(freeLabels(3), {.numero = "NF-100"});
     lock(freeLabels(2), {.numero = "OS-2001", .data = "2026-12-11 09:30:00"});
+    const auto labels = freeLabels(5);
+    const long long first = returnLock(labels, "2026-12-09 08:00:00");
+    released(first, {labels[0], labels[1]});
+    returnLock(freeLabels(4), "2026-12-10 08:00:00");
     openScreen(1);
     screen_->setWindowState(Qt::WindowNoState);
-    screen_->resize(1280, 800);
+    screen_->resize(1366, 768);
     type(control<ui::NumericEdit>("edtEmpresa"), QString::number(kCompany));
     control<QTabWidget>("PgC_ControleQualidade")
         ->setCurrentWidget(control<QWidget>("TbS_DocumentosBloqueados"));
     control<QToolButton>("SpeedButton3")->click();
     QTest::qWait(50);
     EXPECT_TRUE(screen_->grab().save(folder + QStringLiteral("/documentos.png")));
-    control<ui::NumericEdit>("edtEmpresa")->clear();
     control<QTabWidget>("PgC_ControleQualidade")->setCurrentWidget(control<QWidget>("TbS_Devolucoes"));
+    control<QButtonGroup>("RdG_SituacaoDevolucao")->button(2)->click();
+    control<QToolButton>("SpeedButton7")->click();
     QTest::qWait(50);
     EXPECT_TRUE(screen_->grab().save(folder + QStringLiteral("/devolucoes.png")));
+
+    ModalDriver driver;
+    driver.queue(
+        [&](QWidget* w) {
+            auto& d = *static_cast<quality::TF_BloqueioProducaoDetalheDevolucao*>(w);
+            d.setWindowState(Qt::WindowNoState);
+            d.resize(1366, 768);
+            d.SpeedButton9->click();
+            QTest::qWait(50);
+            EXPECT_TRUE(d.grab().save(folder + QStringLiteral("/detalhe-devolucao.png")));
+            d.reject();
+        },
+        QStringLiteral("F_BloqueioProducaoDetalheDevolucao"));
+    control<ui::DataGrid>("Grid_Devolucao")->setCurrentRow(1);
+    control<QToolButton>("Spb_DetalhesDevolucaoBloqueio")->setEnabled(true);
+    control<QToolButton>("Spb_DetalhesDevolucaoBloqueio")->click();
+    EXPECT_TRUE(driver.ran());
 }
 
 }  // namespace
