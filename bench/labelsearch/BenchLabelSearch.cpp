@@ -245,7 +245,12 @@ void benchmark(const QString& conninfo, int repeat, bool explain) {
         {"empresa + almoxarifado", [](TF_BloqueioProducao&) {}, {}},
         {"+ caixa " + box.toStdString(), label(box), "AND le.numero_caixa = '" + box + "'"},
         {"+ pallet P" + pallet.toStdString(), label(QLatin1Char('P') + pallet),
-         "AND le.id_pallet = " + pallet},
+         // A pallet read from the label box also fills in the product of its first active label.
+         "AND le.id_pallet = " + pallet +
+             " AND pr.codigo_produto = (SELECT p.codigo_produto FROM quila_pcp.lote_entrada l"
+             " JOIN quila_ven.produto p ON p.sequencial_produto = l.sequencial_produto"
+             " WHERE l.cancelado = 0 AND l.expedido = 0 AND l.id_pallet = " +
+             pallet + " ORDER BY l.id_lote_entrada LIMIT 1)"},
         {"+ produção " + day.toString(QStringLiteral("dd/MM/yyyy")).toStdString(),
          [day](TF_BloqueioProducao& s) {
              QTest::mouseClick(control<QCheckBox>(s, "ckbDataProducao"), Qt::LeftButton);
