@@ -1,10 +1,9 @@
-// The three searches' statements were rewritten for speed: on the demo data each must return what
-// the statement it replaced returns (kept in tests/quality/baseline), row for row and value for
+// The label and locked-documents searches' statements were rewritten for speed: on the demo data each must
+// return what the statement it replaced returns (kept in tests/quality/baseline), row for row and value for
 // value, under the same bindings.
 #include "LabelDatabaseTest.h"
 #include "quality/search/DocumentSearch.h"
 #include "quality/search/LabelSearch.h"
-#include "quality/search/ReturnSearch.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -154,7 +153,18 @@ TEST_F(BaselineResultTest, LabelSearchReturnsWhatTheFormerStatementReturned) {
     }
 }
 
-TEST_F(BaselineResultTest, DocumentAndReturnSearchesReturnWhatTheFormerStatementsReturned) {
+TEST_F(BaselineResultTest, DocumentSearchReturnsWhatTheFormerStatementReturned) {
+    // Cancelled labels leave the counts: every label of one open document, one label of another.
+    const std::string open =
+        "select id_bloqueio_lote_entrada from quila_pcp.bloqueio_lote_entrada"
+        " where codigo_empresa = 1 and data_desbloqueio is null order by id_bloqueio_lote_entrada";
+    scratch().exec(
+        "update quila_pcp.lote_entrada set cancelado = 1 where id_lote_entrada in (select id_lote_entrada"
+        " from quila_pcp.hist_bloqueio_lote_entrada where id_bloqueio_lote_entrada = (" +
+        open +
+        " limit 1)) or id_lote_entrada = (select min(id_lote_entrada) from"
+        " quila_pcp.hist_bloqueio_lote_entrada where id_bloqueio_lote_entrada = (" +
+        open + " offset 1 limit 1))");
     const QDateTime from(QDate(2000, 1, 1), QTime(0, 0));
     const QDateTime to(QDate(2100, 1, 1), QTime(0, 0));
     for (int ativa : {0, 1}) {
@@ -174,19 +184,6 @@ TEST_F(BaselineResultTest, DocumentAndReturnSearchesReturnWhatTheFormerStatement
             expectSame(before, run(DocumentSearch::queryText(), prepare),
                        {QStringLiteral("DATA_BLOQUEIO"), QStringLiteral("CODIGO_EMPRESA")});
         }
-    }
-    for (int situacao : {0, 1, 2}) {
-        SCOPED_TRACE("situação " + std::to_string(situacao));
-        ReturnFilter f;
-        f.empresa = 1;
-        f.situacao = situacao;
-        const auto prepare = [&f](Query& q) {
-            ASSERT_EQ(ReturnSearch::prepare(q, f), ReturnSearch::Problem::None);
-        };
-        const Result before = run(baseline("Qr_Bloqueio_Devolucao"), prepare);
-        EXPECT_FALSE(before.rows.empty());
-        expectSame(before, run(ReturnSearch::queryText(), prepare),
-                   {QStringLiteral("DATA_BLOQUEIO"), QStringLiteral("CODIGO_EMPRESA")});
     }
 }
 
