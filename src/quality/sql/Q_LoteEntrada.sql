@@ -112,34 +112,20 @@ SELECT TMP.*
                   JOIN QUILA_MAT.ALMOXARIFADO AL ON LE.CODIGO_ALMOXARIFADO = AL.CODIGO_ALMOXARIFADO
                   LEFT JOIN QUILA_VEN.ORDEM_VENDA OV ON OV.ID_ORDEM_VENDA = LE.ID_ORDEM_VENDA
                   LEFT JOIN QUILA_PEC.DESTINO_ABATE DA ON DA.ID_DESTINO_ABATE = OV.ID_DESTINO_ABATE
-                  -- What a label links to in the big tables is read by key, label by label (OFFSET 0 keeps
-                  -- each a lookup): only labels with a link pay for it, where hashing would scan the whole
-                  -- table even for a search that returns a handful of labels. First the label's current
-                  -- lock-history row, by the key the label keeps, with its document.
-                  LEFT JOIN LATERAL (SELECT H.*, HB.ID_BOLETIM_OCORRENCIA_DEV
-                                       FROM QUILA_PCP.HIST_BLOQUEIO_LOTE_ENTRADA H
-                                       LEFT JOIN QUILA_PCP.BLOQUEIO_LOTE_ENTRADA HB
-                                         ON HB.ID_BLOQUEIO_LOTE_ENTRADA = H.ID_BLOQUEIO_LOTE_ENTRADA
-                                      WHERE H.ID_HIST_BLOQUEIO_LOTE_ENTRADA = LE.ID_HIST_BLOQUEIO_ATUAL
-                                     OFFSET 0) H ON TRUE
-                  LEFT JOIN LATERAL (SELECT IP.ID_RECEPCAO_PRODUTO
-                                       FROM QUILA_VEN.ITEM_RECEPCAO_PRODUTO IP
-                                      WHERE IP.ID_ITEM_RECEPCAO_PRODUTO = LE.ID_ITEM_RECEPCAO_PRODUTO
-                                     OFFSET 0) IP ON TRUE
-                  LEFT JOIN LATERAL (SELECT LD.ID_BOLETIM_OCORRENCIA_DEV
-                                       FROM QUILA_VEN.ITEM_LOTE_DEVOLUCAO ID
-                                       LEFT JOIN QUILA_VEN.LOTE_DEVOLUCAO LD ON LD.ID_LOTE_DEVOLUCAO = ID.ID_LOTE_DEVOLUCAO
-                                      WHERE ID.ID_ITEM_LOTE_DEVOLUCAO = LE.ID_ITEM_LOTE_DEVOLUCAO
-                                     OFFSET 0) LD ON TRUE
+                  -- The label's current lock-history row, by the key the label keeps, and its document.
+                  LEFT JOIN (QUILA_PCP.HIST_BLOQUEIO_LOTE_ENTRADA H
+                             LEFT JOIN QUILA_PCP.BLOQUEIO_LOTE_ENTRADA HB
+                               ON HB.ID_BLOQUEIO_LOTE_ENTRADA = H.ID_BLOQUEIO_LOTE_ENTRADA)
+                    ON H.ID_HIST_BLOQUEIO_LOTE_ENTRADA = LE.ID_HIST_BLOQUEIO_ATUAL
+                  LEFT JOIN QUILA_VEN.ITEM_RECEPCAO_PRODUTO IP ON IP.ID_ITEM_RECEPCAO_PRODUTO = LE.ID_ITEM_RECEPCAO_PRODUTO
+                  LEFT JOIN QUILA_VEN.ITEM_LOTE_DEVOLUCAO ID ON ID.ID_ITEM_LOTE_DEVOLUCAO = LE.ID_ITEM_LOTE_DEVOLUCAO
+                  LEFT JOIN QUILA_VEN.LOTE_DEVOLUCAO LD ON LD.ID_LOTE_DEVOLUCAO = ID.ID_LOTE_DEVOLUCAO
                   LEFT JOIN QUILA_PEC.PESAGEM_DESOSSA PD ON PD.ID_LOTE_ENTRADA = LE.ID_LOTE_ENTRADA
                   LEFT JOIN QUILA_VEN.RECEPCAO_PRODUTO RP ON RP.ID_RECEPCAO_PRODUTO = LE.ID_RECEPCAO_ORIGEM
-                  LEFT JOIN LATERAL (SELECT IR.DOCUMENTO, IR.LOTE, IR.SIF
-                                       FROM QUILA_PCP.RECEPCAO_ITEM_RASTREADO IR
-                                      WHERE IR.ID_RECEPCAO_ITEM_RASTREADO = LE.ID_RASTREIO_ORIGEM
-                                     OFFSET 0) IR ON TRUE
+                  LEFT JOIN QUILA_PCP.RECEPCAO_ITEM_RASTREADO IR ON LE.ID_RASTREIO_ORIGEM = IR.ID_RECEPCAO_ITEM_RASTREADO
                    WHERE (CAST(:ATIVA_BLOQUEIO_DEVOLUCAO AS INTEGER) = 0
                           OR (CAST(:ATIVA_BLOQUEIO_DEVOLUCAO AS INTEGER) = 1
-                              AND (H.BLOQUEADO = 1 AND H.ID_BOLETIM_OCORRENCIA_DEV = LD.ID_BOLETIM_OCORRENCIA_DEV) IS NOT TRUE))
+                              AND (H.BLOQUEADO = 1 AND HB.ID_BOLETIM_OCORRENCIA_DEV = LD.ID_BOLETIM_OCORRENCIA_DEV) IS NOT TRUE))
                      AND (COALESCE(LE.BLOQUEADO, 0) = CAST(:BLOQUEADO AS INTEGER) OR CAST(:BLOQUEADO AS INTEGER) = 2)
                      /*P_EMPRESA(I)*/ AND AL.CODIGO_EMPRESA = :CODIGO_EMPRESA /*P_EMPRESA(F)*/
                      /*P_ALMOXARIFADO(I)*/ AND LE.CODIGO_ALMOXARIFADO = :CODIGO_ALMOXARIFADO /*P_ALMOXARIFADO(F)*/
