@@ -1,7 +1,9 @@
 // The label search of the quality-control screen on a large demo database: for each case the real
 // screen is built offscreen, its filters filled as a user fills them, "&Localizar" clicked, and the
 // time taken until the grid has painted the rows is set against psql running the statement the
-// screen sent, with the same values, in the same run.
+// screen sent, with the same values, in the same run. The statement's own execution on the server
+// is set against its floor: the labels with their product under the same filter and order, every
+// label column, nothing else joined. The locked-documents search of company 1 follows.
 //
 //   bench_labelsearch [--cluster DIR] [--labels N] [--repeat N] [--explain]
 
@@ -10,6 +12,7 @@
 #include "data/Query.h"
 #include "dialogs/search/TF_PesquisaGlobal5.h"
 #include "quality/TF_BloqueioProducao.h"
+#include "quality/search/DocumentSearch.h"
 #include "support/Connection.h"
 #include "support/Psql.h"
 #include "support/RawQuery.h"
@@ -120,7 +123,51 @@ private:
 struct Case {
     std::string name;
     std::function<void(TF_BloqueioProducao&)> fill;
+    QString floorCondition;  // what the case's filter adds, on "le"
 };
+
+// The labels the screen's default filters let through (company 1, warehouse 101, unlocked, active),
+// with their product, in the search's order.
+QString floorSql(const QString& condition) {
+    return QStringLiteral(
+               "SELECT le.*, pr.codigo_produto"
+               "  FROM quila_pcp.lote_entrada le"
+               "  JOIN quila_ven.produto pr ON pr.sequencial_produto = le.sequencial_produto"
+               "  JOIN quila_mat.almoxarifado al ON al.codigo_almoxarifado = le.codigo_almoxarifado"
+               " WHERE al.codigo_empresa = 1 AND le.codigo_almoxarifado = 101"
+               "   AND coalesce(le.bloqueado, 0) = 0 AND le.expedido = 0 AND le.cancelado = 0"
+               "   AND NOT EXISTS (SELECT 1 FROM quila_pec.pesagem_desossa pd"
+               "                    WHERE pd.id_lote_entrada = le.id_lote_entrada) %1"
+               " ORDER BY pr.codigo_produto, le.data_producao")
+        .arg(condition);
+}
+
+// The locked-documents search of company 1, every document open, as the documents tab sends it.
+void documents(const QString& conninfo, int repeat) {
+    Connection conn(conninfo);
+    Database db;
+    db.adopt(conn.handle());
+    RawQuery::ServerTimes first;
+    std::vector<double> servers;
+    qint64 rows = 0;
+    {
+        Query q(db);
+        q.setSql(quality::DocumentSearch::queryText());
+        quality::DocumentFilter f;
+        f.empresa = 1;
+        if (quality::DocumentSearch::prepare(q, f) != quality::DocumentSearch::Problem::None) {
+            db.release();
+            throw std::runtime_error("the documents search refused its filter");
+        }
+        const RawQuery raw(q);
+        rows = raw.rows(conninfo);
+        for (int i = 0; i < repeat; ++i) {
+            servers.push_back(raw.serverTime(conninfo));
+        }
+    }
+    db.release();
+    std::printf("\nlocked documents of company 1: %lld rows, server %.0f ms\n", rows, median(servers));
+}
 
 struct Timing {
     int rows = 0;
@@ -195,15 +242,23 @@ void benchmark(const QString& conninfo, int repeat, bool explain) {
         };
     };
     const std::vector<Case> cases = {
-        {"empresa + almoxarifado", [](TF_BloqueioProducao&) {}},
-        {"+ caixa " + box.toStdString(), label(box)},
-        {"+ pallet P" + pallet.toStdString(), label(QLatin1Char('P') + pallet)},
+        {"empresa + almoxarifado", [](TF_BloqueioProducao&) {}, {}},
+        {"+ caixa " + box.toStdString(), label(box), "AND le.numero_caixa = '" + box + "'"},
+        {"+ pallet P" + pallet.toStdString(), label(QLatin1Char('P') + pallet),
+         // A pallet read from the label box also fills in the product of its first active label.
+         "AND le.id_pallet = " + pallet +
+             " AND pr.codigo_produto = (SELECT p.codigo_produto FROM quila_pcp.lote_entrada l"
+             " JOIN quila_ven.produto p ON p.sequencial_produto = l.sequencial_produto"
+             " WHERE l.cancelado = 0 AND l.expedido = 0 AND l.id_pallet = " +
+             pallet + " ORDER BY l.id_lote_entrada LIMIT 1)"},
         {"+ produção " + day.toString(QStringLiteral("dd/MM/yyyy")).toStdString(),
          [day](TF_BloqueioProducao& s) {
              QTest::mouseClick(control<QCheckBox>(s, "ckbDataProducao"), Qt::LeftButton);
              control<qe::ui::MaskedDateEdit>(s, "edtDataProducaoIni")->setDate(day);
              control<qe::ui::MaskedDateEdit>(s, "edtDataProducaoFim")->setDate(day);
-         }},
+         },
+         "AND le.data_producao BETWEEN CAST('" + day.toString(Qt::ISODate) + "' AS TIMESTAMP) AND CAST('" +
+             day.toString(Qt::ISODate) + "' AS TIMESTAMP)"},
     };
 
     UnattendedMessages messages;
@@ -218,10 +273,11 @@ void benchmark(const QString& conninfo, int repeat, bool explain) {
         start.push_back(RawQuery::processStart(conninfo));
     }
     std::printf("psql process start and connection (select 1): %.1f ms\n\n", median(start));
-    std::printf("%-28s %8s %10s %10s %10s %7s %10s\n", "case", "rows", "click ms", "screen ms", "psql ms",
-                "ratio", "server ms");
+    std::printf("%-28s %8s %10s %10s %10s %7s %10s %10s %7s\n", "case", "rows", "click ms", "screen ms",
+                "psql ms", "ratio", "server ms", "floor ms", "×floor");
     for (const Case& c : cases) {
-        std::vector<double> clicks, screens, raws, servers;
+        const QString floor = floorSql(c.floorCondition);
+        std::vector<double> clicks, screens, raws, servers, floors;
         int rows = -1;
         for (int i = 0; i < repeat; ++i) {
             const Timing run = runScreen(conninfo, c, messages, failures);
@@ -235,24 +291,38 @@ void benchmark(const QString& conninfo, int repeat, bool explain) {
                     throw std::runtime_error(c.name + ": the screen shows " + std::to_string(run.rows) +
                                              " rows, psql counts " + std::to_string(rawRows));
                 }
+                const qint64 floorRows =
+                    psql(conninfo, "SELECT count(*) FROM (" + floor + ") f").toLongLong();
+                if (floorRows != run.rows) {
+                    throw std::runtime_error(c.name + ": the floor query counts " +
+                                             std::to_string(floorRows) + " rows, the screen shows " +
+                                             std::to_string(run.rows));
+                }
             }
             rows = run.rows;
             clicks.push_back(run.click);
             screens.push_back(run.screen);
             raws.push_back(run.raw.timePsql(conninfo));
+            // The two in turn, so that load on the machine weighs on both alike.
             servers.push_back(run.raw.serverTime(conninfo));
+            floors.push_back(RawQuery::serverTimesOf(conninfo, floor).execution);
         }
         const double screen = median(screens);
         const double raw = median(raws);
-        std::printf("%-28s %8d %10.0f %10.0f %10.0f %7.2f %10.0f\n", c.name.c_str(), rows, median(clicks),
-                    screen, raw, screen / raw, median(servers));
+        const double server = median(servers);
+        const double floorMs = median(floors);
+        std::printf("%-28s %8d %10.0f %10.0f %10.0f %7.2f %10.0f %10.0f %7.2f\n", c.name.c_str(), rows,
+                    median(clicks), screen, raw, screen / raw, server, floorMs, server / floorMs);
         std::fflush(stdout);
     }
     std::printf(
         "\nmedians of %d runs; click: until the click handler returned; screen: until the grid's "
         "first paint with the rows; psql: the same statement and values, output to /dev/null; ratio: "
-        "screen / psql; server: the statement's execution on the server alone\n",
+        "screen / psql; server: the statement's execution on the server alone; floor: the same labels "
+        "with their product, filter and order, every label column, on the server alone; ×floor: "
+        "server / floor\n",
         repeat);
+    documents(conninfo, repeat);
     for (const std::string& plan : plans) {
         std::printf("\n%s\n", plan.c_str());
     }

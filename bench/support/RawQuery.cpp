@@ -93,8 +93,8 @@ QString RawQuery::plan(const QString& conninfo) const {
     return psql(conninfo, "EXPLAIN (ANALYZE, BUFFERS) " + sql_);
 }
 
-RawQuery::ServerTimes RawQuery::serverTimes(const QString& conninfo) const {
-    const QString plan = psql(conninfo, "EXPLAIN (ANALYZE, TIMING OFF, SUMMARY ON) " + sql_);
+RawQuery::ServerTimes RawQuery::serverTimesOf(const QString& conninfo, const QString& sql) {
+    const QString plan = psql(conninfo, "EXPLAIN (ANALYZE, TIMING OFF, SUMMARY ON) " + sql);
     const auto ms = [&plan](QLatin1String label) {
         const qsizetype at = plan.lastIndexOf(label);
         if (at < 0) {

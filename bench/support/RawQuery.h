@@ -27,7 +27,9 @@ public:
         double planning = 0;
         double execution = 0;
     };
-    ServerTimes serverTimes(const QString& conninfo) const;
+    ServerTimes serverTimes(const QString& conninfo) const { return serverTimesOf(conninfo, sql_); }
+    // The same for any statement.
+    static ServerTimes serverTimesOf(const QString& conninfo, const QString& sql);
     // The plan as the server ran it (EXPLAIN ANALYZE, BUFFERS).
     QString plan(const QString& conninfo) const;
     // The statement's row count, through psql.
