@@ -180,6 +180,8 @@ TEST_F(QueryTest, ParametersBindByNameOnceAndByKind) {
     const Case cases[] = {
         {"select t from q_params where n = :p", [](Param& p) { p.setAsFloat(5.0); }, "x"},
         {"select t from q_params where n = :p", [](Param& p) { p.setAsFloat(2.5); }, "5"},
+        // A key bound as a number reaches a whole-number column as digits, round millions too
+        {"select CAST(CAST(:p AS bigint) AS text) t", [](Param& p) { p.setAsFloat(7300000.0); }, "7300000"},
         {"select t from q_params where n = :p", [](Param& p) { p.setAsString("2.5"); }, "5"},
         {"select t from q_params where d = :p", [](Param& p) { p.setAsDate(QDate(2026, 2, 1)); }, "x"},
         {"select t from q_params where d < :p",
