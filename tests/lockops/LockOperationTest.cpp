@@ -327,6 +327,45 @@ TEST_F(LockOperationTest, ReturnReleasePassesFreeTheCheckedLabelsAndStampEveryPa
     EXPECT_EQ(flagsAgainstLatestRow(), "0");
 }
 
+TEST_F(LockOperationTest, UnlockingAPartlyReleasedReturnFreesWhatItStillHolds) {
+    // Given a return lock of three labels, analysed once with one label released
+    const long long doc = lock({A, B, C}, "DEV-2");
+    pg().exec(
+        R"(
+            UPDATE quila_pcp.bloqueio_lote_entrada SET id_boletim_ocorrencia_dev =
+            (SELECT min(id_boletim_ocorrencia_dev) FROM quila_ven.boletim_ocorrencia_dev)
+            WHERE id_bloqueio_lote_entrada = $1)",
+        {std::to_string(doc)});
+    DocumentCall release;
+    release.documento = doc;
+    release.numeroDocumento = "DEV-2";
+    release.parecer = "Análise parcial da devolução";
+    s_->writeKeys(10, {A});
+    s_->returnRelease(release);
+    const Row analysed = document(doc);
+
+    // When the returns tab unlocks it as a whole
+    s_->writeKeys(9, {doc});
+    LockDialogCall call;
+    call.tipoOperacao = "D";
+    call.setor = 3;
+    call.motivo = 7;
+    call.numeroDocumento = "";
+    call.observacaoParecer = "Liberação do restante";
+    call.tipoOperacaoDocumento = 1;
+    s_->lockDialog(call);
+
+    // Then the two labels it still held are freed under it, and its analysis stays as recorded
+    EXPECT_EQ(flags({A, B, C}), "0 0 0");
+    for (long long label : {B, C}) {
+        EXPECT_EQ(history(label).back(),
+                  (Row{std::to_string(doc), "0", "3", "7", user_, "DEV-2", "Liberação do restante"}));
+    }
+    EXPECT_EQ(history(A).size(), 2u);
+    EXPECT_EQ(document(doc), analysed);
+    EXPECT_EQ(flagsAgainstLatestRow(), "0");
+}
+
 TEST_F(LockOperationTest, RefusesLabelsChangedSinceTheScreenShowedThem) {
     // Given C and D locked without a number and E under a numbered document
     lock({C, D}, "");

@@ -215,7 +215,8 @@ $$;
 --     with the unlocking sector, reason, report, user and time, and each label it still holds gets
 --     an unlock entry carrying the document's key and number. A production document that the
 --     screen listed as open and another session unlocked meanwhile changed its labels: refused. A
---     return lock already analysed is skipped, as its release skips labels no longer held.
+--     return lock already analysed keeps its stamp, and the labels a partial release left in it are
+--     freed.
 -- A lock without any label is refused, since it would leave an open document that holds nothing.
 CREATE FUNCTION quila_pcp.bloqueio_executa_bloqueio_desbloqueio(
     p_tipo_operacao text, p_id_setor_industria bigint, p_id_motivo_bloqueio bigint, p_numero_documento text,
@@ -311,15 +312,17 @@ BEGIN
            AND h.bloqueado = 0;
         PERFORM quila_pcp.bloqueio_recusa_alteradas(v_alteradas);
 
+        -- Open documents, and return locks already analysed that still hold labels of a partial
+        -- release: those labels go too, without a second stamp.
         SELECT coalesce(array_agg(b.id_bloqueio_lote_entrada ORDER BY b.id_bloqueio_lote_entrada), '{}')
           INTO v_documentos
           FROM quila_pcp.bloqueio_lote_entrada b
          WHERE b.id_bloqueio_lote_entrada = ANY (v_documentos)
-           AND b.data_desbloqueio IS NULL;
+           AND (b.data_desbloqueio IS NULL OR b.id_boletim_ocorrencia_dev IS NOT NULL);
         PERFORM quila_pcp.bloqueio_trava_etiquetas_documentos(v_documentos, NULL);
         v_agora := quila_pcp.bloqueio_hora_operacao();
 
-        v_documentos := quila_pcp.bloqueio_carimba_documentos(
+        PERFORM quila_pcp.bloqueio_carimba_documentos(
             v_documentos, p_id_setor_industria, p_id_motivo_bloqueio, NULL, false, p_observacao_parecer, v_agora,
             true);
         PERFORM quila_pcp.bloqueio_libera_etiquetas_documentos(
