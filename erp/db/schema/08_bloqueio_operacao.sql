@@ -49,28 +49,39 @@ CREATE FUNCTION quila_pcp.bloqueio_trava_etiquetas(p_lotes bigint[]) RETURNS big
                FOR NO KEY UPDATE) t
 $$;
 
+-- The labels named by key list p_chave, in key order, found through the label's primary key (a
+-- number that is no whole key names no label).
+CREATE FUNCTION quila_pcp.bloqueio_etiquetas_lista(p_chave bigint) RETURNS bigint[]
+    LANGUAGE sql STABLE
+    AS $$
+    SELECT coalesce(array_agg(le.id_lote_entrada ORDER BY le.id_lote_entrada), '{}')
+      FROM quila_pcp.lote_entrada le
+     WHERE le.id_lote_entrada IN (SELECT CAST(c.numero AS bigint)
+                                    FROM quila.clausula_in c
+                                   WHERE c.chave = p_chave
+                                     AND c.numero = trunc(c.numero)
+                                     AND c.numero BETWEEN -9223372036854775808 AND 9223372036854775807)
+$$;
+
 -- Locks the labels of key list p_chave in key order and returns their keys. A key that names no
 -- label fails the whole operation: it would otherwise be skipped without a word.
 CREATE FUNCTION quila_pcp.bloqueio_trava_etiquetas_lista(p_chave bigint) RETURNS bigint[]
     LANGUAGE plpgsql VOLATILE
     AS $$
 DECLARE
-    v_lotes bigint[];
+    v_lotes bigint[] := quila_pcp.bloqueio_etiquetas_lista(p_chave);
     v_ausente numeric;
 BEGIN
     SELECT min(c.numero) INTO v_ausente
       FROM quila.clausula_in c
+      LEFT JOIN unnest(v_lotes) l(id) ON CAST(l.id AS numeric) = c.numero
      WHERE c.chave = p_chave
        AND c.numero IS NOT NULL
-       AND NOT EXISTS (SELECT 1 FROM quila_pcp.lote_entrada le WHERE le.id_lote_entrada::numeric = c.numero);
+       AND l.id IS NULL;
     IF v_ausente IS NOT NULL THEN
         RAISE EXCEPTION 'Etiqueta % não encontrada.', v_ausente;
     END IF;
-
-    SELECT array_agg(le.id_lote_entrada) INTO v_lotes
-      FROM quila_pcp.lote_entrada le
-     WHERE le.id_lote_entrada::numeric IN (SELECT c.numero FROM quila.clausula_in c WHERE c.chave = p_chave);
-    RETURN quila_pcp.bloqueio_trava_etiquetas(coalesce(v_lotes, '{}'));
+    RETURN quila_pcp.bloqueio_trava_etiquetas(v_lotes);
 END
 $$;
 
@@ -356,9 +367,7 @@ BEGIN
     PERFORM quila_pcp.bloqueio_trava_etiquetas_documentos(
         v_documentos,
         CASE WHEN p_chave IS NOT NULL THEN
-            ARRAY(SELECT le.id_lote_entrada FROM quila_pcp.lote_entrada le
-                   WHERE le.id_lote_entrada::numeric IN (SELECT c.numero FROM quila.clausula_in c
-                                                           WHERE c.chave = p_chave))
+            quila_pcp.bloqueio_etiquetas_lista(p_chave)
         END);
     RETURN v_documentos[1];
 END
@@ -418,8 +427,7 @@ BEGIN
         v_agora, false);
     PERFORM quila_pcp.bloqueio_libera_etiquetas_documentos(
         v_documentos,
-        ARRAY(SELECT le.id_lote_entrada FROM quila_pcp.lote_entrada le
-               WHERE le.id_lote_entrada::numeric IN (SELECT c.numero FROM quila.clausula_in c WHERE c.chave = 10)),
+        quila_pcp.bloqueio_etiquetas_lista(10),
         p_id_setor_industria, p_id_motivo_bloqueio, p_numero_documento, p_parecer_desbloqueio, false, v_agora);
 END
 $$;
