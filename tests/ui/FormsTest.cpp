@@ -140,6 +140,29 @@ TEST_F(FormsTest, ToolBarStartsWithSairAndTakesCommandsInOrder) {
     EXPECT_EQ(order, (QList<QToolButton*>{screen.B_Sair, command}));
 }
 
+TEST_F(FormsTest, ADisabledCommandIsDrawnGreyNotNavy) {
+    QToolButton* command = screen.addToolButton(QStringLiteral("B_Bloquear"), QStringLiteral("&Bloquear"),
+                                                QStringLiteral("Bloquear"));
+    screen.resize(800, 200);
+    screen.show();
+    // Whether the caption's pixels include the active navy
+    auto drawnNavy = [command] {
+        const QImage picture = command->grab().toImage();
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                const QColor c = picture.pixelColor(x, y);
+                if (c.blue() > 90 && c.red() < 40 && c.green() < 40) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(drawnNavy());
+    command->setEnabled(false);
+    EXPECT_FALSE(drawnNavy());
+}
+
 TEST_F(FormsTest, EscAndSairCloseTheScreen) {
     focus(screen.edits[1]);
     QTest::keyClick(screen.edits[1], Qt::Key_Escape);

@@ -86,7 +86,9 @@ QToolButton* TF_Global_Form5::addToolButton(const QString& objectName, const QSt
     button->setFocusPolicy(Qt::NoFocus);
     button->setToolButtonStyle(glyph.isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonTextBesideIcon);
     button->setMinimumSize(kCommandButton);
-    button->setStyleSheet(QStringLiteral("QToolButton { color: navy; font-weight: bold; }"));
+    // A command that cannot run now must look so: grey instead of the active navy.
+    button->setStyleSheet(QStringLiteral(
+        "QToolButton { color: navy; font-weight: bold; } QToolButton:disabled { color: #8c8c8c; }"));
     ToolBar1->addWidget(button);
     return button;
 }
