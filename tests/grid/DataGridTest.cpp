@@ -91,8 +91,10 @@ TEST_F(DataGridTest, CheckColumnPostsAtOnceAndSignalsTheRow) {
     EXPECT_EQ(query_->text(0, 0), QStringLiteral("1"));
     ASSERT_EQ(edited.count(), 1);
     EXPECT_EQ(edited.at(0).at(0).toInt(), 0);
+    EXPECT_EQ(query_->recNo(), 0);
     ASSERT_TRUE(model->setData(model->index(2, 0), Qt::Unchecked, Qt::CheckStateRole));
     EXPECT_EQ(query_->text(2, 0), QStringLiteral("0"));
+    EXPECT_EQ(query_->recNo(), 2) << "the row marked is the current row";
 
     // And read-only columns refuse edits
     EXPECT_FALSE(model->setData(model->index(0, 3), 5.0, Qt::EditRole));

@@ -208,6 +208,8 @@ GridColumn* DataGrid::addColumn(const QString& fieldName, const QString& caption
     }
     auto* c = new GridColumn(fieldName, caption, this);
     connect(c, &GridColumn::changed, this, &DataGrid::applyColumns);
+    // The row a user marks or edits is the row the commands then act on.
+    connect(c, &GridColumn::editValueChanged, this, &DataGrid::setCurrentRow);
     columns_.push_back(c);
     columnsModel_->setColumns(columns_);
     applyColumns();
