@@ -1,11 +1,13 @@
 #include "ui/DialogMessageService.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 namespace qe::ui {
 
@@ -65,10 +67,20 @@ QString DialogMessageService::saveFileName(const SaveFileRequest& request) {
     dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Nome:"));
     dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Tipo:"));
     dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Salvar em:"));
+    QString folder = lastFolder_;
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (!QFileInfo(folder).isDir()) {
+            folder = QDir::homePath();
+        }
+    }
+    dialog.setDirectory(folder);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return {};
     }
-    return withFilterExtension(dialog.selectedFiles().first(), dialog.selectedNameFilter());
+    const QString chosen = withFilterExtension(dialog.selectedFiles().first(), dialog.selectedNameFilter());
+    lastFolder_ = QFileInfo(chosen).absolutePath();
+    return chosen;
 }
 
 QString DialogMessageService::withFilterExtension(const QString& fileName, const QString& filter) {

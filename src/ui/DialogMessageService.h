@@ -16,6 +16,10 @@ public:
 
     // fileName with the extension of filter ("Name (*.ext)") added when it has none of its own.
     static QString withFilterExtension(const QString& fileName, const QString& filter);
+
+private:
+    // Where the next save dialog opens: the folder last saved to, else the user's documents.
+    QString lastFolder_;
 };
 
 }  // namespace qe::ui

@@ -5,9 +5,12 @@
 #include "ui/Messages.h"
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest-spi.h>
@@ -95,10 +98,29 @@ TEST(DialogMessageServiceTest, SaveDialogAddsTheFilterExtensionAndNeverAsksItsel
         EXPECT_EQ(title, request.title);
     }
 
+    // The next dialog opens where the user saved last, never in the program's working folder
     qe::test::ModalDriver cancel;
-    cancel.queue([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
+    QString openedIn;
+    cancel.queue([&openedIn](QWidget* w) {
+        openedIn = qobject_cast<QFileDialog*>(w)->directory().absolutePath();
+        qobject_cast<QDialog*>(w)->reject();
+    });
     EXPECT_EQ(service.saveFileName(request), QString());
     EXPECT_TRUE(cancel.ran());
+    EXPECT_EQ(openedIn, QDir(dir.path()).absolutePath());
+
+    // A new service (a new session) starts in the user's documents folder, or the home folder
+    qe::ui::DialogMessageService fresh;
+    qe::test::ModalDriver first;
+    first.queue([&openedIn](QWidget* w) {
+        openedIn = qobject_cast<QFileDialog*>(w)->directory().absolutePath();
+        qobject_cast<QDialog*>(w)->reject();
+    });
+    fresh.saveFileName(request);
+    EXPECT_TRUE(first.ran());
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    EXPECT_EQ(openedIn, QDir(QFileInfo(documents).isDir() ? documents : QDir::homePath()).absolutePath());
+    EXPECT_NE(openedIn, QDir::currentPath());
 }
 
 TEST(DialogMessageServiceTest, FilterExtensionTable) {
