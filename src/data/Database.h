@@ -82,7 +82,8 @@ private:
     void attach(Query* query);
     void detach(Query* query);
     void execCommand(const char* sql);
-    // The connection for the next statement, mended first when it was lost.
+    // The connection for the next statement, mended first when it was lost; rows still arriving for
+    // another query are read first.
     PGconn* ready();
     void reset();
     // Throws for a failed statement: ConnectionLost when the connection broke, else the server's error.
@@ -95,6 +96,7 @@ private:
     bool lost_ = false;
     QStringList params_;
     std::vector<Query*> queries_;
+    Query* fetching_ = nullptr;  // the query whose rows are still arriving, if any
 };
 
 // The library's one database, "Data_Base".
