@@ -25,6 +25,22 @@ double heapBytes() {
 
 namespace {
 
+// The server's text as a query's text: a colon outside quotes is doubled, so none reads as a parameter.
+QString queryText(const QString& serverText) {
+    QString out;
+    bool quoted = false;
+    for (const QChar c : serverText) {
+        if (c == u'\'') {
+            quoted = !quoted;
+        }
+        out += c;
+        if (c == u':' && !quoted) {
+            out += c;
+        }
+    }
+    return out;
+}
+
 void waitWhileFetching(const Query& q) {
     while (q.fetching()) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
@@ -64,7 +80,7 @@ StoreFigures measureStore(const QString& conninfo, const QString& sql, int repea
         Database db(QStringLiteral("bench_store"));
         db.adopt(own.handle());
         Query q(db);
-        q.setSqlText(sql);
+        q.setSqlText(queryText(sql));
         t.restart();
         q.open();
         open.push_back(msSince(t));
