@@ -63,5 +63,5 @@ REVOKE ALL ON FUNCTION
                                           timestamp without time zone, boolean),
     quila_pcp.bloqueio_libera_etiquetas_documentos(bigint[], bigint[], bigint, bigint, text, text, boolean,
                                                    timestamp without time zone),
-    quila_pcp.bloqueio_trava_documento(text, numeric, bigint)
+    quila_pcp.bloqueio_trava_documento(text, numeric, bigint[])
     FROM PUBLIC;
