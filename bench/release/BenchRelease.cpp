@@ -172,8 +172,11 @@ int main(int argc, char** argv) {
         const qe::bench::Cluster cluster(labels, parser.value(clusterOption));
         const Connection conn(cluster.conninfo());
         const Connection plain(cluster.conninfo());
+        // The returns are made and counted on a session of their own: the two measured sessions run
+        // the history's trigger equally often, so they plan it alike (custom plans, then generic).
+        const Connection setup(cluster.conninfo());
         conn.scalar(QStringLiteral("select quila.pkg_quila_set_empresa(1)"));
-        removeBenchReturns(plain);
+        removeBenchReturns(setup);
 
         qe::Database db(QStringLiteral("Data_Base"));
         db.adopt(conn.handle());
@@ -181,7 +184,7 @@ int main(int argc, char** argv) {
         qe::ui::MessageService::install(&messages);
         qe::ui::installErrorHandler([](const std::exception& e) { throw std::runtime_error(e.what()); });
         const auto freed = [&](long long document) {
-            return plain.scalar(QStringLiteral("SELECT count(*) FROM quila_pcp.hist_bloqueio_lote_entrada h "
+            return setup.scalar(QStringLiteral("SELECT count(*) FROM quila_pcp.hist_bloqueio_lote_entrada h "
                                                "JOIN quila_pcp.lote_entrada le USING (id_lote_entrada) "
                                                "WHERE h.id_bloqueio_lote_entrada = %1 AND h.bloqueado = 0 "
                                                "AND le.bloqueado = 0")
@@ -191,10 +194,17 @@ int main(int argc, char** argv) {
         std::vector<double> setBasedTimes;
         for (int pass = 1; pass <= repeat; ++pass) {
             // Both returns exist before either is released, so each release meets the same tables.
-            const long long screenReturn = makeReturn(plain, size, QStringLiteral("BENCH-TELA"));
-            const long long sqlReturn = makeReturn(plain, size, QStringLiteral("BENCH-SQL"));
-            dialogTimes.push_back(releaseThroughDialog(screenReturn));
-            setBasedTimes.push_back(releaseSetBased(plain, sqlReturn));
+            const long long screenReturn = makeReturn(setup, size, QStringLiteral("BENCH-TELA"));
+            const long long sqlReturn = makeReturn(setup, size, QStringLiteral("BENCH-SQL"));
+            // Turn about, so neither kind always meets what the other left (dead rows, a busy
+            // background writer).
+            if (pass % 2 == 1) {
+                dialogTimes.push_back(releaseThroughDialog(screenReturn));
+                setBasedTimes.push_back(releaseSetBased(plain, sqlReturn));
+            } else {
+                setBasedTimes.push_back(releaseSetBased(plain, sqlReturn));
+                dialogTimes.push_back(releaseThroughDialog(screenReturn));
+            }
             std::printf(
                 "pass %d: dialog %9.1f ms (%s freed); set-based SQL %8.1f ms (%s freed); ratio %.2f\n", pass,
                 dialogTimes.back(), qPrintable(freed(screenReturn)), setBasedTimes.back(),
@@ -209,7 +219,7 @@ int main(int argc, char** argv) {
             labels, size, repeat, dialog, setBased, dialog / setBased);
         qe::ui::MessageService::install(nullptr);
         db.release();
-        removeBenchReturns(plain);
+        removeBenchReturns(setup);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_release: %s\n", e.what());
         return 1;
