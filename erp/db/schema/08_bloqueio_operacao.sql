@@ -49,6 +49,17 @@ CREATE FUNCTION quila_pcp.bloqueio_trava_etiquetas(p_lotes bigint[]) RETURNS big
                FOR NO KEY UPDATE) t
 $$;
 
+-- The numbers of key list p_chave that can be keys (whole, in range), as keys.
+CREATE FUNCTION quila_pcp.bloqueio_chaves_lista(p_chave bigint) RETURNS SETOF bigint
+    LANGUAGE sql STABLE
+    AS $$
+    SELECT CAST(c.numero AS bigint)
+      FROM quila.clausula_in c
+     WHERE c.chave = p_chave
+       AND c.numero = trunc(c.numero)
+       AND c.numero BETWEEN -9223372036854775808 AND 9223372036854775807
+$$;
+
 -- The labels named by key list p_chave, in key order, found through the label's primary key (a
 -- number that is no whole key names no label).
 CREATE FUNCTION quila_pcp.bloqueio_etiquetas_lista(p_chave bigint) RETURNS bigint[]
@@ -56,11 +67,7 @@ CREATE FUNCTION quila_pcp.bloqueio_etiquetas_lista(p_chave bigint) RETURNS bigin
     AS $$
     SELECT coalesce(array_agg(le.id_lote_entrada ORDER BY le.id_lote_entrada), '{}')
       FROM quila_pcp.lote_entrada le
-     WHERE le.id_lote_entrada IN (SELECT CAST(c.numero AS bigint)
-                                    FROM quila.clausula_in c
-                                   WHERE c.chave = p_chave
-                                     AND c.numero = trunc(c.numero)
-                                     AND c.numero BETWEEN -9223372036854775808 AND 9223372036854775807)
+     WHERE le.id_lote_entrada IN (SELECT k.id FROM quila_pcp.bloqueio_chaves_lista(p_chave) k(id))
 $$;
 
 -- Locks the labels of key list p_chave in key order and returns their keys. A key that names no
@@ -121,12 +128,12 @@ CREATE FUNCTION quila_pcp.bloqueio_etiquetas_retidas(p_documentos bigint[], p_lo
     LANGUAGE sql STABLE
     AS $$
     SELECT h.id_lote_entrada, h.id_bloqueio_lote_entrada, CAST(b.numero_documento AS text)
-      FROM quila_pcp.hist_bloqueio_lote_entrada h
+      FROM quila_pcp.bloqueio_lote_entrada b
+      JOIN quila_pcp.hist_bloqueio_lote_entrada h ON h.id_bloqueio_lote_entrada = b.id_bloqueio_lote_entrada
       JOIN quila_pcp.lote_entrada le
         ON le.id_lote_entrada = h.id_lote_entrada
        AND le.id_hist_bloqueio_atual = h.id_hist_bloqueio_lote_entrada
-      JOIN quila_pcp.bloqueio_lote_entrada b ON b.id_bloqueio_lote_entrada = h.id_bloqueio_lote_entrada
-     WHERE h.id_bloqueio_lote_entrada = ANY (p_documentos)
+     WHERE b.id_bloqueio_lote_entrada = ANY (p_documentos)
        AND h.bloqueado = 1
        AND (p_lotes IS NULL OR h.id_lote_entrada IN (SELECT unnest(p_lotes)))
 $$;
@@ -412,8 +419,9 @@ CREATE FUNCTION quila_pcp.bloqueio_executa_liberacao_devolucao(
     LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = pg_catalog, pg_temp
     AS $$
 DECLARE
-    -- Key list 10, read once: the session's own rows, which no other session changes.
-    v_lotes bigint[] := quila_pcp.bloqueio_etiquetas_lista(10);
+    -- Key list 10, read once: the session's own rows, which no other session changes. Only keys
+    -- of the document's lock entries count, so the labels need not be looked up here.
+    v_lotes bigint[] := ARRAY(SELECT k.id FROM quila_pcp.bloqueio_chaves_lista(10) k(id));
     v_documentos bigint[];
     v_agora timestamp(0) without time zone;
 BEGIN

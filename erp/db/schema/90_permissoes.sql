@@ -51,6 +51,7 @@ GRANT EXECUTE ON FUNCTION
 REVOKE ALL ON FUNCTION
     quila_pcp.bloqueio_hora_operacao(),
     quila_pcp.bloqueio_trava_etiquetas(bigint[]),
+    quila_pcp.bloqueio_chaves_lista(bigint),
     quila_pcp.bloqueio_etiquetas_lista(bigint),
     quila_pcp.bloqueio_trava_etiquetas_lista(bigint),
     quila_pcp.bloqueio_trava_documentos(numeric[]),
