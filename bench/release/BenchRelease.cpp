@@ -83,7 +83,8 @@ long long makeReturn(const Connection& conn, int n, const QString& numero) {
                                          .arg(n)
                                          .arg(numero));
     if (made.section(QLatin1Char(':'), 1).toInt() != n) {
-        throw std::runtime_error("not enough unlocked labels for a return of " + std::to_string(n));
+        throw std::runtime_error("not enough unused unlocked labels for a return of " + std::to_string(n) +
+                                 " (each pass takes fresh ones: fewer passes or more labels)");
     }
     return made.section(QLatin1Char(':'), 0, 0).toLongLong();
 }
@@ -157,7 +158,7 @@ int main(int argc, char** argv) {
     parser.addHelpOption();
     const QCommandLineOption labelsOption("labels", "Demo labels.", "N", "200000");
     const QCommandLineOption sizeOption("size", "Labels released in one pass.", "N", "5000");
-    const QCommandLineOption repeatOption("repeat", "Passes of each kind; medians are reported.", "N", "3");
+    const QCommandLineOption repeatOption("repeat", "Passes of each kind; medians are reported.", "N", "5");
     const QCommandLineOption clusterOption("cluster", "Cluster folder, kept between runs.", "DIR");
     parser.addOptions({labelsOption, sizeOption, repeatOption, clusterOption});
     parser.process(app);
