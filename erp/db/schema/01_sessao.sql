@@ -5,9 +5,9 @@
 -- identity of the backend that wrote them: its process id and its start time. The pair cannot be
 -- forged by the client (unlike a session setting) and never repeats, so a new session never sees
 -- rows that an ended one left behind. The views are auto-updatable: inserts take the identity from
--- the column defaults (quila.clausula_in from its insert rule), updates and deletes reach only the
--- session's own rows. Only the views are
--- granted to the ERP role; the shared tables stay private to the owner.
+-- the column defaults (quila.clausula_in from its insert rule, below), updates and deletes reach
+-- only the session's own rows. Only the views are granted to the ERP role; the shared tables stay
+-- private to the owner.
 --
 -- Rows of ended sessions are removed by quila.limpar_sessoes(), run when a session first writes to
 -- one of the tables (a statement trigger), so left-overs never accumulate.
