@@ -322,20 +322,27 @@ std::array<QChart*, 4> HoldsOverviewTab::charts(const HoldsOverview& o) {
             weeklyChart(o)};
 }
 
-DocumentsRequest HoldsOverviewTab::requestForReason(int index) const {
-    const HoldFigure& f = figures_->motivos.at(std::size_t(index));
+namespace {
+
+// The documents of one figure's code, as the documents tab's code box and description show it.
+DocumentsRequest codeRequest(const HoldFigure& f, qint64 DocumentsRequest::*code,
+                             QString DocumentsRequest::*text) {
     DocumentsRequest r;
-    r.motivo = f.codigo;
-    r.descricaoMotivo = f.descricao;
+    r.*code = f.codigo;
+    r.*text = f.descricao;
     return r;
 }
 
+}  // namespace
+
+DocumentsRequest HoldsOverviewTab::requestForReason(int index) const {
+    return codeRequest(figures_->motivos.at(std::size_t(index)), &DocumentsRequest::motivo,
+                       &DocumentsRequest::descricaoMotivo);
+}
+
 DocumentsRequest HoldsOverviewTab::requestForSector(int index) const {
-    const HoldFigure& f = figures_->setores.at(std::size_t(index));
-    DocumentsRequest r;
-    r.setor = f.codigo;
-    r.descricaoSetor = f.descricao;
-    return r;
+    return codeRequest(figures_->setores.at(std::size_t(index)), &DocumentsRequest::setor,
+                       &DocumentsRequest::descricaoSetor);
 }
 
 DocumentsRequest HoldsOverviewTab::requestForBucket(int bucket) const {

@@ -109,6 +109,13 @@ const std::array<QString, HoldsOverview::kFaixas>& HoldsOverview::nomesFaixas() 
     return nomes;
 }
 
+void HoldsOverview::prepare(Query& q, int statement, qint64 empresa, int ativaBloqueioDevolucao) {
+    q.setSql(sqlText(statement == 0 ? QStringLiteral("Q_PainelBloqueios")
+                                    : QStringLiteral("Q_PainelBloqueiosTendencia")));
+    q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(double(empresa));
+    q.paramByName(QStringLiteral("ATIVA_BLOQUEIO_DEVOLUCAO")).setAsInteger(ativaBloqueioDevolucao);
+}
+
 HoldsOverview HoldsOverview::read(Database& db, qint64 empresa, int ativaBloqueioDevolucao) {
     HoldsOverview o;
     o.devolucoesAParte = ativaBloqueioDevolucao == 1;
@@ -116,13 +123,11 @@ HoldsOverview HoldsOverview::read(Database& db, qint64 empresa, int ativaBloquei
         o.faixas[f].codigo = qint64(f);
         o.faixas[f].descricao = nomesFaixas()[f];
     }
-    for (const char* name : {"Q_PainelBloqueios", "Q_PainelBloqueiosTendencia"}) {
+    for (int statement = 0; statement < kStatements; ++statement) {
         Query q(db);
-        q.setSql(sqlText(QLatin1String(name)));
-        q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(double(empresa));
-        q.paramByName(QStringLiteral("ATIVA_BLOQUEIO_DEVOLUCAO")).setAsInteger(ativaBloqueioDevolucao);
+        prepare(q, statement, empresa, ativaBloqueioDevolucao);
         q.open();
-        if (q.hasField(QStringLiteral("HOJE"))) {
+        if (statement == 0) {
             readOpen(o, q);
         } else {
             readTrend(o, q);

@@ -10,7 +10,8 @@
 
 namespace qe {
 class Database;
-}
+class Query;
+}  // namespace qe
 
 namespace qe::quality {
 
@@ -82,6 +83,9 @@ struct HoldsOverview {
     std::vector<ReleaseTime> liberacoes;   // by reason code
 
     static HoldsOverview read(Database& db, qint64 empresa, int ativaBloqueioDevolucao);
+    // Statement 0 (open holds) or 1 (the weeks), as read() opens them.
+    static constexpr int kStatements = 2;
+    static void prepare(Query& q, int statement, qint64 empresa, int ativaBloqueioDevolucao);
 
     // The lock dates of a bucket's documents as the documents tab filters them (whole days).
     struct Periodo {
