@@ -48,7 +48,6 @@ void readOpen(HoldsOverview& o, Query& q) {
     for (int r = 0; r < q.recordCount(); ++r) {
         const QString dimensao = q.text(r, c["DIMENSAO"]);
         const bool devolucao = q.text(r, c["GRUPO"]) == QLatin1String("D");
-        o.hoje = q.value(r, c["HOJE"]).toDateTime().date();
         if (devolucao) {
             if (dimensao == QLatin1String("T")) {
                 o.devolucoesPendentes = figure(q, r, c);
@@ -81,6 +80,7 @@ void readOpen(HoldsOverview& o, Query& q) {
 void readTrend(HoldsOverview& o, Query& q) {
     const Columns c(q);
     for (int r = 0; r < q.recordCount(); ++r) {
+        o.hoje = q.value(r, c["HOJE"]).toDateTime().date();
         if (q.text(r, c["DIMENSAO"]) == QLatin1String("W")) {
             WeekFigure w;
             w.inicio = q.value(r, c["INICIO"]).toDateTime().date();
@@ -132,9 +132,6 @@ HoldsOverview HoldsOverview::read(Database& db, qint64 empresa, int ativaBloquei
         } else {
             readTrend(o, q);
         }
-    }
-    if (!o.hoje.isValid() && !o.semanas.empty()) {
-        o.hoje = o.semanas.back().inicio;
     }
     return o;
 }
