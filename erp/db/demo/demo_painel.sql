@@ -20,32 +20,32 @@ SELECT nextval('quila_pcp.sq_bloqueio_lote_entrada') AS id, x.*
          CROSS JOIN generate_series(0, 47) k
          ORDER BY 3, 1) x;
 
--- Boxes per document: a share of the demo's size, at least 4.
+-- Boxes per document: a share of the demo's size, at least 4, copied from boxes of the company's
+-- main warehouse produced before the lock (the first production day for locks before it).
 CREATE TEMP TABLE painel_etiqueta ON COMMIT DROP AS
 SELECT 8000000000 + row_number() OVER (ORDER BY d.id, le.id_lote_entrada) AS id, d.id AS doc, le.id_lote_entrada AS origem
   FROM painel_doc d
+ CROSS JOIN LATERAL (SELECT CASE d.emp WHEN 1 THEN 101 ELSE 201 END AS almoxarifado) a
+ CROSS JOIN LATERAL (SELECT greatest(d.data_bloqueio, min(le.data_producao)) AS limite
+                       FROM quila_pcp.lote_entrada le
+                      WHERE le.codigo_almoxarifado = a.almoxarifado) p
  CROSS JOIN LATERAL (SELECT le.id_lote_entrada
                        FROM quila_pcp.lote_entrada le
-                       JOIN quila_mat.almoxarifado a ON a.codigo_almoxarifado = le.codigo_almoxarifado
-                      WHERE a.codigo_empresa = d.emp
+                      WHERE le.codigo_almoxarifado = a.almoxarifado
+                        AND le.data_producao <= p.limite
                         AND le.bloqueado = 0 AND le.cancelado = 0 AND le.expedido = 0
                         AND le.id_hist_bloqueio_atual IS NULL AND le.id_item_lote_devolucao IS NULL
                         AND le.id_lote_entrada < 8000000000
-                      ORDER BY le.id_lote_entrada
-                     OFFSET d.k * greatest(:labels / 5000, 4)
+                      ORDER BY le.data_producao DESC, le.id_lote_entrada
                       LIMIT greatest(:labels / 5000, 4) - d.k % 3) le;
 
 INSERT INTO quila_pcp.lote_entrada
 SELECT (jsonb_populate_record(le, jsonb_build_object(
            'id_lote_entrada', e.id,
            'numero_caixa', '97' || lpad((e.id - 8000000000)::text, 8, '0'),
-           'data_producao', d.data_bloqueio - interval '1 day',
-           'data_etiqueta', d.data_bloqueio - interval '1 day',
-           'data_impressa', d.data_bloqueio - interval '1 day',
            'peso', 12 + (e.id % 17) * 0.75,
            'id_pallet', NULL))).*
   FROM painel_etiqueta e
-  JOIN painel_doc d ON d.id = e.doc
   JOIN quila_pcp.lote_entrada le ON le.id_lote_entrada = e.origem;
 
 INSERT INTO quila_pcp.bloqueio_lote_entrada (
