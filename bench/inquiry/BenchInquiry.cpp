@@ -1,7 +1,10 @@
 // The label inquiry on a large demo database: the real screen is opened offscreen on the box with
 // the longest history and timed until its history list has painted, against the server's own
-// execution of the label query and the history query the screen sent, in the same run. The plan of
-// the history query is checked for sequential scans of the label, history and movement tables.
+// execution of the label query and the history query the screen sent, in the same run. Every
+// opening runs in one session, as the host keeps one connection: the first opening of a session is
+// reported on its own (it prepares and plans the statements), the later ones by their median. The
+// plans of the history query are checked for sequential scans of the label, history and movement
+// tables.
 //
 //   bench_inquiry [--cluster DIR] [--labels N] [--repeat N] [--box NUMBER] [--explain]
 
@@ -71,11 +74,7 @@ struct Run {
     RawQuery history;
 };
 
-Run runScreen(const QString& conninfo, const QString& box, QStringList& failures) {
-    Connection conn(conninfo);
-    conn.scalar(QStringLiteral("select quila.pkg_quila_set_empresa(1)"));
-    Database db(QStringLiteral("Data_Base"));
-    db.adopt(conn.handle());
+Run runScreen(Database& db, const QString& box, QStringList& failures) {
     labels::TF_ConsultaEtiqueta screen(db);
     screen.resize(1366, 768);
     screen.edtCodBar->setText(box);
@@ -103,7 +102,6 @@ Run runScreen(const QString& conninfo, const QString& box, QStringList& failures
     Run run{screen.operacoes->rowCount(), total, f9, RawQuery(*screen.Q_LoteEntrada),
             RawQuery(*screen.Q_Operacoes)};
     screen.close();
-    db.release();
     return run;
 }
 
@@ -126,16 +124,6 @@ const char* const kBigTables[] = {
     "item_pedido",
     "boletim_ocorrencia_dev_item",
 };
-
-// The server's planning time of a statement, which "execution" leaves out.
-double planningMs(const QString& conninfo, const RawQuery& query) {
-    const QString plan = psql(conninfo, "EXPLAIN (ANALYZE, TIMING OFF, SUMMARY ON) " + query.sql());
-    const qsizetype at = plan.lastIndexOf(QLatin1String("Planning Time: "));
-    if (at < 0) {
-        throw std::runtime_error("no planning time in the plan");
-    }
-    return plan.mid(at + 15).section(QLatin1Char(' '), 0, 0).toDouble();
-}
 
 QStringList sequentialScans(const QString& plan) {
     QStringList found;
@@ -161,46 +149,74 @@ int benchmark(const QString& conninfo, QString box, int repeat, bool explain) {
     ui::installErrorHandler(
         [&failures](const std::exception& e) { failures << QString::fromUtf8(e.what()); });
 
-    std::vector<double> screens, f9s, servers, plannings;
-    int operations = 0;
-    QString historyPlan;
-    for (int i = 0; i < repeat; ++i) {
-        const Run run = runScreen(conninfo, box, failures);
-        operations = run.operations;
-        screens.push_back(run.screen);
-        f9s.push_back(run.f9);
-        plannings.push_back(planningMs(conninfo, run.label) + planningMs(conninfo, run.history));
-        servers.push_back(run.label.serverTime(conninfo) + run.history.serverTime(conninfo));
-        if (historyPlan.isEmpty()) {
-            historyPlan = run.history.plan(conninfo);
-        }
+    Connection conn(conninfo);
+    conn.scalar(QStringLiteral("select quila.pkg_quila_set_empresa(1)"));
+    Database db(QStringLiteral("Data_Base"));
+    db.adopt(conn.handle());
+    std::vector<Run> runs;
+    for (int i = 0; i <= repeat; ++i) {
+        runs.push_back(runScreen(db, box, failures));
     }
+    db.release();
     dialogs::SoundDevice::install(nullptr);
     ui::resetErrorHandler();
 
-    const double screen = median(screens);
-    const double server = median(servers);
-    std::printf("box %s: %d operations\n", qPrintable(box), operations);
-    const double f9 = median(f9s);
-    std::printf("%12s %12s %8s %12s %8s %12s\n", "opening ms", "server ms", "ratio", "F9 ms", "ratio",
-                "planning ms");
-    std::printf("%12.1f %12.1f %8.2f %12.1f %8.2f %12.1f\n", screen, server, screen / server, f9, f9 / server,
-                median(plannings));
-    std::printf(
-        "\nmedians of %d runs; screen: from showing the inquiry until its history list painted the "
-        "operations (window, barcode layout, label and history queries, details and list); F9: the label and "
-        "history queries again on the open screen until the list painted; server: the label "
-        "query plus the history query executed on the server alone; planning: the server's planning of those "
-        "two statements, which the server time leaves out and every opening pays\n",
-        repeat);
-    const QStringList scans = sequentialScans(historyPlan);
-    std::printf("\nhistory plan: %s\n", scans.isEmpty() ? "every large table read through an index"
-                                                        : qPrintable(QStringLiteral("sequential scan of ") +
-                                                                     scans.join(QStringLiteral(", "))));
-    if (explain) {
-        std::printf("\n%s\n", qPrintable(historyPlan));
+    const RawQuery& label = runs.front().label;
+    const RawQuery& history = runs.front().history;
+    std::vector<double> screens, f9s, servers, customs;
+    for (std::size_t i = 1; i < runs.size(); ++i) {
+        screens.push_back(runs[i].screen);
+        f9s.push_back(runs[i].f9);
+        servers.push_back(label.keptPlanTimes(conninfo, true).execution +
+                          history.keptPlanTimes(conninfo, true).execution);
+        customs.push_back(label.serverTime(conninfo) + history.serverTime(conninfo));
     }
-    return scans.isEmpty() ? 0 : 1;
+    const RawQuery::ServerTimes labelKept = label.keptPlanTimes(conninfo, false);
+    const RawQuery::ServerTimes historyKept = history.keptPlanTimes(conninfo, false);
+    const RawQuery::ServerTimes labelCustom = label.serverTimes(conninfo);
+    const RawQuery::ServerTimes historyCustom = history.serverTimes(conninfo);
+
+    const double server = median(servers);
+    const double screen = median(screens);
+    const double f9 = median(f9s);
+    const double first = runs.front().screen;
+    std::printf("box %s: %d operations\n", qPrintable(box), runs.front().operations);
+    std::printf("%12s %12s %8s %12s %8s %14s %8s\n", "opening ms", "server ms", "ratio", "F9 ms", "ratio",
+                "first open ms", "ratio");
+    std::printf("%12.1f %12.1f %8.2f %12.1f %8.2f %14.1f %8.2f\n", screen, server, screen / server, f9,
+                f9 / server, first, first / server);
+    std::printf("\nserver, each plan: %8s %12s\n", "planning", "execution");
+    std::printf("  kept, first run  %8.1f %12.1f\n", labelKept.planning + historyKept.planning,
+                labelKept.execution + historyKept.execution);
+    std::printf("  per-run (custom) %8.1f %12.1f   (median execution %.1f)\n",
+                labelCustom.planning + historyCustom.planning,
+                labelCustom.execution + historyCustom.execution, median(customs));
+    std::printf(
+        "\nopening: median of %d openings of the inquiry on one session after its first, from showing the "
+        "screen until its history list painted the operations (window, barcode layout, label and history "
+        "queries, details and list); F9: the label and history queries again on the open screen until the "
+        "list painted; first open: the session's first opening, which prepares the statements and plans "
+        "them once; server: the label query plus the history query executed on the server alone on the "
+        "plans the screen keeps (planning left out: the screen pays it only in a session's first "
+        "opening); per-run: the same statements with their values written in, planned for each run\n",
+        repeat);
+    bool indexed = true;
+    const auto check = [&](const char* what, const QString& plan) {
+        const QStringList scans = sequentialScans(plan);
+        indexed = indexed && scans.isEmpty();
+        std::printf("%s: %s\n", what,
+                    scans.isEmpty() ? "every large table read through an index"
+                                    : qPrintable(QStringLiteral("sequential scan of ") +
+                                                 scans.join(QStringLiteral(", "))));
+    };
+    std::printf("\n");
+    const QString keptPlan = history.keptPlan(conninfo);
+    check("history plan kept by the screen", keptPlan);
+    check("history plan for one run", history.plan(conninfo));
+    if (explain) {
+        std::printf("\n%s\n", qPrintable(keptPlan));
+    }
+    return indexed ? 0 : 1;
 }
 
 }  // namespace
@@ -216,7 +232,7 @@ int main(int argc, char** argv) {
     const QCommandLineOption clusterOption("cluster", "Cluster folder, kept between runs.", "DIR",
                                            QStringLiteral(QE_BINARY_DIR "/labelsearch-cluster"));
     const QCommandLineOption labelsOption("labels", "Demo labels.", "N", "1000000");
-    const QCommandLineOption repeatOption("repeat", "Runs (median reported).", "N", "5");
+    const QCommandLineOption repeatOption("repeat", "Openings after the first (median reported).", "N", "5");
     const QCommandLineOption boxOption("box", "Box number (default: the longest lock history).", "NUMBER");
     const QCommandLineOption explainOption("explain", "Print the history query's plan.");
     parser.addOptions({clusterOption, labelsOption, repeatOption, boxOption, explainOption});
