@@ -1,10 +1,11 @@
 // The label inquiry on a large demo database: the real screen is opened offscreen on the box with
 // the longest history and timed until its history list has painted, against the server's own
 // execution of the label query and the history query the screen sent, in the same run. Every
-// opening runs in one session, as the host keeps one connection: the first opening of a session is
-// reported on its own (it prepares and plans the statements), the later ones by their median. The
-// plans of the history query are checked for sequential scans of the label, history and movement
-// tables.
+// opening runs in one session, as the host keeps one connection: the session's first opening (which
+// prepares the statements and plans them) is reported on its own; later openings alternate between
+// the screen as built (plans kept) and the same screen whose two queries are planned on every run.
+// The plans of the history query are checked for sequential scans of the label, history and
+// movement tables.
 //
 //   bench_inquiry [--cluster DIR] [--labels N] [--repeat N] [--box NUMBER] [--explain]
 
@@ -74,8 +75,13 @@ struct Run {
     RawQuery history;
 };
 
-Run runScreen(Database& db, const QString& box, QStringList& failures) {
+// keepPlans false: the label and history queries planned for each run, for comparison.
+Run runScreen(Database& db, const QString& box, bool keepPlans, QStringList& failures) {
     labels::TF_ConsultaEtiqueta screen(db);
+    if (!keepPlans) {
+        screen.Q_LoteEntrada->setKeepPlan(false);
+        screen.Q_Operacoes->setKeepPlan(false);
+    }
     screen.resize(1366, 768);
     screen.edtCodBar->setText(box);
     PaintWatch watch(screen.ctrlgrdOperacao->viewport(), *screen.operacoes);
@@ -153,20 +159,21 @@ int benchmark(const QString& conninfo, QString box, int repeat, bool explain) {
     conn.scalar(QStringLiteral("select quila.pkg_quila_set_empresa(1)"));
     Database db(QStringLiteral("Data_Base"));
     db.adopt(conn.handle());
-    std::vector<Run> runs;
-    for (int i = 0; i <= repeat; ++i) {
-        runs.push_back(runScreen(db, box, failures));
+    // Alternated, so that both kinds of opening meet the same load on the machine.
+    const Run first = runScreen(db, box, true, failures);
+    std::vector<Run> kept, perRun;
+    for (int i = 0; i < repeat; ++i) {
+        kept.push_back(runScreen(db, box, true, failures));
+        perRun.push_back(runScreen(db, box, false, failures));
     }
     db.release();
     dialogs::SoundDevice::install(nullptr);
     ui::resetErrorHandler();
 
-    const RawQuery& label = runs.front().label;
-    const RawQuery& history = runs.front().history;
-    std::vector<double> screens, f9s, servers, customs;
-    for (std::size_t i = 1; i < runs.size(); ++i) {
-        screens.push_back(runs[i].screen);
-        f9s.push_back(runs[i].f9);
+    const RawQuery& label = first.label;
+    const RawQuery& history = first.history;
+    std::vector<double> servers, customs;
+    for (int i = 0; i < repeat; ++i) {
         servers.push_back(label.keptPlanTimes(conninfo, true).execution +
                           history.keptPlanTimes(conninfo, true).execution);
         customs.push_back(label.serverTime(conninfo) + history.serverTime(conninfo));
@@ -175,30 +182,43 @@ int benchmark(const QString& conninfo, QString box, int repeat, bool explain) {
     const RawQuery::ServerTimes historyKept = history.keptPlanTimes(conninfo, false);
     const RawQuery::ServerTimes labelCustom = label.serverTimes(conninfo);
     const RawQuery::ServerTimes historyCustom = history.serverTimes(conninfo);
-
     const double server = median(servers);
-    const double screen = median(screens);
-    const double f9 = median(f9s);
-    const double first = runs.front().screen;
-    std::printf("box %s: %d operations\n", qPrintable(box), runs.front().operations);
-    std::printf("%12s %12s %8s %12s %8s %14s %8s\n", "opening ms", "server ms", "ratio", "F9 ms", "ratio",
-                "first open ms", "ratio");
-    std::printf("%12.1f %12.1f %8.2f %12.1f %8.2f %14.1f %8.2f\n", screen, server, screen / server, f9,
-                f9 / server, first, first / server);
-    std::printf("\nserver, each plan: %8s %12s\n", "planning", "execution");
-    std::printf("  kept, first run  %8.1f %12.1f\n", labelKept.planning + historyKept.planning,
+    const auto medianOf = [](const std::vector<Run>& runs, double Run::*figure) {
+        std::vector<double> values;
+        for (const Run& run : runs) {
+            values.push_back(run.*figure);
+        }
+        return median(values);
+    };
+
+    std::printf("box %s: %d operations; server %.1f ms\n\n", qPrintable(box), first.operations, server);
+    std::printf("%-26s %12s %8s %12s %8s\n", "", "opening ms", "ratio", "F9 ms", "ratio");
+    const auto row = [&](const char* what, double opening, double f9) {
+        std::printf("%-26s %12.1f %8.2f", what, opening, opening / server);
+        if (f9 > 0) {
+            std::printf(" %12.1f %8.2f", f9, f9 / server);
+        }
+        std::printf("\n");
+    };
+    row("plans kept", medianOf(kept, &Run::screen), medianOf(kept, &Run::f9));
+    row("plans made for each run", medianOf(perRun, &Run::screen), medianOf(perRun, &Run::f9));
+    row("first opening of a session", first.screen, 0);
+    std::printf("\nserver alone:      %8s %12s\n", "planning", "execution");
+    std::printf("  kept plan, made  %8.1f %12.1f\n", labelKept.planning + historyKept.planning,
                 labelKept.execution + historyKept.execution);
-    std::printf("  per-run (custom) %8.1f %12.1f   (median execution %.1f)\n",
+    std::printf("  plan for one run %8.1f %12.1f   (median execution %.1f)\n",
                 labelCustom.planning + historyCustom.planning,
                 labelCustom.execution + historyCustom.execution, median(customs));
     std::printf(
-        "\nopening: median of %d openings of the inquiry on one session after its first, from showing the "
-        "screen until its history list painted the operations (window, barcode layout, label and history "
-        "queries, details and list); F9: the label and history queries again on the open screen until the "
-        "list painted; first open: the session's first opening, which prepares the statements and plans "
-        "them once; server: the label query plus the history query executed on the server alone on the "
-        "plans the screen keeps (planning left out: the screen pays it only in a session's first "
-        "opening); per-run: the same statements with their values written in, planned for each run\n",
+        "\nmedians of %d openings of each kind on one session, alternated, after the session's first. "
+        "opening: from showing the inquiry until its history list painted the operations (window, barcode "
+        "layout, label and history queries, details and list); F9: the label and history queries again on "
+        "the open screen until the list painted; plans kept: the screen as built; plans made for each "
+        "run: its label and history queries planned by the server on every run; first opening: the "
+        "session's first, which prepares the statements and makes their plans. server: the label query "
+        "plus the history query executed by the server alone on the plans the screen keeps, in a "
+        "session that ran them before; planning is left out, since the screen pays it only in a "
+        "session's first opening\n",
         repeat);
     bool indexed = true;
     const auto check = [&](const char* what, const QString& plan) {

@@ -299,15 +299,23 @@ PGresult* Database::execKeptPlan(const QByteArray& text, int count, const Oid* t
                                  const char* const* values) {
     PGconn* conn = ready();
     if (PQbackendPID(conn) != keptSession_) {
-        // The owner of an adopted handle mended or replaced its session.
+        // A session not seen before: new, mended by the owner of an adopted handle, or adopted
+        // again with the statements of its earlier use, which preparing again would refuse.
         kept_.clear();
         keptSession_ = PQbackendPID(conn);
-        PgResult mode(PQexec(conn, "SELECT current_setting('plan_cache_mode')"));
-        if (PQresultStatus(mode.get()) != PGRES_TUPLES_OK) {
+        PgResult session(PQexec(conn,
+                                "SELECT current_setting('plan_cache_mode'), s.name FROM (SELECT 1) one "
+                                "LEFT JOIN pg_prepared_statements s ON s.name LIKE 'qe\\_%'"));
+        if (PQresultStatus(session.get()) != PGRES_TUPLES_OK) {
             keptSession_ = 0;
-            return mode.release();
+            return session.release();
         }
-        sessionPlanMode_ = PQgetvalue(mode.get(), 0, 0);
+        sessionPlanMode_ = PQgetvalue(session.get(), 0, 0);
+        for (int row = 0; row < PQntuples(session.get()); ++row) {
+            if (!PQgetisnull(session.get(), row, 1)) {
+                kept_.insert(PQgetvalue(session.get(), row, 1));
+            }
+        }
     }
     QCryptographicHash hash(QCryptographicHash::Sha256);
     hash.addData(QByteArrayView(reinterpret_cast<const char*>(types), qsizetype(sizeof(Oid)) * count));

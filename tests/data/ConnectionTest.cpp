@@ -84,7 +84,7 @@ TEST_F(ConnectionTest, TheNextStatementMendsTheAdoptedHandleAndRedoesTheSessionS
     EXPECT_NE(PQbackendPID(conn()), before);
 }
 
-TEST_F(ConnectionTest, AKeptPlanIsPreparedAgainInAMendedSession) {
+TEST_F(ConnectionTest, AKeptPlanFollowsTheSession) {
     Query q(db());
     q.setSqlText(QStringLiteral("select :v + 1"));
     q.setKeepPlan(true);
@@ -104,6 +104,11 @@ TEST_F(ConnectionTest, AKeptPlanIsPreparedAgainInAMendedSession) {
     // Mended by the owner of the handle, behind the data layer's back.
     PQreset(conn());
     ASSERT_EQ(PQstatus(conn()), CONNECTION_OK);
+    EXPECT_EQ(run(), 2);
+
+    // The same session adopted again, as by a library loaded anew: its statement is used again.
+    db().release();
+    db().adopt(conn());
     EXPECT_EQ(run(), 2);
     EXPECT_EQ(read(QStringLiteral("select count(*) from pg_prepared_statements")), QStringLiteral("1"));
 }
