@@ -124,6 +124,10 @@ RawQuery::ServerTimes RawQuery::serverTimesOf(const QString& conninfo, const QSt
     return timesIn(psql(conninfo, "EXPLAIN (ANALYZE, TIMING OFF, SUMMARY ON) " + sql));
 }
 
+qint64 RawQuery::rows(const QString& conninfo) const {
+    return psql(conninfo, "SELECT count(*) FROM (" + sql_ + ") q").toLongLong();
+}
+
 QString RawQuery::keptPlanScript(const QString& explain, bool warm) const {
     const QString types = types_.isEmpty() ? QString() : "(" + types_.join(QLatin1Char(',')) + ")";
     const QString arguments = literals_.isEmpty() ? QString() : "(" + literals_.join(QLatin1Char(',')) + ")";
