@@ -446,6 +446,9 @@ PGresult* Query::execute() {
         values[i] = texts[i].constData();
     }
     const QByteArray sql = serverText_.toUtf8();
+    if (keepPlan_) {
+        return db_->execKeptPlan(sql, count, types.data(), values.data());
+    }
     return PQexecParams(db_->ready(), sql.constData(), count, types.data(), values.data(), nullptr, nullptr,
                         0);
 }

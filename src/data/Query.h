@@ -114,6 +114,12 @@ public:
     void setSqlText(const QString& text);  // split at line breaks
     QString sqlText() const;               // lines joined by "\n"
 
+    // A statement run often with the same text, whose best plan does not depend on the values (a
+    // lookup by key), may keep its plan for the session: the server then plans it once per
+    // connection instead of on every run.
+    void setKeepPlan(bool keep) { keepPlan_ = keep; }
+    bool keepPlan() const { return keepPlan_; }
+
     std::vector<Param>& params() { return params_; }
     const std::vector<Param>& params() const { return params_; }
     // Throws qe::Error when the query has no such parameter.
@@ -187,6 +193,7 @@ private:
     std::vector<Param> params_;
     QString serverText_;
     std::unique_ptr<Result> result_;
+    bool keepPlan_ = false;
     bool active_ = false;
     int row_ = -1;
     bool eof_ = true;

@@ -65,9 +65,13 @@ TF_ConsultaEtiqueta::TF_ConsultaEtiqueta(Database& database, QWidget* parent)
     Q_LoteEntrada = new Query(database, this);
     Q_LoteEntrada->setObjectName(QStringLiteral("Q_LoteEntrada"));
     Q_LoteEntrada->setSql(labelsSql(QStringLiteral("Q_LoteEntrada")));
+    // Both are looked up by box number: their plans serve every box, and planning the history's
+    // sixteen selects costs more than running them.
+    Q_LoteEntrada->setKeepPlan(true);
     Q_Operacoes = new Query(database, this);
     Q_Operacoes->setObjectName(QStringLiteral("Q_Operacoes"));
     Q_Operacoes->setSql(labelsSql(QStringLiteral("Q_Operacoes")));
+    Q_Operacoes->setKeepPlan(true);
     Q_ParametoCodigoBarras = new Query(database, this);
     Q_ParametoCodigoBarras->setObjectName(QStringLiteral("Q_ParametoCodigoBarras"));
     Q_ParametoCodigoBarras->setSql(labelsSql(QStringLiteral("Q_ParametoCodigoBarras")));
