@@ -16,6 +16,7 @@
 #include "ui/NumericEdit.h"
 #include "ui/grid/DataGrid.h"
 #include "ui/grid/GridColumn.h"
+#include "ui/grid/GridLayoutMemory.h"
 
 #include <QFormLayout>
 #include <QGridLayout>
@@ -270,6 +271,7 @@ void TF_BloqueioProducaoDetalheDocumento::buildGrid(bool checkColumn) {
     Grid_LoteEntrada->addFooterSummary(
         {QStringLiteral("QUANTIDADE_ETIQUETA"), ui::GridSummary::Kind::Count, QStringLiteral(",0")});
     Grid_LoteEntrada->setFooterVisible(true);
+    ui::GridLayoutMemory::attach(Grid_LoteEntrada, objectName());
 }
 
 void TF_BloqueioProducaoDetalheDocumento::connectHandlers() {
