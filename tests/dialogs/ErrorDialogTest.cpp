@@ -125,8 +125,8 @@ TEST_F(ErrorDialogTest, ShowsTheServersTranslationAndKeepsTheRawMessage) {
     const Case cases[] = {
         {"server text the server does not know, shown as a block",
          [&] { throw qe::DatabaseError(unknown, "42P01"); }, unknown,
-         "ERROR: relation \"quila_pcp.antiga\" does not exist\n"
-         "LINE 1: SELECT * FROM quila_pcp.antiga\n"
+         "ERROR: relation \"quila_pcp.antiga\" does not exist\n\n"
+         "LINE 1: SELECT * FROM quila_pcp.antiga\n\n"
          "CONTEXT: PL/pgSQL function quila_pcp.operacao() line 4 at SQL statement"},
         {"server error", [&] { throw qe::DatabaseError(duplicate, "23505"); }, duplicate,
          "Registro duplicado: já existe um registro com esta chave (pk_lote)."},
@@ -163,7 +163,7 @@ TEST(ErrorMessageBlockTest, LinesThatOnlyMadeSenseUnwrappedAreLaidOutAgain) {
          "before "
          "or while processing the request."},
         {"Windows line ends, blank lines and trailing blanks go",
-         "Falha ao bloquear.\r\n\r\nERRO:  sem acesso  \r\n", "Falha ao bloquear.\nERRO: sem acesso"},
+         "Falha ao bloquear.\r\n\r\nERRO:  sem acesso  \r\n", "Falha ao bloquear.\n\nERRO: sem acesso"},
         {"a value's own spaces inside a line are kept", "Valor numérico inválido: \"1  2\"",
          "Valor numérico inválido: \"1  2\""},
         {"a position marker under a query line is dropped", "LINE 1: SELECT x\n         ^",

@@ -18,7 +18,6 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStyle>
-#include <QTextBlockFormat>
 #include <QTextCursor>
 
 #include <algorithm>
@@ -49,15 +48,6 @@ QString messageOf(const std::exception_ptr& failure) {
     }
 }
 
-// A little room between the message's lines, so a line that wraps reads apart from the next one.
-void spaceParagraphs(QPlainTextEdit* memo) {
-    QTextCursor cursor(memo->document());
-    cursor.select(QTextCursor::Document);
-    QTextBlockFormat format;
-    format.setBottomMargin(4);
-    cursor.mergeBlockFormat(format);
-}
-
 }  // namespace
 
 QString TF_Erro::readableBlock(const QString& message) {
@@ -78,7 +68,8 @@ QString TF_Erro::readableBlock(const QString& message) {
             lines << text;
         }
     }
-    return lines.join(u'\n');
+    // An empty line between the lines of a message, so that one which wraps reads apart from the next.
+    return lines.join(QStringLiteral("\n\n"));
 }
 
 TF_Erro::TF_Erro(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
@@ -234,7 +225,6 @@ void TF_Erro::showError(const QString& message, const QString& technical, bool t
         shown = message;
     }
     Memo1->setPlainText(readableBlock(shown));
-    spaceParagraphs(Memo1);
     Memo1->moveCursor(QTextCursor::Start);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         move(screen->availableGeometry().center() - rect().center());

@@ -57,7 +57,8 @@ public:
 
     // A message as one readable block: each line trimmed, the label's double space ("ERROR:  ")
     // made one, indented continuation lines joined to the line they continue, position markers
-    // ("    ^") and empty lines left out; they mean nothing once the text wraps.
+    // ("    ^") and empty lines left out, as they mean nothing once the text wraps; one empty line
+    // between the lines left.
     static QString readableBlock(const QString& message);
 
     // Messages waiting for the dialog to be free.
