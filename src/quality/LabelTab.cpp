@@ -15,6 +15,7 @@
 #include "ui/Messages.h"
 #include "ui/NumericEdit.h"
 #include "ui/grid/DataGrid.h"
+#include "ui/grid/GridLayoutMemory.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -50,6 +51,7 @@ LabelTab::LabelTab(TabHost& host, QWidget* parent)
     pnlFiltrosRastreioOrigem = buildOriginFilters();
     layout->addWidget(pnlFiltrosRastreioOrigem);
     layout->addWidget(buildLabelGrid(), 1);
+    ui::GridLayoutMemory::attach(cxGridLoteEntrada, QStringLiteral("TF_BloqueioProducao"));
 
     connectFilters();
     connectLookups();
