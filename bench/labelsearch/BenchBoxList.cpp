@@ -33,7 +33,8 @@ using quality::TF_BloqueioProducao;
 const QString kFiltro = QStringLiteral(
     " FROM quila_pcp.lote_entrada le WHERE le.codigo_almoxarifado = 101 AND le.expedido = 0"
     " AND le.cancelado = 0 AND coalesce(le.bloqueado, 0) = 0"
-    " AND NOT EXISTS (SELECT 1 FROM quila_pec.pesagem_desossa pd WHERE pd.id_lote_entrada = le.id_lote_entrada)");
+    " AND NOT EXISTS (SELECT 1 FROM quila_pec.pesagem_desossa pd WHERE pd.id_lote_entrada = "
+    "le.id_lote_entrada)");
 
 struct Run {
     int rows = 0;
@@ -52,7 +53,8 @@ Run run(const QString& conninfo, const std::function<void(TF_BloqueioProducao&)>
     if (!codes.isEmpty()) {
         QApplication::clipboard()->setText(codes);
         auto* list = control<QTableView>(*screen, "grdListaCaixas");
-        const ClickTimes pasted = clickUntilPainted(control<QToolButton>(*screen, "btnColarCaixas"), list->viewport());
+        const ClickTimes pasted =
+            clickUntilPainted(control<QToolButton>(*screen, "btnColarCaixas"), list->viewport());
         r.paste = pasted.paint;
     }
     QWidget* grid = control<ui::DataGrid>(*screen, "cxGridLoteEntrada")->view()->viewport();
@@ -69,11 +71,13 @@ Run run(const QString& conninfo, const std::function<void(TF_BloqueioProducao&)>
 
 void benchmark(const QString& conninfo, int repeat) {
     // The first production days of the warehouse's active unlocked labels that hold 10,000 of them.
-    const QString ultimoDia = psql(
-        conninfo, QStringLiteral("SELECT to_char(max(d), 'YYYY-MM-DD') FROM (SELECT d, sum(n) OVER (ORDER BY d) acumulado"
-                                 " FROM (SELECT le.data_producao d, count(*) n %1 GROUP BY le.data_producao) dias) a"
-                                 " WHERE acumulado <= 10000 OR d = (SELECT min(le.data_producao) %1)")
-                      .arg(kFiltro));
+    const QString ultimoDia =
+        psql(conninfo,
+             QStringLiteral(
+                 "SELECT to_char(max(d), 'YYYY-MM-DD') FROM (SELECT d, sum(n) OVER (ORDER BY d) acumulado"
+                 " FROM (SELECT le.data_producao d, count(*) n %1 GROUP BY le.data_producao) dias) a"
+                 " WHERE acumulado <= 10000 OR d = (SELECT min(le.data_producao) %1)")
+                 .arg(kFiltro));
     const QString primeiroDia =
         psql(conninfo, QStringLiteral("SELECT to_char(min(le.data_producao), 'YYYY-MM-DD') %1").arg(kFiltro));
     const QDate inicio = QDate::fromString(primeiroDia, Qt::ISODate);
@@ -87,7 +91,8 @@ void benchmark(const QString& conninfo, int repeat) {
     UnattendedMessages messages;
     ui::MessageService::install(&messages);
     QStringList failures;
-    ui::installErrorHandler([&failures](const std::exception& e) { failures << QString::fromUtf8(e.what()); });
+    ui::installErrorHandler(
+        [&failures](const std::exception& e) { failures << QString::fromUtf8(e.what()); });
 
     const auto noFilter = [](TF_BloqueioProducao&) {};
     const auto byDays = [&](TF_BloqueioProducao& s) {
@@ -121,7 +126,8 @@ void benchmark(const QString& conninfo, int repeat) {
     std::printf("%-34s %8d %10.0f\n", "search by the list", listRows, median(lists));
     std::printf("%-34s %8d %10.0f\n", "paste and search", listRows, median(totals));
     std::printf("%-34s %8d %10.0f\n", "warehouse search by the days", warehouseRows, median(warehouses));
-    std::printf("\nmedians of %d runs; paste and search / warehouse search: %.2f (at most 2.00)\n", repeat, ratio);
+    std::printf("\nmedians of %d runs; paste and search / warehouse search: %.2f (at most 2.00)\n", repeat,
+                ratio);
     if (listRows != warehouseRows) {
         // A box number printed twice can bring a label from outside the days.
         std::printf("note: the two searches differ by %d rows\n", listRows - warehouseRows);

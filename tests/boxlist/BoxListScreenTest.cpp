@@ -20,6 +20,9 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
+#include <iterator>
+
 namespace qe::test {
 namespace {
 
@@ -32,8 +35,7 @@ const std::string kActiveUnlocked101 =
 
 class BoxListScreenTest : public ScreenFixture {
 protected:
-    void SetUp() override {
-        ScreenFixture::SetUp();
+    void start() {
         openScreen();
         chooseWarehouse101();
     }
@@ -83,6 +85,7 @@ protected:
 };
 
 TEST_F(BoxListScreenTest, AMixedPasteIsShownCodeByCodeAndSearchesOnlyItsBoxes) {
+    start();
     const QStringList b = boxes(3);
     ASSERT_EQ(b.size(), 3);
     ASSERT_EQ(logistic(b[1]).size(), 44);
@@ -138,6 +141,7 @@ TEST_F(BoxListScreenTest, AMixedPasteIsShownCodeByCodeAndSearchesOnlyItsBoxes) {
 }
 
 TEST_F(BoxListScreenTest, ScannedCodesAddOneByOneAndAListOfOnlyBadCodesIsRefused) {
+    start();
     const QStringList b = boxes(1);
     auto* scan = control<QLineEdit>("edtLeituraCaixa");
     for (const QString& code : {QStringLiteral("123"), logistic(b[0])}) {
@@ -158,6 +162,7 @@ TEST_F(BoxListScreenTest, ScannedCodesAddOneByOneAndAListOfOnlyBadCodesIsRefused
 }
 
 TEST_F(BoxListScreenTest, SelectAllAndLockLocksExactlyTheFoundBoxes) {
+    start();
     const QStringList b = boxes(4);
     paste(b.join(u'\n') + QStringLiteral("\n9999999999\n"));
     click("B_Localizar");
@@ -206,6 +211,7 @@ TEST_F(BoxListScreenTest, SelectAllAndLockLocksExactlyTheFoundBoxes) {
 }
 
 TEST_F(BoxListScreenTest, FilesOfEachKindAndTheExportReadBack) {
+    start();
     const QStringList b = boxes(3);
     QTemporaryDir dir;
     const auto write = [&](const QString& name, const QByteArray& bytes) {
@@ -224,7 +230,8 @@ TEST_F(BoxListScreenTest, FilesOfEachKindAndTheExportReadBack) {
     // A workbook: the box numbers typed as numbers under a header, a second sheet that is not read.
     const QString xlsx = dir.filePath(QStringLiteral("lista.xlsx"));
     QProcess python;
-    python.start(QStringLiteral("python3"), {QStringLiteral("-c"), QStringLiteral(R"(
+    // The system interpreter, where the Debian packages are installed.
+    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral(R"(
 import sys, openpyxl
 wb = openpyxl.Workbook()
 ws = wb.active
@@ -236,15 +243,15 @@ ws.append(['Mercado B', sys.argv[3]])
 wb.create_sheet('Outra').append(['Etiqueta', '0000000001'])
 wb.save(sys.argv[1])
 )"),
-                                             xlsx, b[0], b[2]});
+                                                      xlsx, b[0], b[2]});
     ASSERT_TRUE(python.waitForFinished(60000));
     ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
 
     struct Case {
         QString file;
-        QStringList boxes;
+        QStringList codes;
     };
-    // Box numbers keep their leading zeros only as text: the number cell reads as the number.
+    // A number cell reads as the number: its leading zeros are gone, and the list shows it invalid.
     const QString asNumber = QString::number(b[0].toLongLong());
     const Case cases[] = {
         {txt, {b[0], b[1]}},
@@ -256,7 +263,11 @@ wb.save(sys.argv[1])
         click("btnLimparCaixas");
         messages_->expectOpenFile(QStringLiteral("Abrir Lista de Caixas"), c.file);
         click("btnArquivoCaixas");
-        EXPECT_EQ(model().caixas(), c.boxes);
+        QStringList read;
+        for (const auto& row : rows()) {
+            read.append(row[0]);
+        }
+        EXPECT_EQ(read, c.codes);
     }
 
     // The exported list reads back through its "Caixa" column
@@ -289,27 +300,37 @@ wb.save(sys.argv[1])
 }
 
 TEST_F(BoxListScreenTest, TenThousandCodes) {
-    // Every box number of the database, then unknown numbers up to 10,000 codes.
+    // Return-lock exclusion off, so that every label of the warehouse is listed.
+    scratch().exec("update quila_ven.parametros set ativa_bloqueio_devolucao = 0");
+    start();
+    // Every 10-digit box number of the database, then unknown numbers up to 10,000 codes.
     const QStringList known =
-        QString::fromStdString(scratch().scalar("select string_agg(distinct numero_caixa, ',') "
-                                                "from quila_pcp.lote_entrada"))
+        QString::fromStdString(
+            scratch().scalar("select string_agg(distinct numero_caixa, ',') "
+                             "from quila_pcp.lote_entrada where length(numero_caixa) = 10"))
             .split(u',');
     QStringList codes = known;
     for (int i = 0; codes.size() < 10000; ++i) {
         codes.append(QStringLiteral("8%1").arg(i, 9, 10, QLatin1Char('0')));
     }
     paste(codes.join(u'\n'));
-    EXPECT_EQ(totals(),
+    EXPECT_EQ(totals().toStdString(),
               QStringLiteral("Lidos: 10000   Localizadas: %1   Não localizadas: %2   Inválidos: 0   "
                              "Repetidos: 0")
                   .arg(known.size())
-                  .arg(10000 - known.size()));
+                  .arg(10000 - known.size())
+                  .toStdString());
 
     control<QButtonGroup>("RdG_SituacaoEtiquetas")->button(1)->click();
     control<QButtonGroup>("RdG_Situacao")->button(2)->click();
     click("B_Localizar");
-    EXPECT_EQ(shownLabels(),
-              idsOf("select id_lote_entrada from quila_pcp.lote_entrada where codigo_almoxarifado = 101"));
+    const std::set<qint64> all101 =
+        idsOf("select id_lote_entrada from quila_pcp.lote_entrada where codigo_almoxarifado = 101");
+    const std::set<qint64> shown = shownLabels();
+    std::vector<qint64> missing;
+    std::set_difference(all101.begin(), all101.end(), shown.begin(), shown.end(),
+                        std::back_inserter(missing));
+    EXPECT_EQ(shown, all101) << ::testing::PrintToString(missing);
 }
 
 }  // namespace
