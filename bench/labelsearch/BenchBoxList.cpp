@@ -1,6 +1,6 @@
-// A list of about 10,000 box numbers pasted into the label tab's box list and searched, against the
-// warehouse search that returns the same labels by their production days, in the same run: both
-// through the real screen offscreen, from the action until the grid has painted the rows.
+// A list of 10,000 box numbers or a few more (whole production days) pasted into the label tab's box list and
+// searched, against the warehouse search that returns the same labels by their production days, in the same
+// run: both through the real screen offscreen, from the action until the grid has painted the rows.
 //
 //   bench_boxlist [--cluster DIR] [--labels N] [--repeat N]
 
@@ -74,9 +74,9 @@ void benchmark(const QString& conninfo, int repeat) {
     const QString ultimoDia =
         psql(conninfo,
              QStringLiteral(
-                 "SELECT to_char(max(d), 'YYYY-MM-DD') FROM (SELECT d, sum(n) OVER (ORDER BY d) acumulado"
+                 "SELECT to_char(min(d), 'YYYY-MM-DD') FROM (SELECT d, sum(n) OVER (ORDER BY d) acumulado"
                  " FROM (SELECT le.data_producao d, count(*) n %1 GROUP BY le.data_producao) dias) a"
-                 " WHERE acumulado <= 10000 OR d = (SELECT min(le.data_producao) %1)")
+                 " WHERE acumulado >= 10000")
                  .arg(kFiltro));
     const QString primeiroDia =
         psql(conninfo, QStringLiteral("SELECT to_char(min(le.data_producao), 'YYYY-MM-DD') %1").arg(kFiltro));
