@@ -35,12 +35,8 @@ QList<Variant> textos(const QStringList& valores) {
     return lista;
 }
 
-void gravarLista(const QStringList& caixas) {
-    LimparClausulaIn(BoxListPanel::kChaveListaCaixas);
-    GravarClausulaInLista(BoxListPanel::kChaveListaCaixas, textos(caixas));
-}
-
-// Which of these box numbers some label carries.
+// Which of these box numbers some label carries. They travel as one bound text, a number a line
+// (a code never holds a line break): looking up is not worth a key list written row by row.
 QHash<QString, bool> localizar(const QStringList& caixas) {
     QHash<QString, bool> localizadas;
     if (caixas.isEmpty()) {
@@ -49,10 +45,9 @@ QHash<QString, bool> localizar(const QStringList& caixas) {
     for (const QString& caixa : caixas) {
         localizadas.insert(caixa, false);
     }
-    gravarLista(caixas);
     Query q(dataBase());
     q.setSql(sqlText(QStringLiteral("ListaCaixas_Localizadas")));
-    q.paramByName(QStringLiteral("CHAVE")).setAsInteger(BoxListPanel::kChaveListaCaixas);
+    q.paramByName(QStringLiteral("CAIXAS")).setAsString(caixas.join(u'\n'));
     q.open();
     for (int row = 0; row < q.recordCount(); ++row) {
         localizadas.insert(q.text(row, 0), true);
@@ -141,7 +136,8 @@ void BoxListPanel::gravarChaves() {
             QStringLiteral("ATENÇÃO! A Lista de Caixas não tem nenhuma caixa válida. Corrija ou limpe a "
                            "lista. Por favor verifique."));
     }
-    gravarLista(caixas);
+    LimparClausulaIn(kChaveListaCaixas);
+    GravarClausulaInLista(kChaveListaCaixas, textos(caixas));
 }
 
 void BoxListPanel::adicionarCodigos(const QStringList& codigos) {
