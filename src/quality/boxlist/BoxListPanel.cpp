@@ -14,7 +14,7 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -77,7 +77,8 @@ BoxListPanel::BoxListPanel(QWidget* parent) : QGroupBox(QStringLiteral("Lista de
     edtLeituraCaixa->setPlaceholderText(QStringLiteral("Leia ou digite a caixa e tecle Enter"));
     layout->addWidget(edtLeituraCaixa);
 
-    auto* buttons = new QHBoxLayout;
+    // Two rows of three, so that the commands keep their names in a narrow column.
+    auto* buttons = new QGridLayout;
     buttons->setSpacing(2);
     btnColarCaixas = botao(this, "btnColarCaixas", QStringLiteral("Colar"),
                            QStringLiteral("Acrescenta as caixas copiadas (uma coluna de planilha ou texto)"));
@@ -91,11 +92,13 @@ BoxListPanel::BoxListPanel(QWidget* parent) : QGroupBox(QStringLiteral("Lista de
                             QStringLiteral("Copia a lista para a área de transferência"));
     btnExportarCaixas = botao(this, "btnExportarCaixas", QStringLiteral("Exportar"),
                               QStringLiteral("Exporta a lista para uma planilha .xlsx"));
+    int posicao = 0;
     for (QToolButton* b : {btnColarCaixas, btnArquivoCaixas, btnRemoverCaixas, btnLimparCaixas,
                            btnCopiarCaixas, btnExportarCaixas}) {
-        buttons->addWidget(b);
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        buttons->addWidget(b, posicao / 3, posicao % 3);
+        ++posicao;
     }
-    buttons->addStretch(1);
     layout->addLayout(buttons);
 
     grdListaCaixas = new QTableView(this);
@@ -106,8 +109,8 @@ BoxListPanel::BoxListPanel(QWidget* parent) : QGroupBox(QStringLiteral("Lista de
     grdListaCaixas->verticalHeader()->setDefaultSectionSize(grdListaCaixas->fontMetrics().height() + 4);
     grdListaCaixas->verticalHeader()->setVisible(false);
     grdListaCaixas->horizontalHeader()->setStretchLastSection(true);
-    grdListaCaixas->setColumnWidth(BoxListModel::CodigoLido, 150);
-    grdListaCaixas->setColumnWidth(BoxListModel::Caixa, 90);
+    grdListaCaixas->setColumnWidth(BoxListModel::CodigoLido, 130);
+    grdListaCaixas->setColumnWidth(BoxListModel::Caixa, 85);
     layout->addWidget(grdListaCaixas, 1);
 
     lblTotaisListaCaixas = new QLabel(this);
