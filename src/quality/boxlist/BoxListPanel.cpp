@@ -108,9 +108,11 @@ BoxListPanel::BoxListPanel(QWidget* parent) : QGroupBox(QStringLiteral("Lista de
     grdListaCaixas->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdListaCaixas->verticalHeader()->setDefaultSectionSize(grdListaCaixas->fontMetrics().height() + 4);
     grdListaCaixas->verticalHeader()->setVisible(false);
-    grdListaCaixas->horizontalHeader()->setStretchLastSection(true);
-    grdListaCaixas->setColumnWidth(BoxListModel::CodigoLido, 130);
-    grdListaCaixas->setColumnWidth(BoxListModel::Caixa, 85);
+    // The code read takes what the box and the situation leave: long barcodes are cut in the middle.
+    grdListaCaixas->setTextElideMode(Qt::ElideMiddle);
+    grdListaCaixas->horizontalHeader()->setSectionResizeMode(BoxListModel::CodigoLido, QHeaderView::Stretch);
+    grdListaCaixas->setColumnWidth(BoxListModel::Caixa, 80);
+    grdListaCaixas->setColumnWidth(BoxListModel::Situacao, 100);
     layout->addWidget(grdListaCaixas, 1);
 
     lblTotaisListaCaixas = new QLabel(this);
