@@ -1,7 +1,11 @@
 // The label inquiry on a large demo database: the real screen is opened offscreen on the box with
 // the longest history and timed until its history list has painted, against the server's own
-// execution of the label query and the history query the screen sent, in the same run. The plan of
-// the history query is checked for sequential scans of the label, history and movement tables.
+// execution of the label query and the history query the screen sent, in the same run. Every
+// opening runs in one session, as the host keeps one connection: the session's first opening (which
+// prepares the statements and plans them) is reported on its own; later openings alternate between
+// the screen as built (plans kept) and the same screen whose two queries are planned on every run.
+// The plans of the history query are checked for sequential scans of the label, history and
+// movement tables.
 //
 //   bench_inquiry [--cluster DIR] [--labels N] [--repeat N] [--box NUMBER] [--explain]
 
@@ -71,12 +75,13 @@ struct Run {
     RawQuery history;
 };
 
-Run runScreen(const QString& conninfo, const QString& box, QStringList& failures) {
-    Connection conn(conninfo);
-    conn.scalar(QStringLiteral("select quila.pkg_quila_set_empresa(1)"));
-    Database db(QStringLiteral("Data_Base"));
-    db.adopt(conn.handle());
+// keepPlans false: the label and history queries planned for each run, for comparison.
+Run runScreen(Database& db, const QString& box, bool keepPlans, QStringList& failures) {
     labels::TF_ConsultaEtiqueta screen(db);
+    if (!keepPlans) {
+        screen.Q_LoteEntrada->setKeepPlan(false);
+        screen.Q_Operacoes->setKeepPlan(false);
+    }
     screen.resize(1366, 768);
     screen.edtCodBar->setText(box);
     PaintWatch watch(screen.ctrlgrdOperacao->viewport(), *screen.operacoes);
@@ -103,7 +108,6 @@ Run runScreen(const QString& conninfo, const QString& box, QStringList& failures
     Run run{screen.operacoes->rowCount(), total, f9, RawQuery(*screen.Q_LoteEntrada),
             RawQuery(*screen.Q_Operacoes)};
     screen.close();
-    db.release();
     return run;
 }
 
@@ -126,16 +130,6 @@ const char* const kBigTables[] = {
     "item_pedido",
     "boletim_ocorrencia_dev_item",
 };
-
-// The server's planning time of a statement, which "execution" leaves out.
-double planningMs(const QString& conninfo, const RawQuery& query) {
-    const QString plan = psql(conninfo, "EXPLAIN (ANALYZE, TIMING OFF, SUMMARY ON) " + query.sql());
-    const qsizetype at = plan.lastIndexOf(QLatin1String("Planning Time: "));
-    if (at < 0) {
-        throw std::runtime_error("no planning time in the plan");
-    }
-    return plan.mid(at + 15).section(QLatin1Char(' '), 0, 0).toDouble();
-}
 
 QStringList sequentialScans(const QString& plan) {
     QStringList found;
@@ -161,46 +155,88 @@ int benchmark(const QString& conninfo, QString box, int repeat, bool explain) {
     ui::installErrorHandler(
         [&failures](const std::exception& e) { failures << QString::fromUtf8(e.what()); });
 
-    std::vector<double> screens, f9s, servers, plannings;
-    int operations = 0;
-    QString historyPlan;
+    Connection conn(conninfo);
+    conn.scalar(QStringLiteral("select quila.pkg_quila_set_empresa(1)"));
+    Database db(QStringLiteral("Data_Base"));
+    db.adopt(conn.handle());
+    // Alternated, so that both kinds of opening meet the same load on the machine.
+    const Run first = runScreen(db, box, true, failures);
+    std::vector<Run> kept, perRun;
     for (int i = 0; i < repeat; ++i) {
-        const Run run = runScreen(conninfo, box, failures);
-        operations = run.operations;
-        screens.push_back(run.screen);
-        f9s.push_back(run.f9);
-        plannings.push_back(planningMs(conninfo, run.label) + planningMs(conninfo, run.history));
-        servers.push_back(run.label.serverTime(conninfo) + run.history.serverTime(conninfo));
-        if (historyPlan.isEmpty()) {
-            historyPlan = run.history.plan(conninfo);
-        }
+        kept.push_back(runScreen(db, box, true, failures));
+        perRun.push_back(runScreen(db, box, false, failures));
     }
+    db.release();
     dialogs::SoundDevice::install(nullptr);
     ui::resetErrorHandler();
 
-    const double screen = median(screens);
-    const double server = median(servers);
-    std::printf("box %s: %d operations\n", qPrintable(box), operations);
-    const double f9 = median(f9s);
-    std::printf("%12s %12s %8s %12s %8s %12s\n", "opening ms", "server ms", "ratio", "F9 ms", "ratio",
-                "planning ms");
-    std::printf("%12.1f %12.1f %8.2f %12.1f %8.2f %12.1f\n", screen, server, screen / server, f9, f9 / server,
-                median(plannings));
-    std::printf(
-        "\nmedians of %d runs; screen: from showing the inquiry until its history list painted the "
-        "operations (window, barcode layout, label and history queries, details and list); F9: the label and "
-        "history queries again on the open screen until the list painted; server: the label "
-        "query plus the history query executed on the server alone; planning: the server's planning of those "
-        "two statements, which the server time leaves out and every opening pays\n",
-        repeat);
-    const QStringList scans = sequentialScans(historyPlan);
-    std::printf("\nhistory plan: %s\n", scans.isEmpty() ? "every large table read through an index"
-                                                        : qPrintable(QStringLiteral("sequential scan of ") +
-                                                                     scans.join(QStringLiteral(", "))));
-    if (explain) {
-        std::printf("\n%s\n", qPrintable(historyPlan));
+    const RawQuery& label = first.label;
+    const RawQuery& history = first.history;
+    std::vector<double> servers, customs;
+    for (int i = 0; i < repeat; ++i) {
+        servers.push_back(label.keptPlanTimes(conninfo, true).execution +
+                          history.keptPlanTimes(conninfo, true).execution);
+        customs.push_back(label.serverTime(conninfo) + history.serverTime(conninfo));
     }
-    return scans.isEmpty() ? 0 : 1;
+    const RawQuery::ServerTimes labelKept = label.keptPlanTimes(conninfo, false);
+    const RawQuery::ServerTimes historyKept = history.keptPlanTimes(conninfo, false);
+    const RawQuery::ServerTimes labelCustom = label.serverTimes(conninfo);
+    const RawQuery::ServerTimes historyCustom = history.serverTimes(conninfo);
+    const double server = median(servers);
+    const auto medianOf = [](const std::vector<Run>& runs, double Run::*figure) {
+        std::vector<double> values;
+        for (const Run& run : runs) {
+            values.push_back(run.*figure);
+        }
+        return median(values);
+    };
+
+    std::printf("box %s: %d operations; server %.1f ms\n\n", qPrintable(box), first.operations, server);
+    std::printf("%-26s %12s %8s %12s %8s\n", "", "opening ms", "ratio", "F9 ms", "ratio");
+    const auto row = [&](const char* what, double opening, double f9) {
+        std::printf("%-26s %12.1f %8.2f", what, opening, opening / server);
+        if (f9 > 0) {
+            std::printf(" %12.1f %8.2f", f9, f9 / server);
+        }
+        std::printf("\n");
+    };
+    row("plans kept", medianOf(kept, &Run::screen), medianOf(kept, &Run::f9));
+    row("plans made for each run", medianOf(perRun, &Run::screen), medianOf(perRun, &Run::f9));
+    row("first opening of a session", first.screen, 0);
+    std::printf("\nserver alone:      %8s %12s\n", "planning", "execution");
+    std::printf("  kept plan, made  %8.1f %12.1f\n", labelKept.planning + historyKept.planning,
+                labelKept.execution + historyKept.execution);
+    std::printf("  plan for one run %8.1f %12.1f   (median execution %.1f)\n",
+                labelCustom.planning + historyCustom.planning,
+                labelCustom.execution + historyCustom.execution, median(customs));
+    std::printf(
+        "\nmedians of %d openings of each kind on one session, alternated, after the session's first. "
+        "opening: from showing the inquiry until its history list painted the operations (window, barcode "
+        "layout, label and history queries, details and list); F9: the label and history queries again on "
+        "the open screen until the list painted; plans kept: the screen as built; plans made for each "
+        "run: its label and history queries planned by the server on every run; first opening: the "
+        "session's first, which prepares the statements and makes their plans. server: the label query "
+        "plus the history query executed by the server alone on the plans the screen keeps, in a "
+        "session that ran them before; planning is left out, since the screen pays it only in a "
+        "session's first opening\n",
+        repeat);
+    bool indexed = true;
+    const auto check = [&](const char* what, const QString& plan) {
+        const QStringList scans = sequentialScans(plan);
+        indexed = indexed && scans.isEmpty();
+        std::printf("%s: %s\n", what,
+                    scans.isEmpty() ? "every large table read through an index"
+                                    : qPrintable(QStringLiteral("sequential scan of ") +
+                                                 scans.join(QStringLiteral(", "))));
+    };
+    std::printf("\n");
+    const QString keptPlan = history.keptPlan(conninfo);
+    check("history plan kept by the screen", keptPlan);
+    check("history plan for one run", history.plan(conninfo));
+    if (explain) {
+        std::printf("\n%s\n", qPrintable(keptPlan));
+    }
+    return indexed ? 0 : 1;
 }
 
 }  // namespace
@@ -216,7 +252,7 @@ int main(int argc, char** argv) {
     const QCommandLineOption clusterOption("cluster", "Cluster folder, kept between runs.", "DIR",
                                            QStringLiteral(QE_BINARY_DIR "/labelsearch-cluster"));
     const QCommandLineOption labelsOption("labels", "Demo labels.", "N", "1000000");
-    const QCommandLineOption repeatOption("repeat", "Runs (median reported).", "N", "5");
+    const QCommandLineOption repeatOption("repeat", "Openings after the first (median reported).", "N", "5");
     const QCommandLineOption boxOption("box", "Box number (default: the longest lock history).", "NUMBER");
     const QCommandLineOption explainOption("explain", "Print the history query's plan.");
     parser.addOptions({clusterOption, labelsOption, repeatOption, boxOption, explainOption});

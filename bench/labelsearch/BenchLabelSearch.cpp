@@ -9,6 +9,7 @@
 //
 //   bench_labelsearch [--cluster DIR] [--labels N] [--repeat N] [--explain]
 
+#include "ScreenHarness.h"
 #include "StoreFigures.h"
 #include "UnattendedMessages.h"
 #include "data/Database.h"
@@ -54,74 +55,6 @@ QString scalar(const QString& conninfo, const QString& sql) {
     }
     return value;
 }
-
-// As a user: types into an input and leaves it, which runs its exit handler.
-// The screen's control of that type and objectName.
-template <typename T>
-T* control(QObject& screen, const char* name) {
-    T* found = screen.findChild<T*>(QString::fromLatin1(name));
-    if (found == nullptr) {
-        throw std::runtime_error(std::string("no control ") + name);
-    }
-    return found;
-}
-
-void type(QLineEdit* input, const QString& text) {
-    input->clear();
-    QTest::keyClicks(input, text);
-    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(input, &out);
-}
-
-// Notes the first paint of a widget once armed.
-class PaintWatch : public QObject {
-public:
-    explicit PaintWatch(QWidget* widget) { widget->installEventFilter(this); }
-    void arm() { painted_ = false; }
-    bool painted() const { return painted_; }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            painted_ = true;
-        }
-        return false;
-    }
-
-private:
-    bool painted_ = true;
-};
-
-// The screen as the host opens it, on a connection of its own with company 1 as the session's.
-class OpenScreen {
-public:
-    explicit OpenScreen(const QString& conninfo) : conn_(conninfo) {
-        conn_.scalar(QStringLiteral("select quila.pkg_quila_set_empresa(1)"));
-        db_.adopt(conn_.handle());
-        search_ = std::make_unique<TF_PesquisaGlobal5>(db_);
-        TF_PesquisaGlobal5::setInstance(search_.get());
-        screen_ = std::make_unique<TF_BloqueioProducao>();
-        screen_->resize(1366, 768);
-        screen_->show();
-        if (!QTest::qWaitForWindowExposed(screen_.get())) {
-            throw std::runtime_error("the screen was never shown");
-        }
-    }
-    ~OpenScreen() {
-        screen_.reset();
-        TF_PesquisaGlobal5::setInstance(nullptr);
-        search_.reset();
-        db_.release();
-    }
-    TF_BloqueioProducao& operator*() const { return *screen_; }
-    TF_BloqueioProducao* operator->() const { return screen_.get(); }
-
-private:
-    Connection conn_;
-    Database db_{QStringLiteral("Data_Base")};
-    std::unique_ptr<TF_PesquisaGlobal5> search_;
-    std::unique_ptr<TF_BloqueioProducao> screen_;
-};
 
 struct Case {
     std::string name;
@@ -194,19 +127,9 @@ Timing runScreen(const QString& conninfo, const Case& c, UnattendedMessages& mes
     if (!viewport->isVisible()) {
         throw std::runtime_error("the label grid is not visible");
     }
-    PaintWatch watch(viewport);
-    QElapsedTimer t;
-    t.start();
-    QTest::mouseClick(control<QToolButton>(*screen, "B_Localizar"), Qt::LeftButton);
-    const double click = msSince(t);
-    watch.arm();
-    while (!watch.painted()) {
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-        if (t.elapsed() > 600000) {
-            throw std::runtime_error("the grid never painted");
-        }
-    }
-    const double total = msSince(t);
+    const ClickTimes times = clickUntilPainted(control<QToolButton>(*screen, "B_Localizar"), viewport);
+    const double click = times.click;
+    const double total = times.paint;
 
     if (const QStringList shown = messages.take(); !shown.isEmpty()) {
         throw std::runtime_error("message during the search: " + shown.join(" | ").toStdString());

@@ -3,8 +3,9 @@
 // (key list 10 written, the confirmation answered, the server's release) until the dialog closes;
 // against the minimal set-based statement that writes the same rows (the document's stamp, one unlock
 // entry per label, the flags through the history's trigger) for a twin return, in the same run.
+// Each repetition locks a fresh pair of returns on the same labels; the figures are the medians.
 //
-//   bench_release [--labels N] [--size N]
+//   bench_release [--labels N] [--size N] [--repeat N] [--cluster DIR]
 
 #include "data/Database.h"
 #include "quality/TF_BloqueioProducaoDetalheDevolucao.h"
@@ -28,21 +29,39 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
 using qe::bench::AgreeingMessages;
 using qe::bench::Connection;
+using qe::bench::median;
 using qe::bench::msSince;
 
-// A return lock of company 1 on its first bulletin holding `n` of its unlocked labels, locked an hour
-// ago (later than any entry of the demo); returns its key.
+// Removes the returns of earlier runs (a kept cluster) with their history, so every run starts
+// from the demo's own state; the history's trigger restores the labels' flags.
+void removeBenchReturns(const Connection& conn) {
+    conn.scalar(QStringLiteral(R"(
+        WITH docs AS (SELECT id_bloqueio_lote_entrada FROM quila_pcp.bloqueio_lote_entrada
+                       WHERE usuario_bloqueio = 'BENCH'),
+        hist AS (DELETE FROM quila_pcp.hist_bloqueio_lote_entrada
+                  WHERE id_bloqueio_lote_entrada IN (SELECT id_bloqueio_lote_entrada FROM docs))
+        SELECT 1)"));
+    conn.scalar(
+        QStringLiteral("DELETE FROM quila_pcp.bloqueio_lote_entrada WHERE usuario_bloqueio = 'BENCH'"));
+}
+
+// A return lock of company 1 on its first bulletin holding `n` of its unlocked labels that no
+// earlier pass used, locked an hour ago (later than any entry of the demo); returns its key.
 long long makeReturn(const Connection& conn, int n, const QString& numero) {
     const QString made = conn.scalar(QStringLiteral(R"(
         WITH alvo AS (
             SELECT le.id_lote_entrada FROM quila_pcp.lote_entrada le
               JOIN quila_mat.almoxarifado a USING (codigo_almoxarifado)
              WHERE a.codigo_empresa = 1 AND coalesce(le.bloqueado, 0) = 0 AND le.cancelado = 0
+               AND NOT EXISTS (SELECT 1 FROM quila_pcp.hist_bloqueio_lote_entrada h
+                                 JOIN quila_pcp.bloqueio_lote_entrada b USING (id_bloqueio_lote_entrada)
+                                WHERE h.id_lote_entrada = le.id_lote_entrada AND b.usuario_bloqueio = 'BENCH')
              ORDER BY le.id_lote_entrada LIMIT %1),
         doc AS (
             INSERT INTO quila_pcp.bloqueio_lote_entrada (id_bloqueio_lote_entrada, codigo_empresa,
@@ -64,7 +83,8 @@ long long makeReturn(const Connection& conn, int n, const QString& numero) {
                                          .arg(n)
                                          .arg(numero));
     if (made.section(QLatin1Char(':'), 1).toInt() != n) {
-        throw std::runtime_error("not enough unlocked labels for a return of " + std::to_string(n));
+        throw std::runtime_error("not enough unused unlocked labels for a return of " + std::to_string(n) +
+                                 " (each pass takes fresh ones: fewer passes or more labels)");
     }
     return made.section(QLatin1Char(':'), 0, 0).toLongLong();
 }
@@ -138,43 +158,69 @@ int main(int argc, char** argv) {
     parser.addHelpOption();
     const QCommandLineOption labelsOption("labels", "Demo labels.", "N", "200000");
     const QCommandLineOption sizeOption("size", "Labels released in one pass.", "N", "5000");
-    parser.addOptions({labelsOption, sizeOption});
+    const QCommandLineOption repeatOption("repeat", "Passes of each kind; medians are reported.", "N", "5");
+    const QCommandLineOption clusterOption("cluster", "Cluster folder, kept between runs.", "DIR");
+    parser.addOptions({labelsOption, sizeOption, repeatOption, clusterOption});
     parser.process(app);
     const int labels = parser.value(labelsOption).toInt();
     const int size = parser.value(sizeOption).toInt();
-    if (labels <= 0 || size <= 0) {
-        std::fprintf(stderr, "--labels and --size take positive whole numbers\n");
+    const int repeat = parser.value(repeatOption).toInt();
+    if (labels <= 0 || size <= 0 || repeat <= 0) {
+        std::fprintf(stderr, "--labels, --size and --repeat take positive whole numbers\n");
         return 2;
     }
     try {
-        const qe::bench::Cluster cluster(labels);
+        const qe::bench::Cluster cluster(labels, parser.value(clusterOption));
         const Connection conn(cluster.conninfo());
         const Connection plain(cluster.conninfo());
+        // The returns are made and counted on a session of their own: the two measured sessions run
+        // the history's trigger equally often, so they plan it alike (custom plans, then generic).
+        const Connection setup(cluster.conninfo());
         conn.scalar(QStringLiteral("select quila.pkg_quila_set_empresa(1)"));
-        const long long screenReturn = makeReturn(plain, size, QStringLiteral("BENCH-TELA"));
-        const long long sqlReturn = makeReturn(plain, size, QStringLiteral("BENCH-SQL"));
+        removeBenchReturns(setup);
 
         qe::Database db(QStringLiteral("Data_Base"));
         db.adopt(conn.handle());
         AgreeingMessages messages;
         qe::ui::MessageService::install(&messages);
         qe::ui::installErrorHandler([](const std::exception& e) { throw std::runtime_error(e.what()); });
-        const double dialog = releaseThroughDialog(screenReturn);
-        const double setBased = releaseSetBased(plain, sqlReturn);
         const auto freed = [&](long long document) {
-            return plain.scalar(QStringLiteral("SELECT count(*) FROM quila_pcp.hist_bloqueio_lote_entrada h "
+            return setup.scalar(QStringLiteral("SELECT count(*) FROM quila_pcp.hist_bloqueio_lote_entrada h "
                                                "JOIN quila_pcp.lote_entrada le USING (id_lote_entrada) "
                                                "WHERE h.id_bloqueio_lote_entrada = %1 AND h.bloqueado = 0 "
                                                "AND le.bloqueado = 0")
                                     .arg(document));
         };
+        std::vector<double> dialogTimes;
+        std::vector<double> setBasedTimes;
+        for (int pass = 1; pass <= repeat; ++pass) {
+            // Both returns exist before either is released, so each release meets the same tables.
+            const long long screenReturn = makeReturn(setup, size, QStringLiteral("BENCH-TELA"));
+            const long long sqlReturn = makeReturn(setup, size, QStringLiteral("BENCH-SQL"));
+            // Turn about, so neither kind always meets what the other left (dead rows, a busy
+            // background writer).
+            if (pass % 2 == 1) {
+                dialogTimes.push_back(releaseThroughDialog(screenReturn));
+                setBasedTimes.push_back(releaseSetBased(plain, sqlReturn));
+            } else {
+                setBasedTimes.push_back(releaseSetBased(plain, sqlReturn));
+                dialogTimes.push_back(releaseThroughDialog(screenReturn));
+            }
+            std::printf(
+                "pass %d: dialog %9.1f ms (%s freed); set-based SQL %8.1f ms (%s freed); ratio %.2f\n", pass,
+                dialogTimes.back(), qPrintable(freed(screenReturn)), setBasedTimes.back(),
+                qPrintable(freed(sqlReturn)), dialogTimes.back() / setBasedTimes.back());
+            std::fflush(stdout);
+        }
+        const double dialog = median(dialogTimes);
+        const double setBased = median(setBasedTimes);
         std::printf(
-            "labels %d; release of %d checked labels: dialog %9.1f ms (%s freed); set-based SQL %8.1f ms "
-            "(%s freed); ratio %.2f\n",
-            labels, size, dialog, qPrintable(freed(screenReturn)), setBased, qPrintable(freed(sqlReturn)),
-            dialog / setBased);
+            "labels %d; release of %d checked labels, median of %d: dialog %9.1f ms; set-based SQL %8.1f ms; "
+            "ratio %.2f\n",
+            labels, size, repeat, dialog, setBased, dialog / setBased);
         qe::ui::MessageService::install(nullptr);
         db.release();
+        removeBenchReturns(setup);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_release: %s\n", e.what());
         return 1;

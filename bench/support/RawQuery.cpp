@@ -40,6 +40,30 @@ QString literal(const Param& p) {
     }
 }
 
+// The type a query sends a parameter as; "unknown" lets the server take it from the statement.
+QString typeName(const Param& p) {
+    switch (p.type()) {
+        case ParamType::Integer:
+            return QStringLiteral("bigint");
+        case ParamType::Date:
+        case ParamType::DateTime:
+            return QStringLiteral("timestamp");
+        default:
+            return QStringLiteral("unknown");
+    }
+}
+
+RawQuery::ServerTimes timesIn(const QString& plan) {
+    const auto ms = [&plan](QLatin1String label) {
+        const qsizetype at = plan.lastIndexOf(label);
+        if (at < 0) {
+            throw std::runtime_error("no " + std::string(label.data()) + " in the plan");
+        }
+        return plan.mid(at + label.size()).section(QLatin1Char(' '), 0, 0).toDouble();
+    };
+    return {ms(QLatin1String("Planning Time: ")), ms(QLatin1String("Execution Time: "))};
+}
+
 }  // namespace
 
 RawQuery::RawQuery(const Query& query) {
@@ -56,7 +80,10 @@ RawQuery::RawQuery(const Query& query) {
             throw std::runtime_error("parameter without a value: " + name.toStdString());
         }
         literals << literal(*p);
+        types_ << typeName(*p);
     }
+    literals_ = literals;
+    serverText_ = scanned.serverText;
     // "$n" outside quoted text is the n-th parameter.
     const QString& text = scanned.serverText;
     bool inQuotes = false;
@@ -94,19 +121,32 @@ QString RawQuery::plan(const QString& conninfo) const {
 }
 
 RawQuery::ServerTimes RawQuery::serverTimesOf(const QString& conninfo, const QString& sql) {
-    const QString plan = psql(conninfo, "EXPLAIN (ANALYZE, TIMING OFF, SUMMARY ON) " + sql);
-    const auto ms = [&plan](QLatin1String label) {
-        const qsizetype at = plan.lastIndexOf(label);
-        if (at < 0) {
-            throw std::runtime_error("no " + std::string(label.data()) + " in the plan");
-        }
-        return plan.mid(at + label.size()).section(QLatin1Char(' '), 0, 0).toDouble();
-    };
-    return {ms(QLatin1String("Planning Time: ")), ms(QLatin1String("Execution Time: "))};
+    return timesIn(psql(conninfo, "EXPLAIN (ANALYZE, TIMING OFF, SUMMARY ON) " + sql));
 }
 
 qint64 RawQuery::rows(const QString& conninfo) const {
     return psql(conninfo, "SELECT count(*) FROM (" + sql_ + ") q").toLongLong();
+}
+
+QString RawQuery::keptPlanScript(const QString& explain, bool warm) const {
+    const QString types = types_.isEmpty() ? QString() : "(" + types_.join(QLatin1Char(',')) + ")";
+    const QString arguments = literals_.isEmpty() ? QString() : "(" + literals_.join(QLatin1Char(',')) + ")";
+    QString script =
+        "SET plan_cache_mode = force_generic_plan;\nPREPARE kept" + types + " AS " + serverText_ + ";\n";
+    if (warm) {
+        // As in a session that ran it before: plan made, catalogue caches filled.
+        script += "EXPLAIN (ANALYZE, COSTS OFF, TIMING OFF, SUMMARY OFF) EXECUTE kept" + arguments + ";\n";
+    }
+    return script + explain + " EXECUTE kept" + arguments;
+}
+
+RawQuery::ServerTimes RawQuery::keptPlanTimes(const QString& conninfo, bool warm) const {
+    return timesIn(
+        psql(conninfo, keptPlanScript(QStringLiteral("EXPLAIN (ANALYZE, TIMING OFF, SUMMARY ON)"), warm)));
+}
+
+QString RawQuery::keptPlan(const QString& conninfo) const {
+    return psql(conninfo, keptPlanScript(QStringLiteral("EXPLAIN (ANALYZE, BUFFERS)"), false));
 }
 
 }  // namespace qe::bench

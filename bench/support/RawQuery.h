@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace qe {
 class Query;
@@ -35,8 +36,19 @@ public:
     // The statement's row count, through psql.
     qint64 rows(const QString& conninfo) const;
 
+    // The same for the statement as a session that keeps its plan runs it: prepared with the
+    // query's parameter types and executed on its generic plan. Cold: the session's first run,
+    // whose planning is the making of that plan; warm: a later run.
+    ServerTimes keptPlanTimes(const QString& conninfo, bool warm) const;
+    QString keptPlan(const QString& conninfo) const;
+
 private:
+    QString keptPlanScript(const QString& explain, bool warm) const;
+
     QString sql_;
+    QString serverText_;
+    QStringList types_;
+    QStringList literals_;
 };
 
 }  // namespace qe::bench

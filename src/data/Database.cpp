@@ -6,6 +6,7 @@
 
 #include <libpq-fe.h>
 
+#include <QCryptographicHash>
 #include <QHash>
 
 #include <algorithm>
@@ -114,6 +115,8 @@ void Database::release() {
     owned_ = false;
     inTransaction_ = false;
     lost_ = false;
+    kept_.clear();
+    keptSession_ = 0;
 }
 
 PGconn* Database::handle() const {
@@ -246,6 +249,9 @@ PGconn* Database::ready() {
 }
 
 void Database::reset() {
+    // A new backend knows none of the old one's statements, even one that gets the same process id.
+    kept_.clear();
+    keptSession_ = 0;
     PQreset(handle_);
     if (broken(handle_)) {
         throw ConnectionLost(ConnectionLost::Outcome::Unreachable, connectionMessage(handle_));
@@ -296,6 +302,57 @@ void Database::closeDataSets() {
     if (first) {
         std::rethrow_exception(first);
     }
+}
+
+PGresult* Database::execKeptPlan(const QByteArray& text, int count, const Oid* types,
+                                 const char* const* values) {
+    PGconn* conn = ready();
+    if (PQbackendPID(conn) != keptSession_) {
+        // A session not seen before: new, mended by the owner of an adopted handle, or adopted
+        // again with the statements of its earlier use, which preparing again would refuse.
+        kept_.clear();
+        keptSession_ = PQbackendPID(conn);
+        PgResult session(PQexec(conn,
+                                "SELECT current_setting('plan_cache_mode'), s.name FROM (SELECT 1) one "
+                                "LEFT JOIN pg_prepared_statements s ON s.name LIKE 'qe\\_%'"));
+        if (PQresultStatus(session.get()) != PGRES_TUPLES_OK) {
+            keptSession_ = 0;
+            return session.release();
+        }
+        sessionPlanMode_ = PQgetvalue(session.get(), 0, 0);
+        for (int row = 0; row < PQntuples(session.get()); ++row) {
+            if (!PQgetisnull(session.get(), row, 1)) {
+                kept_.insert(PQgetvalue(session.get(), row, 1));
+            }
+        }
+    }
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(QByteArrayView(reinterpret_cast<const char*>(types), qsizetype(sizeof(Oid)) * count));
+    hash.addData(text);
+    const QByteArray name = "qe_" + hash.result().toHex().left(48);
+    if (!kept_.contains(name)) {
+        PgResult prepared(PQprepare(conn, name.constData(), text.constData(), count, types));
+        if (PQresultStatus(prepared.get()) != PGRES_COMMAND_OK) {
+            return prepared.release();
+        }
+        kept_.insert(name);
+    }
+    // The server plans a prepared statement anew for its first five runs unless told otherwise;
+    // only this run is told, the session's own setting comes back after it.
+    PgResult generic(PQexec(conn, "SET plan_cache_mode = force_generic_plan"));
+    if (PQresultStatus(generic.get()) != PGRES_COMMAND_OK) {
+        return generic.release();
+    }
+    PGresult* result = PQexecPrepared(conn, name.constData(), count, values, nullptr, nullptr, 0);
+    const bool failed = !result || PQresultStatus(result) == PGRES_FATAL_ERROR;
+    // A run that failed inside a transaction takes the SET with it when the transaction ends; a
+    // broken session is gone with its setting.
+    if (!broken(conn) && !(failed && PQtransactionStatus(conn) == PQTRANS_INERROR)) {
+        const char* restore[] = {sessionPlanMode_.constData()};
+        PQclear(PQexecParams(conn, "SELECT set_config('plan_cache_mode', $1, false)", 1, nullptr, restore,
+                             nullptr, nullptr, 0));
+    }
+    return result;
 }
 
 void Database::attach(Query* query) {

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <QSet>
+
 #include <functional>
 #include <vector>
 
@@ -75,6 +77,14 @@ public:
     // Closes every open query of this database (their "after close" events run).
     void closeDataSets();
 
+    // Runs a statement on a plan the session keeps: prepared on the session's first use of this
+    // text with these parameter types (named by a hash of both, so equal texts share one plan) and
+    // planned once for any values, so later runs skip the server's planning. A new session (a
+    // mended connection, another handle) prepares again. Returns the result unchecked, like
+    // PQexecParams: a failure to prepare comes back as that failed result.
+    PGresult* execKeptPlan(const QByteArray& text, int count, const unsigned int* types,
+                           const char* const* values);
+
 private:
     friend class Query;
     // What a statement was, for what a lost connection means to it.
@@ -97,6 +107,11 @@ private:
     QStringList params_;
     std::vector<Query*> queries_;
     Query* fetching_ = nullptr;  // the query whose rows are still arriving, if any
+    // Statements prepared in the session of the backend keptSession_, and that session's own
+    // plan cache mode, put back after each run on a kept plan.
+    QSet<QByteArray> kept_;
+    int keptSession_ = 0;
+    QByteArray sessionPlanMode_;
 };
 
 // The library's one database, "Data_Base".

@@ -334,6 +334,11 @@ void Query::send(bool singleRow) {
         values[i] = texts[i].constData();
     }
     const QByteArray sql = serverText_.toUtf8();
+    if (keepPlan_ && singleRow) {
+        // Kept plans serve small lookups: their answer comes whole and is read as if streamed.
+        keptResult_ = PgResult(db_->execKeptPlan(sql, count, types.data(), values.data()));
+        return;
+    }
     PGconn* conn = db_->ready();
     if (!PQsendQueryParams(conn, sql.constData(), count, types.data(), values.data(), nullptr, nullptr, 0)) {
         db_->failed(nullptr, singleRow ? Database::Statement::Read : Database::Statement::Write);
@@ -346,6 +351,13 @@ void Query::send(bool singleRow) {
 // Reads the results of the statement sent, rows into the store (or nowhere without a fetch), until
 // the last one (true) or, when not waiting, until the connection has nothing more at hand (false).
 bool Query::readResults(Fetch* fetch, bool wait) {
+    if (keptResult_) {
+        if (fetch) {
+            collect(*fetch, std::move(keptResult_));
+        }
+        keptResult_ = PgResult();
+        return true;
+    }
     PGconn* conn = db_->handle();
     if (!wait) {
         PQconsumeInput(conn);
@@ -361,23 +373,27 @@ bool Query::readResults(Fetch* fetch, bool wait) {
         if (!fetch) {
             continue;
         }
-        switch (PQresultStatus(result.get())) {
-            case PGRES_SINGLE_TUPLE:
-            case PGRES_TUPLES_OK:
-                if (!fetch->store) {
-                    fetch->store = std::make_unique<ColumnStore>(result.get());
-                }
-                fetch->store->append(result.get());
-                break;
-            case PGRES_COMMAND_OK:
-                fetch->noRows = true;
-                break;
-            default:
-                if (!fetch->failure) {
-                    fetch->failure = std::move(result);
-                }
-                break;
-        }
+        collect(*fetch, std::move(result));
+    }
+}
+
+void Query::collect(Fetch& fetch, PgResult result) {
+    switch (PQresultStatus(result.get())) {
+        case PGRES_SINGLE_TUPLE:
+        case PGRES_TUPLES_OK:
+            if (!fetch.store) {
+                fetch.store = std::make_unique<ColumnStore>(result.get());
+            }
+            fetch.store->append(result.get());
+            break;
+        case PGRES_COMMAND_OK:
+            fetch.noRows = true;
+            break;
+        default:
+            if (!fetch.failure) {
+                fetch.failure = std::move(result);
+            }
+            break;
     }
 }
 
@@ -407,6 +423,10 @@ void Query::openAsync() {
     fetch_->notifier = std::make_unique<QSocketNotifier>(PQsocket(db_->handle()), QSocketNotifier::Read);
     connect(fetch_->notifier.get(), &QSocketNotifier::activated, this, &Query::readAvailable);
     db_->fetching_ = this;
+    if (keptResult_) {
+        // Its answer is here already: no socket event will announce it.
+        QMetaObject::invokeMethod(this, &Query::readAvailable, Qt::QueuedConnection);
+    }
 }
 
 int Query::rowsFetched() const {

@@ -115,6 +115,12 @@ public:
     void setSqlText(const QString& text);  // split at line breaks
     QString sqlText() const;               // lines joined by "\n"
 
+    // A statement run often with the same text, whose best plan does not depend on the values (a
+    // lookup by key), may keep its plan for the session: the server then plans it once per
+    // connection instead of on every run.
+    void setKeepPlan(bool keep) { keepPlan_ = keep; }
+    bool keepPlan() const { return keepPlan_; }
+
     std::vector<Param>& params() { return params_; }
     const std::vector<Param>& params() const { return params_; }
     // Throws qe::Error when the query has no such parameter.
@@ -207,6 +213,7 @@ private:
     void scrollTo(int row);
     void send(bool singleRow);
     bool readResults(Fetch* fetch, bool wait);
+    void collect(Fetch& fetch, PgResult result);
     void install(Fetch& fetch, Rows rows);
     void readAvailable();
     // Reads the rest of a fetching statement, waiting, so that the connection can take another.
@@ -220,6 +227,9 @@ private:
     QString serverText_;
     std::unique_ptr<Result> result_;
     std::unique_ptr<Fetch> fetch_;
+    bool keepPlan_ = false;
+    // The whole answer of a statement run on a kept plan, waiting to be read like streamed rows.
+    PgResult keptResult_;
     bool active_ = false;
     int row_ = -1;
     bool eof_ = true;

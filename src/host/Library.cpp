@@ -41,6 +41,7 @@ Library::~Library() {
         (void)error_.release();
         (void)dataModule_.release();
     }
+    qtTranslations_.remove();
 }
 
 void Library::load() {
@@ -63,6 +64,7 @@ void Library::load() {
     }
     // Dates "dd/mm/yyyy" and Brazilian numbers for everything the process formats by locale.
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    qtTranslations_.install();
     state_ = State::Loaded;
 }
 
@@ -160,6 +162,7 @@ void Library::destroySharedObjects() {
     error_.reset();
     // Last: the data module takes the grids' translation with it, which is the grid library's end.
     dataModule_.reset();
+    qtTranslations_.remove();
 }
 
 }  // namespace qe::host

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "host/QtTranslations.h"
+
 #include <memory>
 
 struct pg_conn;
@@ -34,7 +36,8 @@ public:
     State state() const { return state_; }
 
     // Makes the shared objects: the search dialog, the error dialog, the data module; then the
-    // Brazilian date and number formats. Needs a QApplication; throws std::logic_error otherwise.
+    // Brazilian date and number formats and Qt's own texts in Portuguese. Needs a QApplication; throws
+    // std::logic_error otherwise.
     void load();
 
     void DBSync(PGconn* handle);
@@ -61,6 +64,7 @@ private:
     std::unique_ptr<qe::dialogs::TF_Erro> error_;
     std::unique_ptr<TDataModule_Library> dataModule_;
     QList<QPointer<QWidget>> modeless_;
+    QtTranslations qtTranslations_;
 };
 
 }  // namespace qe::host

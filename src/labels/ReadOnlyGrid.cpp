@@ -2,6 +2,7 @@
 
 #include "ui/grid/DataGrid.h"
 #include "ui/grid/GridColumn.h"
+#include "ui/grid/GridLayoutMemory.h"
 
 namespace qe::labels {
 
@@ -15,6 +16,7 @@ ui::DataGrid* readOnlyGrid(Query& query, const char* objectName,
     grid->setGroupPanelVisible(false);
     grid->setColumnsAutoWidth(true);
     grid->setQuery(&query);
+    ui::GridLayoutMemory::attach(grid, parent->window()->objectName());
     return grid;
 }
 

@@ -4,6 +4,7 @@
 #include "data/QuilaRoutines.h"
 #include "dialogs/alert/SoundDevice.h"
 #include "dialogs/alert/TF_ImpressaoEtiquetasMensagem.h"
+#include "labels/BarcodeLayout.h"
 #include "labels/OperacoesModel.h"
 #include "labels/TF_ConsultaEtiquetaDetalhe.h"
 #include "labels/TF_ConsultaEtiquetaEnderecamento.h"
@@ -65,9 +66,13 @@ TF_ConsultaEtiqueta::TF_ConsultaEtiqueta(Database& database, QWidget* parent)
     Q_LoteEntrada = new Query(database, this);
     Q_LoteEntrada->setObjectName(QStringLiteral("Q_LoteEntrada"));
     Q_LoteEntrada->setSql(labelsSql(QStringLiteral("Q_LoteEntrada")));
+    // Both are looked up by box number: their plans serve every box, and planning the history's
+    // sixteen selects costs more than running them.
+    Q_LoteEntrada->setKeepPlan(true);
     Q_Operacoes = new Query(database, this);
     Q_Operacoes->setObjectName(QStringLiteral("Q_Operacoes"));
     Q_Operacoes->setSql(labelsSql(QStringLiteral("Q_Operacoes")));
+    Q_Operacoes->setKeepPlan(true);
     Q_ParametoCodigoBarras = new Query(database, this);
     Q_ParametoCodigoBarras->setObjectName(QStringLiteral("Q_ParametoCodigoBarras"));
     Q_ParametoCodigoBarras->setSql(labelsSql(QStringLiteral("Q_ParametoCodigoBarras")));
@@ -267,45 +272,20 @@ void TF_ConsultaEtiqueta::FormShow() {
 }
 
 void TF_ConsultaEtiqueta::AbrirParametroCodigoBarras(const QString& colunaRelacionada, int campoChave) {
-    Q_ParametoCodigoBarras->close();
-    Q_ParametoCodigoBarras->paramByName(QStringLiteral("campo_chave")).setAsFloat(campoChave);
-    Q_ParametoCodigoBarras->paramByName(QStringLiteral("coluna_relacionada")).setAsString(colunaRelacionada);
-    Q_ParametoCodigoBarras->open();
+    abrirParametroCodigoBarras(*Q_ParametoCodigoBarras, colunaRelacionada, campoChave);
 }
 
 void TF_ConsultaEtiqueta::ProcessarLeitura() {
     if (DadosEntrada.isEmpty()) {
         return;
     }
-    const int length = int(DadosEntrada.size());
-    const auto firstInteger = [this](const char* field) -> qint64 {
-        return Q_ParametoCodigoBarras->isEmpty()
-                   ? 0
-                   : Q_ParametoCodigoBarras->fieldByName(QString::fromLatin1(field)).asInteger();
-    };
-    AbrirParametroCodigoBarras(QStringLiteral("NUMERO_CAIXA"), length);
-    qint64 digitos = firstInteger("QTD_DIGITOS");
-    const qint64 posicao = firstInteger("POSICAO");
-    AbrirParametroCodigoBarras(QStringLiteral("CODIGO_FABRICA"), length);
-    const qint64 digitosFabrica = firstInteger("QTD_DIGITOS");
-
-    {
-        Query imprime(database_);
-        imprime.setSql(labelsSql(QStringLiteral("Q_ImprimeEmpresa")));
-        imprime.paramByName(QStringLiteral("codigo_empresa")).setAsFloat(EmpresaAtual().toDouble());
-        imprime.open();
-        if (!imprime.isEmpty() && imprime.field(0).asInteger() == 1) {
-            digitos += digitosFabrica;
-        }
-    }
-
-    // Characters are counted from 1; a position before the first reads from the first.
-    const qint64 inicio = std::max<qint64>(posicao, 1);
-    if (length - inicio + 1 < digitos) {
+    const BarcodeLayout layout = lerLayout(*Q_ParametoCodigoBarras, int(DadosEntrada.size()));
+    const std::optional<QString> numero = numeroCaixa(DadosEntrada, layout, imprimeEmpresa(database_));
+    if (!numero) {
         Alerta(QStringLiteral("Código de barra inválido !"));
         return;
     }
-    numero_caixa = DadosEntrada.mid(inicio - 1, digitos);
+    numero_caixa = *numero;
     edtCodBar->setText(numero_caixa);
     LocalizarCaixa(numero_caixa);
     if (Q_LoteEntrada->isEmpty()) {

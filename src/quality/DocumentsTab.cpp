@@ -194,6 +194,25 @@ void DocumentsTab::LimparFiltros() {
     edtMotivoBloqueioExit();
 }
 
+void DocumentsTab::FiltrarDocumentos(const DocumentsRequest& request) {
+    LimparFiltros();
+    if (request.setor != 0) {
+        edtSetorResponsavel->setValue(request.setor);
+        Lbl_SetorResponsavel->setText(request.descricaoSetor);
+    }
+    if (request.motivo != 0) {
+        edtMotivoBloqueio->setValue(request.motivo);
+        Lbl_MotivoBloqueio->setText(request.descricaoMotivo);
+    }
+    if (request.inicio.isValid()) {
+        CkB_DataBloqueio->setChecked(true);
+        CkB_DataBloqueioClick();
+        Edt_DataBloqueioInicio->setDate(request.inicio);
+        Edt_DataBloqueioFinal->setDate(request.fim);
+    }
+    Qr_Bloqueio_Lote_Entrada->close();
+}
+
 void DocumentsTab::CkB_DataBloqueioClick() {
     switchPeriod(CkB_DataBloqueio, Edt_DataBloqueioInicio, Edt_DataBloqueioFinal);
     Qr_Bloqueio_Lote_Entrada->close();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "quality/LockDocumentTab.h"
+#include "quality/search/HoldsOverview.h"
 
 #include <memory>
 
@@ -34,6 +35,9 @@ public:
     void LimparFiltros() override;
     void FormShow() override;
     void setGridMenu(QMenu* menu);
+    // The filters set to the documents of one reason, sector or period of lock dates, the others
+    // cleared; the codes are taken as given (an inactive reason still has documents on hold).
+    void FiltrarDocumentos(const DocumentsRequest& request);
 
 private:
     void buildFilters();

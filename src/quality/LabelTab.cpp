@@ -8,6 +8,7 @@
 #include "quality/CodeBoxEvents.h"
 #include "quality/CompanyBar.h"
 #include "quality/GridSelection.h"
+#include "quality/boxlist/BoxListPanel.h"
 #include "quality/search/LabelReference.h"
 #include "quality/search/LabelSearch.h"
 #include "ui/MaskedDateEdit.h"
@@ -15,6 +16,7 @@
 #include "ui/Messages.h"
 #include "ui/NumericEdit.h"
 #include "ui/grid/DataGrid.h"
+#include "ui/grid/GridLayoutMemory.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -44,12 +46,17 @@ LabelTab::LabelTab(TabHost& host, QWidget* parent)
     Q_LoteEntrada->afterClose = [this](Query&) { Q_LoteEntradaAfterClose(); };
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(buildFilterPanel());
+    QWidget* filtros = buildFilterPanel();
+    // Beside the label input: the box list filters as one more column of the filter panel.
+    listaCaixas_ = new BoxListPanel(filtros);
+    static_cast<QBoxLayout*>(filtros->layout())->addWidget(listaCaixas_, 2);
+    layout->addWidget(filtros);
     pnlFiltros2 = buildMoreFilters();
     layout->addWidget(pnlFiltros2);
     pnlFiltrosRastreioOrigem = buildOriginFilters();
     layout->addWidget(pnlFiltrosRastreioOrigem);
     layout->addWidget(buildLabelGrid(), 1);
+    ui::GridLayoutMemory::attach(cxGridLoteEntrada, QStringLiteral("TF_BloqueioProducao"));
 
     connectFilters();
     connectLookups();
@@ -103,6 +110,7 @@ void LabelTab::LimparFiltros() {
     for (QCheckBox* check : {ckbDataBloqueio, ckbDataProducao, ckbDataAbate, ckbEtiqueta}) {
         switchOff(check);
     }
+    listaCaixas_->limpar();
 }
 
 LabelFilter LabelTab::collectFilter() const {
@@ -112,6 +120,7 @@ LabelFilter LabelTab::collectFilter() const {
     f.linhaProducao = edtLinhaProd->value();
     f.somenteProdutosSemLinha = ckbxListarSomenteProdSemLinha->isChecked();
     f.etiqueta = edtEtiqueta->text();
+    f.chaveListaCaixas = listaCaixas_->ativa() ? BoxListPanel::kChaveListaCaixas : 0;
     f.camara = edtCamara->value();
     f.endereco = edtEndereco->value();
     f.pallet = edtPallet->value();
@@ -239,6 +248,10 @@ void LabelTab::Localizar() {
         }
     }
 
+    // Written at each search: a mended connection is a new session, without the earlier keys.
+    if (filter.chaveListaCaixas != 0) {
+        listaCaixas_->gravarChaves();
+    }
     const bool filtered = LabelSearch::prepare(*Q_LoteEntrada, filter);
     if (!filtered && !ui::confirm(QStringLiteral(
                          "ATENÇÃO! Não foi utilizado nenhum filtro de consulta, isto poderá deixar a "

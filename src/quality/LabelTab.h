@@ -24,6 +24,8 @@ namespace qe::quality {
 
 // The "Etiquetas" tab: the filter panel (codes, periods, the label box, more filters and the
 // origin trace), the label grid with its marks and totals, and the lock details of a label.
+class BoxListPanel;
+
 class LabelTab : public QualityTab {
     Q_OBJECT
 public:
@@ -114,6 +116,7 @@ private:
 
     Query* Q_LoteEntrada = nullptr;
     std::unique_ptr<GridSelection> selecao_;
+    BoxListPanel* listaCaixas_ = nullptr;
     // The keys of the resolved code fields.
     CodeKeys keys_;
     bool vExecutandoOnExit = false;

@@ -6,12 +6,12 @@
 #include "quality/GridSelection.h"
 #include "quality/TF_BloqueioProducaoDetalheEtiqueta.h"
 #include "ui/Guard.h"
+#include "ui/InputLook.h"
 #include "ui/Messages.h"
 #include "ui/NumericEdit.h"
 #include "ui/grid/DataGrid.h"
 #include "ui/grid/GridColumn.h"
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QToolButton>
@@ -99,21 +99,16 @@ void LabelTab::Spb_DetalhesBloqueioClick() {
         .setAsFloat(Q_LoteEntrada->fieldByName(QStringLiteral("ID_HIST_BLOQUEIO_LOTE_ENTRADA")).asFloat());
     hist.open();
 
-    const QColor face = QApplication::palette().color(QPalette::Button);
     for (QWidget* input : {static_cast<QWidget*>(detalhe->Edt_SetorResponsavel),
                            static_cast<QWidget*>(detalhe->Edt_MotivoBloqueio),
                            static_cast<QWidget*>(detalhe->Edt_NumeroDocumento)}) {
         input->setEnabled(false);
-        QPalette palette = input->palette();
-        palette.setColor(QPalette::Base, face);
-        input->setPalette(palette);
+        ui::paintInput(input, false);
     }
     detalhe->btnSetorResponsavel->setEnabled(false);
     detalhe->btnMotivoBloqueio->setEnabled(false);
     detalhe->DBMemo1->setReadOnly(true);
-    QPalette memo = detalhe->DBMemo1->palette();
-    memo.setColor(QPalette::Base, face);
-    detalhe->DBMemo1->setPalette(memo);
+    ui::paintInput(detalhe->DBMemo1, false);
     detalhe->B_Grava->setEnabled(false);
     detalhe->exec();
 }

@@ -9,6 +9,7 @@
 #include "ui/Messages.h"
 #include "ui/grid/DataGrid.h"
 #include "ui/grid/GridColumn.h"
+#include "ui/grid/GridLayoutMemory.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -39,6 +40,7 @@ ui::DataGrid* LockDocumentTab::documentGrid(const QString& name, const QString& 
     grid->addFooterSummary(
         {QStringLiteral("PESO_ETIQUETAS"), ui::GridSummary::Kind::Sum, QStringLiteral(",0.000")});
     grid->setFooterVisible(true);
+    ui::GridLayoutMemory::attach(grid, QStringLiteral("TF_BloqueioProducao"));
     return grid;
 }
 

@@ -1,6 +1,6 @@
 #include "quality/QualityTab.h"
 
-#include <QApplication>
+#include "ui/InputLook.h"
 
 namespace qe::quality {
 
@@ -9,13 +9,7 @@ QualityTab::QualityTab(const QString& name, TabHost& host, QWidget* parent) : QW
 }
 
 void QualityTab::paintByState(QWidget* input) {
-    QPalette palette = input->palette();
-    const QColor face = QApplication::palette().color(QPalette::Active, QPalette::Button);
-    const QColor window = QApplication::palette().color(QPalette::Active, QPalette::Base);
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        palette.setColor(group, QPalette::Base, input->isEnabled() ? window : face);
-    }
-    input->setPalette(palette);
+    ui::paintByState(input);
 }
 
 void QualityTab::focusWhenPossible(QWidget* box) {

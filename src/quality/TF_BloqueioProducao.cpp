@@ -7,6 +7,7 @@
 #include "quality/CompanyBar.h"
 #include "quality/DocumentsTab.h"
 #include "quality/GridSelection.h"
+#include "quality/HoldsOverviewTab.h"
 #include "quality/LabelTab.h"
 #include "quality/ReturnsTab.h"
 #include "quality/sql/SqlText.h"
@@ -45,6 +46,8 @@ TF_BloqueioProducao::TF_BloqueioProducao(QWidget* parent) : TF_Single_Form5(pare
     PgC_ControleQualidade->addTab(TbS_DocumentosBloqueados, QStringLiteral("Documentos Bloqueados"));
     TbS_Devolucoes = new ReturnsTab(*this);
     PgC_ControleQualidade->addTab(TbS_Devolucoes, QStringLiteral("Devoluções"));
+    TbS_PainelBloqueios = new HoldsOverviewTab(*this);
+    PgC_ControleQualidade->addTab(TbS_PainelBloqueios, QStringLiteral("Painel de Bloqueios"));
     layout->addWidget(PgC_ControleQualidade, 1);
 
     // The grids' context menu: its single item has no action of its own.
@@ -58,6 +61,8 @@ TF_BloqueioProducao::TF_BloqueioProducao(QWidget* parent) : TF_Single_Form5(pare
 
     ui::connectGuarded(PgC_ControleQualidade, &QTabWidget::currentChanged, this,
                        [this] { PgC_ControleQualidadeChange(); });
+    ui::connectGuarded(TbS_PainelBloqueios, &HoldsOverviewTab::documentsRequested, this,
+                       [this](const DocumentsRequest& request) { ShowDocuments(request); });
     ui::connectGuarded(B_Localizar, &QToolButton::clicked, this, [this] { B_LocalizarClick(); });
     ui::connectGuarded(B_LimparFiltro, &QToolButton::clicked, this, [this] { B_LimparFiltroClick(); });
     ui::connectGuarded(B_Bloquear, &QToolButton::clicked, this, [this] { B_BloquearClick(); });
@@ -76,6 +81,7 @@ TF_BloqueioProducao::~TF_BloqueioProducao() {
     // The tabs go while the frame they call is whole: no tab change, no exit check on the way.
     PgC_ControleQualidade->blockSignals(true);
     CodeBoxEvents::removeFrom(this);
+    delete TbS_PainelBloqueios;
     delete TbS_Devolucoes;
     delete TbS_DocumentosBloqueados;
     delete TbS_Etiquetas;
@@ -131,11 +137,22 @@ void TF_BloqueioProducao::FormShow() {
     TbS_Etiquetas->FormShow();
     TbS_DocumentosBloqueados->FormShow();
     TbS_Devolucoes->FormShow();
+    TbS_PainelBloqueios->Limpar();
     setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 QualityTab& TF_BloqueioProducao::activeTab() const {
     return *static_cast<QualityTab*>(PgC_ControleQualidade->currentWidget());
+}
+
+bool TF_BloqueioProducao::overviewActive() const {
+    return PgC_ControleQualidade->currentWidget() == TbS_PainelBloqueios;
+}
+
+void TF_BloqueioProducao::ShowDocuments(const DocumentsRequest& request) {
+    TbS_DocumentosBloqueados->FiltrarDocumentos(request);
+    // The change of tab runs the search.
+    PgC_ControleQualidade->setCurrentWidget(TbS_DocumentosBloqueados);
 }
 
 bool TF_BloqueioProducao::labelsActive() const {
@@ -148,6 +165,11 @@ void TF_BloqueioProducao::PgC_ControleQualidadeChange() {
     if (labelsActive()) {
         B_Desbloquear->setEnabled(false);
         TbS_Etiquetas->AtualizarConsultaEtiquetas();
+    } else if (overviewActive()) {
+        B_Desbloquear->setEnabled(false);
+        if (companyBar_->value() != 0) {
+            B_LocalizarClick();
+        }
     } else if (companyBar_->value() != 0) {
         B_LocalizarClick();
     }
@@ -164,17 +186,22 @@ void TF_BloqueioProducao::LimparFiltros() {
     TbS_Etiquetas->query().close();
     TbS_DocumentosBloqueados->query().close();
     TbS_Devolucoes->query().close();
+    TbS_PainelBloqueios->Limpar();
 }
 
 void TF_BloqueioProducao::B_LocalizarClick() {
     TbS_Etiquetas->query().close();
     TbS_DocumentosBloqueados->query().close();
     TbS_Devolucoes->query().close();
+    if (overviewActive()) {
+        TbS_PainelBloqueios->Localizar();
+        return;
+    }
     activeTab().Localizar();
 }
 
 int TF_BloqueioProducao::ContarSelecionados() const {
-    return activeTab().selection().ContarSelecionados();
+    return overviewActive() ? 0 : activeTab().selection().ContarSelecionados();
 }
 
 }  // namespace qe::quality

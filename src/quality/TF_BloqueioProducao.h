@@ -2,6 +2,7 @@
 
 #include "dialogs/forms/TF_Single_Form5.h"
 #include "quality/QualityTab.h"
+#include "quality/search/HoldsOverview.h"
 
 class QMenu;
 class QTabWidget;
@@ -11,12 +12,14 @@ namespace qe::quality {
 
 class CompanyBar;
 class DocumentsTab;
+class HoldsOverviewTab;
 class LabelTab;
 class ReturnsTab;
 
 // The quality-control screen that the module's entry point opens; it opens maximised. A frame
 // around three tabs: the tool bar and the company bar, and the commands that act on the active
-// tab (search, clear, lock, unlock). Each tab owns its filters, query, grid and marks.
+// tab (search, clear, lock, unlock). Each tab owns its filters, query, grid and marks. A fourth
+// tab, the holds overview, is searched by the same command and leads to the documents tab.
 class TF_BloqueioProducao : public qe::dialogs::TF_Single_Form5, private TabHost {
     Q_OBJECT
 public:
@@ -48,6 +51,8 @@ private:
     void PgC_ControleQualidadeChange();
     void LimparFiltros();
     QualityTab& activeTab() const;
+    bool overviewActive() const;
+    void ShowDocuments(const DocumentsRequest& request);
     bool labelsActive() const;
 
     // Lock and unlock of the marked rows (TF_BloqueioProducao_Bloqueio.cpp): key lists 1 and 9,
@@ -69,6 +74,7 @@ private:
     LabelTab* TbS_Etiquetas = nullptr;
     DocumentsTab* TbS_DocumentosBloqueados = nullptr;
     ReturnsTab* TbS_Devolucoes = nullptr;
+    HoldsOverviewTab* TbS_PainelBloqueios = nullptr;
     QMenu* PopupMenuGrid = nullptr;
 };
 

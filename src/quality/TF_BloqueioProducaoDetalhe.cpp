@@ -10,6 +10,7 @@
 #include "quality/FormBuilders.h"
 #include "quality/sql/SqlText.h"
 #include "ui/Guard.h"
+#include "ui/InputLook.h"
 #include "ui/Messages.h"
 #include "ui/NumericEdit.h"
 
@@ -29,14 +30,6 @@ namespace {
 const QString kSetor = QStringLiteral("SetorResponsavel");
 const QString kMotivo = QStringLiteral("MotivoBloqueio");
 constexpr int kMemoLimit = 2000;
-
-// Number inputs: the window colour while they take input, the button face while disabled.
-void paintInput(QWidget* input) {
-    QPalette palette = input->palette();
-    palette.setColor(QPalette::Base, input->isEnabled() ? palette.color(QPalette::Active, QPalette::Base)
-                                                        : palette.color(QPalette::Active, QPalette::Button));
-    input->setPalette(palette);
-}
 
 }  // namespace
 
@@ -137,7 +130,7 @@ void TF_BloqueioProducaoDetalhe::FormShow() {
                                     : QStringLiteral("Motivo Desbloqueio"));
     Lbl_ObservacaoParecer->setText(lock ? QStringLiteral("Observação") : QStringLiteral("Parecer"));
     Edt_NumeroDocumento->setEnabled(lock);
-    paintInput(Edt_NumeroDocumento);
+    ui::paintByState(Edt_NumeroDocumento);
 }
 
 void TF_BloqueioProducaoDetalhe::reject() {

@@ -11,12 +11,13 @@
 #include "quality/sql/SqlText.h"
 #include "ui/DateFormat.h"
 #include "ui/Guard.h"
+#include "ui/InputLook.h"
 #include "ui/Messages.h"
 #include "ui/NumericEdit.h"
 #include "ui/grid/DataGrid.h"
 #include "ui/grid/GridColumn.h"
+#include "ui/grid/GridLayoutMemory.h"
 
-#include <QApplication>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -46,7 +47,15 @@ QLineEdit* readOnlyField(const QString& name, QWidget* parent) {
     field->setObjectName(name);
     field->setReadOnly(true);
     field->setFocusPolicy(Qt::NoFocus);
+    ui::paintInput(field, false);
     return field;
+}
+
+// A caption after a box on the same line, set apart from it.
+QLabel* secondCaption(const QString& text, QWidget* parent) {
+    auto* caption = new QLabel(text, parent);
+    caption->setContentsMargins(12, 0, 0, 0);
+    return caption;
 }
 
 QPlainTextEdit* memo(const QString& name, QWidget* parent) {
@@ -154,11 +163,11 @@ void TF_BloqueioProducaoDetalheDocumento::buildWindow() {
     limitLength(DBMemo1, kMemoLength);
     lock->addWidget(new QLabel(QStringLiteral("Usuário"), GroupBox_Bloqueio), 0, 0);
     lock->addWidget(DBEdit_usuario_bloqueio, 0, 1);
-    lock->addWidget(new QLabel(QStringLiteral("Data"), GroupBox_Bloqueio), 0, 2);
+    lock->addWidget(secondCaption(QStringLiteral("Data"), GroupBox_Bloqueio), 0, 2);
     lock->addWidget(DBEdit_data_bloqueio, 0, 3);
     lock->addWidget(new QLabel(QStringLiteral("Setor Responsável"), GroupBox_Bloqueio), 1, 0);
     lock->addWidget(DBEdit_descricao_setor_bloqueador, 1, 1);
-    lock->addWidget(new QLabel(QStringLiteral("Motivo"), GroupBox_Bloqueio), 1, 2);
+    lock->addWidget(secondCaption(QStringLiteral("Motivo"), GroupBox_Bloqueio), 1, 2);
     lock->addWidget(DBEdit_descricao_motivo_bloqueador, 1, 3);
     lock->addWidget(new QLabel(QStringLiteral("Número Documento"), GroupBox_Bloqueio), 2, 0);
     lock->addWidget(Edt_NumeroDocumento, 2, 1, 1, 3);
@@ -166,15 +175,20 @@ void TF_BloqueioProducaoDetalheDocumento::buildWindow() {
     lock->addWidget(DBMemo1, 3, 1, 1, 3);
     layout->addWidget(GroupBox_Bloqueio);
 
-    auto* unlock = new QGridLayout;
+    // The unlock's own data under a heading of its own, apart from the lock's.
+    GroupBox_Desbloqueio = new QGroupBox(QStringLiteral("  Desbloqueio  "), clientArea());
+    GroupBox_Desbloqueio->setObjectName(QStringLiteral("GroupBox_Desbloqueio"));
+    auto* unlock = new QGridLayout(GroupBox_Desbloqueio);
     Edt_SetorResponsavel = build::codeBox(QStringLiteral("Edt_SetorResponsavel"), 90, clientArea());
     btnSetorResponsavel = build::searchButton(QStringLiteral("btnSetorResponsavel"), clientArea());
     Lbl_SetorResponsavel = new QLabel(clientArea());
     Lbl_SetorResponsavel->setObjectName(QStringLiteral("Lbl_SetorResponsavel"));
+    Lbl_SetorResponsavel->setContentsMargins(6, 0, 0, 0);
     Edt_MotivoBloqueio = build::codeBox(QStringLiteral("Edt_MotivoBloqueio"), 90, clientArea());
     btnMotivoBloqueio = build::searchButton(QStringLiteral("btnMotivoBloqueio"), clientArea());
     Lbl_MotivoBloqueio = new QLabel(clientArea());
     Lbl_MotivoBloqueio->setObjectName(QStringLiteral("Lbl_MotivoBloqueio"));
+    Lbl_MotivoBloqueio->setContentsMargins(6, 0, 0, 0);
     DBMemo2 = memo(QStringLiteral("DBMemo2"), clientArea());
     DBMemo2->setMaximumHeight(80);
     limitLength(DBMemo2, kMemoLength);
@@ -189,7 +203,7 @@ void TF_BloqueioProducaoDetalheDocumento::buildWindow() {
     unlock->addWidget(new QLabel(QStringLiteral("Parecer"), clientArea()), 2, 0, Qt::AlignTop);
     unlock->addWidget(DBMemo2, 2, 1, 1, 3);
     unlock->setColumnStretch(3, 1);
-    layout->addLayout(unlock);
+    layout->addWidget(GroupBox_Desbloqueio);
 
     Grid_LoteEntrada = new ui::DataGrid(QStringLiteral("Grid_LoteEntrada"),
                                         QStringLiteral("View_LoteEntrada"), clientArea());
@@ -257,6 +271,7 @@ void TF_BloqueioProducaoDetalheDocumento::buildGrid(bool checkColumn) {
     Grid_LoteEntrada->addFooterSummary(
         {QStringLiteral("QUANTIDADE_ETIQUETA"), ui::GridSummary::Kind::Count, QStringLiteral(",0")});
     Grid_LoteEntrada->setFooterVisible(true);
+    ui::GridLayoutMemory::attach(Grid_LoteEntrada, objectName());
 }
 
 void TF_BloqueioProducaoDetalheDocumento::connectHandlers() {
@@ -313,14 +328,7 @@ QString TF_BloqueioProducaoDetalheDocumento::headerText(const Variant& value) {
 }
 
 void TF_BloqueioProducaoDetalheDocumento::paintEditable(QWidget* box, bool editable) {
-    QPalette palette = box->palette();
-    const QPalette& app = QApplication::palette();
-    const QColor colour = editable ? app.color(QPalette::Active, QPalette::Base)
-                                   : app.color(QPalette::Active, QPalette::Button);
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        palette.setColor(group, QPalette::Base, colour);
-    }
-    box->setPalette(palette);
+    ui::paintInput(box, editable);
 }
 
 void TF_BloqueioProducaoDetalheDocumento::editHeader() {

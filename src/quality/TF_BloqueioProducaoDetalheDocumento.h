@@ -50,6 +50,7 @@ public:
     QToolButton* B_Desbloqueio = nullptr;
 
     QGroupBox* GroupBox_Bloqueio = nullptr;
+    QGroupBox* GroupBox_Desbloqueio = nullptr;
     QLineEdit* DBEdit_usuario_bloqueio = nullptr;
     QLineEdit* DBEdit_data_bloqueio = nullptr;
     QLineEdit* DBEdit_descricao_setor_bloqueador = nullptr;

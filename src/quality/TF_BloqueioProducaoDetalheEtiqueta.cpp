@@ -21,6 +21,9 @@ W* named(W* widget, const char* name) {
     return widget;
 }
 
+// Room between the boxes, buttons and captions of one line.
+constexpr int kRowSpacing = 6;
+
 QLabel* caption(const QString& text, const char* name, QWidget* parent) {
     return named(new QLabel(text, parent), name);
 }
@@ -72,6 +75,7 @@ void TF_BloqueioProducaoDetalheEtiqueta::FormCreate() {
     lblData = caption(QStringLiteral("Data"), "lblData", area);
     txtData = boundText("txtData", area);
     auto* userRow = new QHBoxLayout;
+    userRow->setSpacing(kRowSpacing);
     userRow->addWidget(txtUsuario, 1);
     userRow->addSpacing(12);
     userRow->addWidget(lblData);
@@ -93,6 +97,7 @@ void TF_BloqueioProducaoDetalheEtiqueta::FormCreate() {
           std::tuple{lblMotivoBloqueio, Edt_MotivoBloqueio, btnMotivoBloqueio, txtMotivoBloqueio}}) {
         code->setFixedWidth(80);
         auto* line = new QHBoxLayout;
+        line->setSpacing(kRowSpacing);
         line->addWidget(code);
         line->addWidget(button);
         line->addWidget(text, 1);

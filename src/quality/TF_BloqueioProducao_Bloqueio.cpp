@@ -127,6 +127,9 @@ void TF_BloqueioProducao::B_BloquearClick() {
 }
 
 void TF_BloqueioProducao::B_DesbloquearClick() {
+    if (overviewActive()) {
+        return;
+    }
     Query& q = activeTab().query();
     if (!q.active() || q.isEmpty()) {
         return;

@@ -4,7 +4,7 @@
 
 namespace qe::ui {
 
-// The product's message service: real message boxes and the real file-save dialog, with
+// The product's message service: real message boxes and the real file dialogs, with
 // Portuguese buttons, owned by the window the user is working in.
 class DialogMessageService : public MessageService {
 public:
@@ -13,6 +13,7 @@ public:
     void error(const QString& text) override;
     bool confirm(const QString& text) override;
     QString saveFileName(const SaveFileRequest& request) override;
+    QString openFileName(const OpenFileRequest& request) override;
 
     // fileName with the extension of filter ("Name (*.ext)") added when it has none of its own.
     static QString withFilterExtension(const QString& fileName, const QString& filter);

@@ -11,6 +11,10 @@ MessageService* installed = nullptr;
 
 }  // namespace
 
+QString MessageService::openFileName(const OpenFileRequest&) {
+    return {};
+}
+
 MessageService& MessageService::current() {
     if (installed) {
         return *installed;

@@ -12,6 +12,13 @@ struct SaveFileRequest {
     QStringList filters;
 };
 
+// What the file-open dialog is asked for.
+struct OpenFileRequest {
+    QString title;
+    // Filters in the toolkit's "Name (*.ext)" form, in order; the first is selected.
+    QStringList filters;
+};
+
 // Every message box, confirmation and file choice of the module goes through this service: real
 // dialogs in the product, a scripted double in tests (an unexpected box fails the test).
 class MessageService {
@@ -24,6 +31,9 @@ public:
     // The chosen file name with the extension of the selected filter added when none was typed,
     // or "" when cancelled. The toolkit's own overwrite question is off: callers ask themselves.
     virtual QString saveFileName(const SaveFileRequest& request) = 0;
+    // An existing file chosen by the user, or "" when cancelled. Services that never open a file
+    // keep this one, which cancels.
+    virtual QString openFileName(const OpenFileRequest& request);
 
     // The service in use: real dialogs unless a test installed another.
     static MessageService& current();

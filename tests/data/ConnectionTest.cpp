@@ -84,6 +84,35 @@ TEST_F(ConnectionTest, TheNextStatementMendsTheAdoptedHandleAndRedoesTheSessionS
     EXPECT_NE(PQbackendPID(conn()), before);
 }
 
+TEST_F(ConnectionTest, AKeptPlanFollowsTheSession) {
+    Query q(db());
+    q.setSqlText(QStringLiteral("select :v + 1"));
+    q.setKeepPlan(true);
+    q.paramByName(QStringLiteral("v")).setAsInteger(1);
+    const auto run = [&] {
+        q.close();
+        q.open();
+        return q.field(0).asInteger();
+    };
+    ASSERT_EQ(run(), 2);
+
+    // Mended by the data layer after the backend was ended.
+    terminateBackend();
+    EXPECT_EQ(lost([&] { run(); }), Outcome::ReadInterrupted);
+    EXPECT_EQ(run(), 2);
+
+    // Mended by the owner of the handle, behind the data layer's back.
+    PQreset(conn());
+    ASSERT_EQ(PQstatus(conn()), CONNECTION_OK);
+    EXPECT_EQ(run(), 2);
+
+    // The same session adopted again, as by a library loaded anew: its statement is used again.
+    db().release();
+    db().adopt(conn());
+    EXPECT_EQ(run(), 2);
+    EXPECT_EQ(read(QStringLiteral("select count(*) from pg_prepared_statements")), QStringLiteral("1"));
+}
+
 TEST_F(ConnectionTest, WhatALostConnectionMeansToTheOperation) {
     scratch().exec("create table if not exists t_perda (x int)");
     scratch().exec("truncate t_perda");

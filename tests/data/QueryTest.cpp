@@ -317,6 +317,60 @@ TEST_F(QueryTest, ServerFailuresCarryPrimaryMessageAndSqlState) {
     EXPECT_EQ(q.fieldByName("n").asInteger(), 1);
 }
 
+TEST_F(QueryTest, KeptPlansAreSharedByTextAndParameterTypesAndPlannedOnce) {
+    // What the session holds of the kept statements, and its own plan choice.
+    const auto session = [&](const QString& sql) {
+        Query q(db());
+        q.setSqlText(sql);
+        q.open();
+        return q.field(0).asString();
+    };
+    const QString statements = QStringLiteral(
+        "select concat(count(*), ' ', sum(generic_plans), ' ', sum(custom_plans)) from "
+        "pg_prepared_statements");
+    session(QStringLiteral("select set_config('plan_cache_mode', 'force_custom_plan', false)"));
+
+    // Given the same text bound as an integer by two queries and as a text by a third
+    const QString text = QStringLiteral("select :v as v");
+    Query first(db()), second(db()), asText(db());
+    for (Query* q : {&first, &second, &asText}) {
+        q->setSqlText(text);
+        q->setKeepPlan(true);
+    }
+    first.paramByName(QStringLiteral("v")).setAsInteger(5);
+    second.paramByName(QStringLiteral("v")).setAsInteger(6);
+    asText.paramByName(QStringLiteral("v")).setAsString(QStringLiteral("seis"));
+    // When each runs twice
+    for (int run = 0; run < 2; ++run) {
+        for (Query* q : {&first, &second, &asText}) {
+            q->close();
+            q->open();
+        }
+    }
+    // Then the integer runs share one statement, the text runs have their own, every run used the
+    // statement's one generic plan and each read its own value as its own kind
+    EXPECT_EQ(session(statements), QStringLiteral("2 6 0"));
+    EXPECT_EQ(first.field(0).value(), Variant::int32(5));
+    EXPECT_EQ(second.field(0).value(), Variant::int32(6));
+    EXPECT_EQ(asText.field(0).value(), Variant::text(QStringLiteral("seis")));
+    EXPECT_EQ(session(QStringLiteral("show plan_cache_mode")), QStringLiteral("force_custom_plan"))
+        << "the session's own choice comes back after each run";
+
+    // A kept statement that fails, outside and inside a transaction, leaves the session as it was.
+    Query failing(db());
+    failing.setSqlText(QStringLiteral("select 1 / :v"));
+    failing.setKeepPlan(true);
+    failing.paramByName(QStringLiteral("v")).setAsInteger(0);
+    EXPECT_THROW(failing.open(), DatabaseError);
+    db().startTransaction();
+    EXPECT_THROW(failing.open(), DatabaseError);
+    db().rollback();
+    failing.paramByName(QStringLiteral("v")).setAsInteger(1);
+    failing.open();
+    EXPECT_EQ(failing.field(0).asInteger(), 1);
+    EXPECT_EQ(session(QStringLiteral("show plan_cache_mode")), QStringLiteral("force_custom_plan"));
+}
+
 TEST_F(QueryTest, LostConnectionIsADatabaseError) {
     const int pid = PQbackendPID(conn());
     scratch().exec("select pg_terminate_backend(" + std::to_string(pid) + ")");

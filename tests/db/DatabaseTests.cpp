@@ -34,6 +34,8 @@ TEST_F(DatabaseTest, ClausulaInRowsArePrivateToTheirSession) {
     a->exec("INSERT INTO QUILA.CLAUSULA_IN ( CHAVE , DATA ) VALUES ( $1 , $2 )",
             {"2", "16/12/2026 14:05:09"});
     a->exec("INSERT INTO QUILA.CLAUSULA_IN ( CHAVE , CARACTER ) VALUES ( $1 , $2 )", {"3", "texto livre"});
+    // A list written in one statement, as the screens write their key lists.
+    a->exec("INSERT INTO QUILA.CLAUSULA_IN ( CHAVE , NUMERO ) SELECT 4 , G FROM GENERATE_SERIES(1, 3) G");
     b->exec(kInsertNumero, {"1", "7"});
 
     // Untyped text takes the column's type: a decimal number and a dd/mm/yyyy date.
@@ -48,7 +50,7 @@ TEST_F(DatabaseTest, ClausulaInRowsArePrivateToTheirSession) {
     // A delete reaches only the session's own rows.
     b->exec("DELETE FROM QUILA.CLAUSULA_IN WHERE CHAVE = $1", {"1"});
     EXPECT_EQ(b->text("SELECT count(*) FROM quila.clausula_in"), "0");
-    EXPECT_EQ(a->text("SELECT count(*) FROM quila.clausula_in"), "4");
+    EXPECT_EQ(a->text("SELECT count(*) FROM quila.clausula_in"), "7");
 }
 
 TEST_F(DatabaseTest, RowsOfAnEndedSessionNeverShowAndAreCleanedUp) {

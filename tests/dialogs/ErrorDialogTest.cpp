@@ -116,7 +116,18 @@ TEST_F(ErrorDialogTest, ShowsTheServersTranslationAndKeepsTheRawMessage) {
         QString shown;
     };
     const QString duplicate = "duplicate key value violates unique constraint \"pk_lote\"";
+    const QString unknown =
+        "ERROR:  relation \"quila_pcp.antiga\" does not exist\n"
+        "LINE 1: SELECT * FROM quila_pcp.antiga\n"
+        "                      ^\n"
+        "CONTEXT:  PL/pgSQL function quila_pcp.operacao() line 4\n"
+        "\tat SQL statement\n";
     const Case cases[] = {
+        {"server text the server does not know, shown as a block",
+         [&] { throw qe::DatabaseError(unknown, "42P01"); }, unknown,
+         "ERROR: relation \"quila_pcp.antiga\" does not exist\n\n"
+         "LINE 1: SELECT * FROM quila_pcp.antiga\n\n"
+         "CONTEXT: PL/pgSQL function quila_pcp.operacao() line 4 at SQL statement"},
         {"server error", [&] { throw qe::DatabaseError(duplicate, "23505"); }, duplicate,
          "Registro duplicado: já existe um registro com esta chave (pk_lote)."},
         {"screen's own message, unknown to the server", [] { throw qe::Error("Etiqueta já bloqueada."); },
@@ -134,6 +145,32 @@ TEST_F(ErrorDialogTest, ShowsTheServersTranslationAndKeepsTheRawMessage) {
         EXPECT_EQ(shown.memo, c.shown);
         EXPECT_EQ(shown.technical, c.raw);
         EXPECT_EQ(dialog.sMensagemTecnica, c.raw);
+    }
+}
+
+TEST(ErrorMessageBlockTest, LinesThatOnlyMadeSenseUnwrappedAreLaidOutAgain) {
+    struct Case {
+        const char* name;
+        QString raw;
+        QString block;
+    };
+    const Case cases[] = {
+        {"a one-line message stays as it is", "Etiqueta já bloqueada.", "Etiqueta já bloqueada."},
+        {"libpq's indented lines continue their sentence",
+         "server closed the connection unexpectedly\n\tThis probably means the server terminated abnormally\n"
+         "\tbefore or while processing the request.\n",
+         "server closed the connection unexpectedly This probably means the server terminated abnormally "
+         "before "
+         "or while processing the request."},
+        {"Windows line ends, blank lines and trailing blanks go",
+         "Falha ao bloquear.\r\n\r\nERRO:  sem acesso  \r\n", "Falha ao bloquear.\n\nERRO: sem acesso"},
+        {"a value's own spaces inside a line are kept", "Valor numérico inválido: \"1  2\"",
+         "Valor numérico inválido: \"1  2\""},
+        {"a position marker under a query line is dropped", "LINE 1: SELECT x\n         ^",
+         "LINE 1: SELECT x"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TF_Erro::readableBlock(c.raw), c.block) << c.name;
     }
 }
 
@@ -159,12 +196,17 @@ TEST_F(ErrorDialogTest, WindowAndItsWaysToClose) {
     EXPECT_EQ(dialog.Copiarinformaestcnicas1->text(), "Copiar informações técnicas");
     EXPECT_EQ(dialog.Fechar1->text(), "Fechar");
 
-    // "Fechar" with Enter closes it, as "&OK" does.
-    ModalDriver driver;
-    driver.queue([](QWidget* window) { QTest::keyClick(window, Qt::Key_Return); }, "TF_Erro");
-    dialog.Translate(qe::Error("Falha"));
-    EXPECT_TRUE(driver.ran());
-    EXPECT_FALSE(dialog.isVisible());
+    // The menu names the key as Brazilian keyboards do, never Qt's English "Return"
+    EXPECT_EQ(dialog.Fechar1->shortcut().toString(QKeySequence::NativeText), "Enter");
+
+    // "Fechar" with either Enter key closes it, as "&OK" does.
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        ModalDriver driver;
+        driver.queue([key](QWidget* window) { QTest::keyClick(window, key); }, "TF_Erro");
+        dialog.Translate(qe::Error("Falha"));
+        EXPECT_TRUE(driver.ran()) << key;
+        EXPECT_FALSE(dialog.isVisible()) << key;
+    }
 }
 
 TEST_F(ErrorDialogTest, SilentAbortShowsNothing) {

@@ -12,6 +12,7 @@
 #include <QAbstractItemModel>
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -80,6 +81,26 @@ TEST_F(DetalheDocumentoTest, ShowsTheDocumentAndItsLabelsReadyForTheUnlock) {
         EXPECT_TRUE(d.DBMemo1->isReadOnly());
         EXPECT_FALSE(d.DBMemo2->isReadOnly());
         EXPECT_TRUE(d.Lbl_SetorResponsavel->text().isEmpty());
+
+        // Read-only values read in the normal text colour on the read-only background, also while
+        // disabled; the report takes input on the window colour; the unlock's part has its heading.
+        const QPalette& app = QApplication::palette();
+        for (QWidget* value : std::initializer_list<QWidget*>{
+                 d.DBEdit_usuario_bloqueio, d.DBEdit_data_bloqueio, d.DBEdit_descricao_setor_bloqueador,
+                 d.DBEdit_descricao_motivo_bloqueador, d.Edt_NumeroDocumento, d.DBMemo1}) {
+            const QPalette::ColorGroup group = value->isEnabled() ? QPalette::Active : QPalette::Disabled;
+            EXPECT_EQ(value->palette().color(group, QPalette::Text),
+                      app.color(QPalette::Active, QPalette::Text))
+                << value->objectName().toStdString();
+            EXPECT_EQ(value->palette().color(group, QPalette::Base),
+                      app.color(QPalette::Active, QPalette::Button))
+                << value->objectName().toStdString();
+        }
+        EXPECT_EQ(d.DBMemo2->palette().color(QPalette::Active, QPalette::Base),
+                  app.color(QPalette::Active, QPalette::Base));
+        EXPECT_EQ(d.GroupBox_Desbloqueio->title().trimmed(), QStringLiteral("Desbloqueio"));
+        EXPECT_TRUE(d.GroupBox_Desbloqueio->isAncestorOf(d.Edt_SetorResponsavel));
+        EXPECT_TRUE(d.GroupBox_Desbloqueio->isAncestorOf(d.DBMemo2));
 
         // Tool bar: the four commands in their order; only the unlock can be used.
         std::vector<QString> order;

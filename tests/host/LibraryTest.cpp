@@ -4,12 +4,18 @@
 #include "support/PgConnection.h"
 #include "support/ScratchDatabase.h"
 #include "support/ui/ModalDriver.h"
+#include "ui/DialogMessageService.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDateTime>
+#include <QFileDialog>
+#include <QListView>
 #include <QMessageBox>
 #include <QTest>
+#include <QToolButton>
+#include <QTranslator>
+#include <QTreeView>
 #include <QWidget>
 
 #include <dlfcn.h>
@@ -159,6 +165,60 @@ TEST_F(LibraryTest, CallsOutOfOrderGetAClearErrorAndNoCrash) {
         EXPECT_EQ(seen, kFinished) << "call " << call;
     }
     EXPECT_TRUE(screens().isEmpty());
+}
+
+// A host that translates Qt's texts itself, as one in another language does.
+class HostTranslator : public QTranslator {
+public:
+    QString translate(const char*, const char* source, const char*, int) const override {
+        return QByteArrayView(source) == "Cancel" ? QStringLiteral("Anular") : QString();
+    }
+    bool isEmpty() const override { return false; }
+};
+
+TEST_F(LibraryTest, QtsOwnTextsArePortugueseWhileLoadedAndAHostsOwnTranslationIsLeftAlone) {
+    const auto cancel = [] { return QCoreApplication::translate("QPlatformTheme", "Cancel"); };
+
+    // Given the module loaded by a host without a translation, the export's save dialog is Portuguese
+    QStringList texts;
+    qe::test::ModalDriver driver;
+    driver.queue([&texts](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        const QAbstractItemModel* files = dialog->findChild<QTreeView*>(QStringLiteral("treeView"))->model();
+        for (int c = 0; c < files->columnCount(); ++c) {
+            texts << files->headerData(c, Qt::Horizontal).toString();
+        }
+        texts << dialog->findChild<QToolButton*>(QStringLiteral("newFolderButton"))->toolTip();
+        texts << dialog->findChild<QListView*>(QStringLiteral("sidebar"))
+                     ->model()
+                     ->index(0, 0)
+                     .data()
+                     .toString();
+        dialog->reject();
+    });
+    qe::ui::DialogMessageService().saveFileName(
+        {QStringLiteral("Exportar"), {QStringLiteral("Excel (*.xlsx)")}});
+    ASSERT_TRUE(driver.ran());
+    EXPECT_EQ(texts, (QStringList{"Nome", "Tamanho", "Tipo", "Data de modificação", "Criar nova pasta",
+                                  "Computador"}));
+    EXPECT_EQ(cancel(), "Cancelar");
+
+    // When it is unloaded, Qt's texts are the host's again
+    module->LibExit();
+    module.reset();
+    exited = true;
+    EXPECT_EQ(cancel(), "Cancel");
+
+    // Given a host with a translation of its own, loading and unloading the module leave it in force
+    HostTranslator host;
+    QCoreApplication::installTranslator(&host);
+    module = std::make_unique<qe::test::LoadedModule>();
+    EXPECT_EQ(cancel(), "Anular");
+    module->LibExit();
+    module.reset();
+    EXPECT_EQ(cancel(), "Anular");
+    QCoreApplication::removeTranslator(&host);
 }
 
 TEST_F(LibraryTest, ModalOpeningChecksTheServerClockAtItsBoundaries) {

@@ -5,8 +5,9 @@
 -- identity of the backend that wrote them: its process id and its start time. The pair cannot be
 -- forged by the client (unlike a session setting) and never repeats, so a new session never sees
 -- rows that an ended one left behind. The views are auto-updatable: inserts take the identity from
--- the column defaults, updates and deletes reach only the session's own rows. Only the views are
--- granted to the ERP role; the shared tables stay private to the owner.
+-- the column defaults (quila.clausula_in from its insert rule, below), updates and deletes reach
+-- only the session's own rows. Only the views are granted to the ERP role; the shared tables stay
+-- private to the owner.
 --
 -- Rows of ended sessions are removed by quila.limpar_sessoes(), run when a session first writes to
 -- one of the tables (a statement trigger), so left-overs never accumulate.
@@ -39,6 +40,13 @@ CREATE VIEW quila.clausula_in AS
     SELECT chave, numero, data, caracter
       FROM quila.clausula_in_sessao
      WHERE pid = pg_backend_pid() AND inicio = quila.inicio_sessao();
+
+-- Key lists take thousands of rows in one statement: the session's identity is read once per
+-- statement (an uncorrelated sub-select), not once per row as a column default would (the start
+-- time costs a look at the server's activity table each time).
+CREATE RULE clausula_in_inserir AS ON INSERT TO quila.clausula_in DO INSTEAD
+    INSERT INTO quila.clausula_in_sessao (pid, inicio, chave, numero, data, caracter)
+    VALUES (pg_backend_pid(), (SELECT quila.inicio_sessao()), NEW.chave, NEW.numero, NEW.data, NEW.caracter);
 
 CREATE TABLE quila.quila_session_sessao (
     pid integer NOT NULL DEFAULT pg_backend_pid(),

@@ -39,6 +39,9 @@ CREATE TABLE quila_pcp.bloqueio_lote_entrada (
 CREATE INDEX ix_bloqueio_lote_entrada_empresa ON quila_pcp.bloqueio_lote_entrada (codigo_empresa, data_bloqueio);
 CREATE INDEX ix_bloqueio_lote_entrada_abertos ON quila_pcp.bloqueio_lote_entrada (codigo_empresa)
     WHERE data_desbloqueio IS NULL;
+-- The documents released in a period (the holds overview's weeks).
+CREATE INDEX ix_bloqueio_lote_entrada_liberados ON quila_pcp.bloqueio_lote_entrada (codigo_empresa, data_desbloqueio)
+    WHERE data_desbloqueio IS NOT NULL;
 CREATE INDEX ix_bloqueio_lote_entrada_bo ON quila_pcp.bloqueio_lote_entrada (id_boletim_ocorrencia_dev)
     WHERE id_boletim_ocorrencia_dev IS NOT NULL;
 CREATE INDEX ix_bloqueio_lote_entrada_id_numeric ON quila_pcp.bloqueio_lote_entrada

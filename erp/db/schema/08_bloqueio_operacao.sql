@@ -49,6 +49,17 @@ CREATE FUNCTION quila_pcp.bloqueio_trava_etiquetas(p_lotes bigint[]) RETURNS big
                FOR NO KEY UPDATE) t
 $$;
 
+-- The numbers of key list p_chave that can be keys (whole, in range), as keys.
+CREATE FUNCTION quila_pcp.bloqueio_chaves_lista(p_chave bigint) RETURNS SETOF bigint
+    LANGUAGE sql STABLE
+    AS $$
+    SELECT CAST(c.numero AS bigint)
+      FROM quila.clausula_in c
+     WHERE c.chave = p_chave
+       AND c.numero = trunc(c.numero)
+       AND c.numero BETWEEN -9223372036854775808 AND 9223372036854775807
+$$;
+
 -- The labels named by key list p_chave, in key order, found through the label's primary key (a
 -- number that is no whole key names no label).
 CREATE FUNCTION quila_pcp.bloqueio_etiquetas_lista(p_chave bigint) RETURNS bigint[]
@@ -56,11 +67,7 @@ CREATE FUNCTION quila_pcp.bloqueio_etiquetas_lista(p_chave bigint) RETURNS bigin
     AS $$
     SELECT coalesce(array_agg(le.id_lote_entrada ORDER BY le.id_lote_entrada), '{}')
       FROM quila_pcp.lote_entrada le
-     WHERE le.id_lote_entrada IN (SELECT CAST(c.numero AS bigint)
-                                    FROM quila.clausula_in c
-                                   WHERE c.chave = p_chave
-                                     AND c.numero = trunc(c.numero)
-                                     AND c.numero BETWEEN -9223372036854775808 AND 9223372036854775807)
+     WHERE le.id_lote_entrada IN (SELECT k.id FROM quila_pcp.bloqueio_chaves_lista(p_chave) k(id))
 $$;
 
 -- Locks the labels of key list p_chave in key order and returns their keys. A key that names no
@@ -100,7 +107,8 @@ $$;
 
 -- Locks, in key order, the labels that have a lock entry in one of the documents (only those of
 -- p_lotes, when given) and returns their keys. The documents must already be locked by the caller:
--- then no lock entry can join them meanwhile.
+-- then no lock entry can join them meanwhile. p_lotes is looked up through a hash (IN over its
+-- elements): "= ANY" would walk the whole array for every entry, quadratic in a large release.
 CREATE FUNCTION quila_pcp.bloqueio_trava_etiquetas_documentos(p_documentos bigint[], p_lotes bigint[])
     RETURNS bigint[]
     LANGUAGE sql VOLATILE
@@ -109,24 +117,25 @@ CREATE FUNCTION quila_pcp.bloqueio_trava_etiquetas_documentos(p_documentos bigin
       FROM quila_pcp.hist_bloqueio_lote_entrada h
      WHERE h.id_bloqueio_lote_entrada = ANY (p_documentos)
        AND h.bloqueado = 1
-       AND (p_lotes IS NULL OR h.id_lote_entrada = ANY (p_lotes))
+       AND (p_lotes IS NULL OR h.id_lote_entrada IN (SELECT unnest(p_lotes)))
 $$;
 
--- The labels still held by one of the documents (only those of p_lotes, when given): those whose
--- current history entry is a lock entry of the document. Read after the labels were locked.
+-- The labels still held by one of the documents (only those of p_lotes, when given, looked up as
+-- above): those whose current history entry is a lock entry of the document. Read after the labels
+-- were locked.
 CREATE FUNCTION quila_pcp.bloqueio_etiquetas_retidas(p_documentos bigint[], p_lotes bigint[])
     RETURNS TABLE (id_lote_entrada bigint, id_bloqueio_lote_entrada bigint, numero_documento text)
     LANGUAGE sql STABLE
     AS $$
     SELECT h.id_lote_entrada, h.id_bloqueio_lote_entrada, CAST(b.numero_documento AS text)
-      FROM quila_pcp.hist_bloqueio_lote_entrada h
+      FROM quila_pcp.bloqueio_lote_entrada b
+      JOIN quila_pcp.hist_bloqueio_lote_entrada h ON h.id_bloqueio_lote_entrada = b.id_bloqueio_lote_entrada
       JOIN quila_pcp.lote_entrada le
         ON le.id_lote_entrada = h.id_lote_entrada
        AND le.id_hist_bloqueio_atual = h.id_hist_bloqueio_lote_entrada
-      JOIN quila_pcp.bloqueio_lote_entrada b ON b.id_bloqueio_lote_entrada = h.id_bloqueio_lote_entrada
-     WHERE h.id_bloqueio_lote_entrada = ANY (p_documentos)
+     WHERE b.id_bloqueio_lote_entrada = ANY (p_documentos)
        AND h.bloqueado = 1
-       AND (p_lotes IS NULL OR h.id_lote_entrada = ANY (p_lotes))
+       AND (p_lotes IS NULL OR h.id_lote_entrada IN (SELECT unnest(p_lotes)))
 $$;
 
 -- Refuses the operation when labels changed since the screen showed them: nothing is written, and
@@ -347,9 +356,9 @@ $$;
 
 -- Common start of the two unlocks of one document (document details, return details): refuses any
 -- operation but unlock and locks the document, then the labels of its lock entries (only those of
--- key list p_chave, when given); returns the document's key, null when there is none.
+-- p_lotes, when given); returns the document's key, null when there is none.
 CREATE FUNCTION quila_pcp.bloqueio_trava_documento(
-    p_tipo_operacao text, p_id_bloqueio_lote_entrada numeric, p_chave bigint)
+    p_tipo_operacao text, p_id_bloqueio_lote_entrada numeric, p_lotes bigint[])
     RETURNS bigint
     LANGUAGE plpgsql VOLATILE
     AS $$
@@ -364,11 +373,7 @@ BEGIN
     IF cardinality(v_documentos) = 0 THEN
         RETURN NULL;
     END IF;
-    PERFORM quila_pcp.bloqueio_trava_etiquetas_documentos(
-        v_documentos,
-        CASE WHEN p_chave IS NOT NULL THEN
-            quila_pcp.bloqueio_etiquetas_lista(p_chave)
-        END);
+    PERFORM quila_pcp.bloqueio_trava_etiquetas_documentos(v_documentos, p_lotes);
     RETURN v_documentos[1];
 END
 $$;
@@ -414,10 +419,13 @@ CREATE FUNCTION quila_pcp.bloqueio_executa_liberacao_devolucao(
     LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = pg_catalog, pg_temp
     AS $$
 DECLARE
+    -- Key list 10, read once: the session's own rows, which no other session changes. Only keys
+    -- of the document's lock entries count, so the labels need not be looked up here.
+    v_lotes bigint[] := ARRAY(SELECT k.id FROM quila_pcp.bloqueio_chaves_lista(10) k(id));
     v_documentos bigint[];
     v_agora timestamp(0) without time zone;
 BEGIN
-    v_documentos := ARRAY[quila_pcp.bloqueio_trava_documento(p_tipo_operacao, p_id_bloqueio_lote_entrada, 10)];
+    v_documentos := ARRAY[quila_pcp.bloqueio_trava_documento(p_tipo_operacao, p_id_bloqueio_lote_entrada, v_lotes)];
     IF v_documentos[1] IS NULL THEN
         RETURN;
     END IF;
@@ -427,7 +435,7 @@ BEGIN
         v_agora, false);
     PERFORM quila_pcp.bloqueio_libera_etiquetas_documentos(
         v_documentos,
-        quila_pcp.bloqueio_etiquetas_lista(10),
+        v_lotes,
         p_id_setor_industria, p_id_motivo_bloqueio, p_numero_documento, p_parecer_desbloqueio, false, v_agora);
 END
 $$;

@@ -51,6 +51,7 @@ GRANT EXECUTE ON FUNCTION
 REVOKE ALL ON FUNCTION
     quila_pcp.bloqueio_hora_operacao(),
     quila_pcp.bloqueio_trava_etiquetas(bigint[]),
+    quila_pcp.bloqueio_chaves_lista(bigint),
     quila_pcp.bloqueio_etiquetas_lista(bigint),
     quila_pcp.bloqueio_trava_etiquetas_lista(bigint),
     quila_pcp.bloqueio_trava_documentos(numeric[]),
@@ -63,5 +64,5 @@ REVOKE ALL ON FUNCTION
                                           timestamp without time zone, boolean),
     quila_pcp.bloqueio_libera_etiquetas_documentos(bigint[], bigint[], bigint, bigint, text, text, boolean,
                                                    timestamp without time zone),
-    quila_pcp.bloqueio_trava_documento(text, numeric, bigint)
+    quila_pcp.bloqueio_trava_documento(text, numeric, bigint[])
     FROM PUBLIC;

@@ -15,8 +15,10 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStyle>
+#include <QTextCursor>
 
 #include <algorithm>
 
@@ -47,6 +49,28 @@ QString messageOf(const std::exception_ptr& failure) {
 }
 
 }  // namespace
+
+QString TF_Erro::readableBlock(const QString& message) {
+    static const QRegularExpression positionMarker(QStringLiteral("^\\s*\\^\\s*$"));
+    static const QRegularExpression labelSpace(QStringLiteral("^(\\p{Lu}[\\p{L}/ ]*(?: \\d+)?:)\\s{2,}"));
+    QStringList lines;
+    const QStringList raw =
+        QString(message).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n');
+    for (const QString& line : raw) {
+        if (line.trimmed().isEmpty() || positionMarker.match(line).hasMatch()) {
+            continue;
+        }
+        const bool continuation = line.front().isSpace();
+        const QString text = line.trimmed().replace(labelSpace, QStringLiteral("\\1 "));
+        if (continuation && !lines.isEmpty()) {
+            lines.back() += u' ' + text;
+        } else {
+            lines << text;
+        }
+    }
+    // An empty line between the lines of a message, so that one which wraps reads apart from the next.
+    return lines.join(QStringLiteral("\n\n"));
+}
 
 TF_Erro::TF_Erro(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("TF_Erro"));
@@ -83,7 +107,9 @@ TF_Erro::TF_Erro(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWi
     Copiarinformaestcnicas1->setObjectName(QStringLiteral("Copiarinformaestcnicas1"));
     Fechar1 = PopupMenu1->addAction(QStringLiteral("Fechar"));
     Fechar1->setObjectName(QStringLiteral("Fechar1"));
-    Fechar1->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    // The first shortcut is the one the menu names: "Enter", as the key reads on Brazilian keyboards,
+    // where Qt would print the English "Return".
+    Fechar1->setShortcuts({QKeySequence(Qt::Key_Enter), QKeySequence(Qt::Key_Return)});
     // The shortcut works while the dialog shows, not only while the menu is open.
     Fechar1->setShortcutContext(Qt::WindowShortcut);
     addAction(Fechar1);
@@ -198,7 +224,7 @@ void TF_Erro::showError(const QString& message, const QString& technical, bool t
         // the raw message is the best text left.
         shown = message;
     }
-    Memo1->setPlainText(shown);
+    Memo1->setPlainText(readableBlock(shown));
     Memo1->moveCursor(QTextCursor::Start);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         move(screen->availableGeometry().center() - rect().center());

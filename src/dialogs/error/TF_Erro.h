@@ -55,6 +55,12 @@ public:
     // The five lines Copiarinformaestcnicas1Click copies.
     QString informacoesTecnicas() const;
 
+    // A message as one readable block: each line trimmed, the label's double space ("ERROR:  ")
+    // made one, indented continuation lines joined to the line they continue, position markers
+    // ("    ^") and empty lines left out, as they mean nothing once the text wraps; one empty line
+    // between the lines left.
+    static QString readableBlock(const QString& message);
+
     // Messages waiting for the dialog to be free.
     int pendingCount() const { return int(pending_.size()); }
 

@@ -9,6 +9,7 @@
 #include "ui/DateFormat.h"
 #include "ui/Guard.h"
 #include "ui/grid/DataGrid.h"
+#include "ui/grid/GridLayoutMemory.h"
 
 #include <QPrinter>
 #include <QStyle>
@@ -51,6 +52,7 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     cxGrid1->addFooterSummary(
         {QStringLiteral("CODIGO_EMPRESA"), ui::GridSummary::Kind::Count, QStringLiteral("Total:,0")});
     cxGrid1->setFooterVisible(true);
+    ui::GridLayoutMemory::attach(cxGrid1, objectName());
     layout->addWidget(cxGrid1);
 
     FormCreate();

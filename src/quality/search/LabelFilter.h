@@ -21,6 +21,8 @@ struct LabelFilter {
     DateRange dataAbate;      // dates
 
     QString etiqueta;  // edtEtiqueta, a box number (a pallet code is resolved by the screen first)
+    // The session's key list holding the box list's numbers (written by the screen first); 0: no list.
+    int chaveListaCaixas = 0;
 
     qint64 camara = 0;         // edtCamara
     qint64 endereco = 0;       // edtEndereco

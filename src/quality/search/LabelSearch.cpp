@@ -100,6 +100,7 @@ const QStringList& LabelSearch::blockTags() {
         QStringLiteral("P_DOCUMENTO_ORIGEM"),
         QStringLiteral("P_LOTE_ORIGEM"),
         QStringLiteral("P_SIF_ORIGEM"),
+        QStringLiteral("P_LISTA_CAIXAS"),
     };
     return tags;
 }
@@ -110,6 +111,12 @@ bool LabelSearch::prepare(Query& query, const LabelFilter& f) {
     bool used = false;
 
     used |= text(query, QStringLiteral("P_ETIQUETA"), QStringLiteral("NUMERO_CAIXA"), f.etiqueta, true);
+    if (f.chaveListaCaixas != 0) {
+        activate(query, QStringLiteral("P_LISTA_CAIXAS"), [&](Query& q) {
+            q.paramByName(QStringLiteral("CHAVE_LISTA_CAIXAS")).setAsInteger(f.chaveListaCaixas);
+        });
+        used = true;
+    }
 
     used |= dates(query, QStringLiteral("P_DATA_BLOQUEIO"), QStringLiteral("DATA_BLOQUEIO"), f.dataBloqueio,
                   DateKind::Date);

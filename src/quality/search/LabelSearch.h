@@ -18,7 +18,7 @@ public:
     // The label query as stored, every block live.
     static QStringList queryText();
 
-    // The query's 26 block tags, in the order they are switched off.
+    // The query's block tags, in the order they are switched off.
     static const QStringList& blockTags();
 
     // Switches every block off, then on and bound for each filled filter, in the screen's order,

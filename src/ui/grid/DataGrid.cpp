@@ -605,6 +605,7 @@ void DataGrid::showHeaderMenu(const QPoint& pos) {
     menu.addAction(gridText(T::ColumnChooser), this, [this] { showColumnChooser(); });
     if (col && filterModel_->isFiltered(c))
         menu.addAction(gridText(T::FilterClear), this, [this, c] { filterModel_->clearFilter(c); });
+    emit headerMenuAboutToShow(&menu, c);
     menu.exec(header_->mapToGlobal(pos));
 }
 

@@ -119,6 +119,8 @@ public:
 signals:
     void rowDoubleClicked(int queryRow);
     void contextMenuRequested(const QPoint& globalPos);
+    // The header's menu for a column (-1 past the last), before it shows; items may be added.
+    void headerMenuAboutToShow(QMenu* menu, int column);
     void filterChanged();
 
 private:

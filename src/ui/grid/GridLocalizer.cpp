@@ -51,6 +51,7 @@ const Entry kEntries[] = {
     {"OpEndsWith", "termina com"},
     {"OpBlank", "está vazio"},
     {"OpNotBlank", "não está vazio"},
+    {"RestoreLayout", "Restaurar grade padrão"},
 };
 static_assert(std::size(kEntries) == size_t(GridLocalizer::Text::Count_));
 

@@ -60,6 +60,7 @@ public:
         OpEndsWith,
         OpBlank,
         OpNotBlank,
+        RestoreLayout,
         Count_  // not a text
     };
 

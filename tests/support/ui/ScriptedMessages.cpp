@@ -18,6 +18,8 @@ const char* name(ScriptedMessages::Kind kind) {
             return "confirm";
         case ScriptedMessages::Kind::SaveFile:
             return "save file";
+        case ScriptedMessages::Kind::OpenFile:
+            return "open file";
     }
     return "?";
 }
@@ -55,6 +57,11 @@ ScriptedMessages& ScriptedMessages::expectConfirm(const QString& text, bool answ
 
 ScriptedMessages& ScriptedMessages::expectSaveFile(const QString& title, const QString& fileName) {
     expected_.push_back({Kind::SaveFile, title, false, fileName});
+    return *this;
+}
+
+ScriptedMessages& ScriptedMessages::expectOpenFile(const QString& title, const QString& fileName) {
+    expected_.push_back({Kind::OpenFile, title, false, fileName});
     return *this;
 }
 
@@ -106,6 +113,11 @@ QString ScriptedMessages::saveFileName(const qe::ui::SaveFileRequest& request) {
     lastFilters_ = request.filters;
     Expected met;
     return take(Kind::SaveFile, request.title, met) ? met.fileName : QString();
+}
+
+QString ScriptedMessages::openFileName(const qe::ui::OpenFileRequest& request) {
+    Expected met;
+    return take(Kind::OpenFile, request.title, met) ? met.fileName : QString();
 }
 
 }  // namespace qe::test

@@ -15,7 +15,7 @@ namespace qe::test {
 // its lifetime.
 class ScriptedMessages : public qe::ui::MessageService {
 public:
-    enum class Kind { Warning, Information, Error, Confirm, SaveFile };
+    enum class Kind { Warning, Information, Error, Confirm, SaveFile, OpenFile };
 
     ScriptedMessages();
     ~ScriptedMessages() override;
@@ -28,6 +28,8 @@ public:
     ScriptedMessages& expectConfirm(const QString& text, bool answer);
     // The file-save dialog titled `title`, answered with fileName ("" cancels).
     ScriptedMessages& expectSaveFile(const QString& title, const QString& fileName);
+    // The file-open dialog titled `title`, answered with fileName ("" cancels).
+    ScriptedMessages& expectOpenFile(const QString& title, const QString& fileName);
 
     // Fails the test for every expectation not met yet, and forgets them.
     void verify();
@@ -40,6 +42,7 @@ public:
     void error(const QString& text) override;
     bool confirm(const QString& text) override;
     QString saveFileName(const qe::ui::SaveFileRequest& request) override;
+    QString openFileName(const qe::ui::OpenFileRequest& request) override;
 
     // The filters of the last file-save dialog.
     const QStringList& lastFilters() const { return lastFilters_; }

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "quality/search/HoldsOverview.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <vector>
+
+namespace qe::quality {
+
+// One cell of an overview table: a text, a whole number, kilos, days with one decimal, or a date.
+struct OverviewCell {
+    enum class Kind { Text, Integer, Kilos, Days, Date };
+    Kind kind = Kind::Text;
+    QVariant value;
+
+    QString display() const;      // as the screen and the printed page show it
+    QString excelFormat() const;  // "" for texts
+};
+
+// The figures of the overview as tables, each the same on the screen, in the workbook (one sheet
+// each) and on the printed page.
+struct OverviewTable {
+    QString titulo;
+    QStringList colunas;
+    std::vector<std::vector<OverviewCell>> linhas;
+};
+
+enum OverviewTableId { Resumo, PorMotivo, PorSetor, PorFaixa, MaisAntigos, Semanas, Liberacoes, TableCount };
+
+std::vector<OverviewTable> overviewTables(const HoldsOverview& o);
+
+}  // namespace qe::quality

@@ -1,0 +1,79 @@
+-- The open holds of a company now: one row per figure of the overview. DIMENSAO tells the figure:
+-- T totals, M by reason, S by responsible sector, F by days on hold (FAIXA 0: 0-2 days,
+-- 1: 3-7, 2: 8-30, 3: over 30), A the oldest documents one by one. GRUPO B is the set the
+-- documents tab lists; D the return holds the returns tab lists apart (only when the company
+-- locks returns), all of them pending analysis while open.
+-- Boxes and kilos are the labels a document still holds: not cancelled, their current history
+-- entry the lock of that document. Days are calendar days by the date of the server clock.
+WITH DOCUMENTOS AS (
+    SELECT B.ID_BLOQUEIO_LOTE_ENTRADA,
+           B.NUMERO_DOCUMENTO,
+           B.DATA_BLOQUEIO,
+           CASE WHEN CAST(:ATIVA_BLOQUEIO_DEVOLUCAO AS INTEGER) = 1 AND B.ID_BOLETIM_OCORRENCIA_DEV IS NOT NULL
+                THEN 'D' ELSE 'B' END GRUPO,
+           MOTIVO.CODIGO_MOTIVO_BLOQUEIO,
+           MOTIVO.DESCRICAO DESCRICAO_MOTIVO,
+           SETOR.CODIGO_SETOR,
+           SETOR.DESCRICAO DESCRICAO_SETOR,
+           HOJE.DATA - CAST(B.DATA_BLOQUEIO AS DATE) DIAS,
+           CONTAGEM.ENTRADAS,
+           CONTAGEM.CAIXAS,
+           CONTAGEM.PESO
+      FROM QUILA_PCP.BLOQUEIO_LOTE_ENTRADA B
+      CROSS JOIN (SELECT CAST(QUILA.SYSDATE() AS DATE) DATA) HOJE
+      CROSS JOIN LATERAL (SELECT COUNT(*) ENTRADAS,
+                                 COUNT(*) FILTER (WHERE RETIDA.RETIDA) CAIXAS,
+                                 COALESCE(SUM(LE.PESO) FILTER (WHERE RETIDA.RETIDA), 0) PESO
+                            FROM QUILA_PCP.HIST_BLOQUEIO_LOTE_ENTRADA HBLE
+                            JOIN QUILA_PCP.LOTE_ENTRADA LE ON LE.ID_LOTE_ENTRADA = HBLE.ID_LOTE_ENTRADA
+                           CROSS JOIN LATERAL (SELECT HBLE.BLOQUEADO = 1
+                                                      AND LE.ID_HIST_BLOQUEIO_ATUAL = HBLE.ID_HIST_BLOQUEIO_LOTE_ENTRADA
+                                                      RETIDA) RETIDA
+                           WHERE HBLE.ID_BLOQUEIO_LOTE_ENTRADA = B.ID_BLOQUEIO_LOTE_ENTRADA
+                             AND LE.CANCELADO = 0) CONTAGEM
+      JOIN QUILA_PCP.MOTIVO_BLOQUEIO MOTIVO ON MOTIVO.ID_MOTIVO_BLOQUEIO = B.ID_MOTIVO_BLOQUEIO
+      JOIN QUILA_PCP.SETOR_INDUSTRIA SETOR ON SETOR.ID_SETOR_INDUSTRIA = B.ID_SETOR_INDUSTRIA
+     WHERE B.CODIGO_EMPRESA = CAST(:CODIGO_EMPRESA AS NUMERIC)
+       AND B.DATA_DESBLOQUEIO IS NULL
+),
+ABERTOS AS (
+    -- The documents tab lists a document only while it has an entry of a label not cancelled.
+    SELECT D.*,
+           CASE WHEN D.DIAS <= 2 THEN 0 WHEN D.DIAS <= 7 THEN 1 WHEN D.DIAS <= 30 THEN 2 ELSE 3 END FAIXA
+      FROM DOCUMENTOS D
+     WHERE D.GRUPO = 'D' OR D.ENTRADAS > 0
+)
+SELECT FIGURAS.*
+  FROM (
+SELECT CASE WHEN GROUPING(A.CODIGO_MOTIVO_BLOQUEIO) = 0 THEN 'M'
+            WHEN GROUPING(A.CODIGO_SETOR) = 0 THEN 'S'
+            WHEN GROUPING(A.FAIXA) = 0 THEN 'F'
+            ELSE 'T' END DIMENSAO,
+       A.GRUPO,
+       COALESCE(A.CODIGO_MOTIVO_BLOQUEIO, A.CODIGO_SETOR, A.FAIXA) CODIGO,
+       CASE WHEN GROUPING(A.CODIGO_MOTIVO_BLOQUEIO) = 0 THEN MIN(A.DESCRICAO_MOTIVO)
+            WHEN GROUPING(A.CODIGO_SETOR) = 0 THEN MIN(A.DESCRICAO_SETOR) END DESCRICAO,
+       CAST(NULL AS VARCHAR) NUMERO_DOCUMENTO,
+       COUNT(*) DOCUMENTOS,
+       SUM(A.CAIXAS) CAIXAS,
+       SUM(A.PESO) PESO,
+       MIN(A.DATA_BLOQUEIO) DATA_BLOQUEIO,
+       MAX(A.DATA_BLOQUEIO) DATA_BLOQUEIO_MAIS_RECENTE,
+       MAX(A.DIAS) DIAS
+  FROM ABERTOS A
+ GROUP BY GROUPING SETS ((A.GRUPO), (A.GRUPO, A.CODIGO_MOTIVO_BLOQUEIO), (A.GRUPO, A.CODIGO_SETOR),
+                         (A.GRUPO, A.FAIXA))
+UNION ALL
+SELECT 'A', MAIS_ANTIGOS.GRUPO, MAIS_ANTIGOS.CODIGO_MOTIVO_BLOQUEIO, MAIS_ANTIGOS.DESCRICAO,
+       MAIS_ANTIGOS.NUMERO_DOCUMENTO, 1, MAIS_ANTIGOS.CAIXAS, MAIS_ANTIGOS.PESO, MAIS_ANTIGOS.DATA_BLOQUEIO,
+       MAIS_ANTIGOS.DATA_BLOQUEIO, MAIS_ANTIGOS.DIAS
+  FROM (SELECT A.*,
+               A.DESCRICAO_MOTIVO || ' / ' || A.DESCRICAO_SETOR DESCRICAO
+          FROM ABERTOS A
+         WHERE A.GRUPO = 'B'
+         ORDER BY A.DATA_BLOQUEIO, A.ID_BLOQUEIO_LOTE_ENTRADA
+         LIMIT 10) MAIS_ANTIGOS
+       ) FIGURAS
+ -- The oldest documents by lock date, the other figures by code.
+ ORDER BY FIGURAS.DIMENSAO, FIGURAS.GRUPO, CASE WHEN FIGURAS.DIMENSAO = 'A' THEN 0 ELSE FIGURAS.CODIGO END,
+          FIGURAS.DATA_BLOQUEIO
