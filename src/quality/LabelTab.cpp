@@ -7,6 +7,7 @@
 #include "data/QuilaRoutines.h"
 #include "quality/CodeBoxEvents.h"
 #include "quality/CompanyBar.h"
+#include "quality/FormBuilders.h"
 #include "quality/GridSelection.h"
 #include "quality/search/LabelReference.h"
 #include "quality/search/LabelSearch.h"
@@ -21,6 +22,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -43,12 +45,16 @@ LabelTab::LabelTab(TabHost& host, QWidget* parent)
     Q_LoteEntrada->afterScroll = [this](Query&) { Q_LoteEntradaAfterScroll(); };
     Q_LoteEntrada->afterClose = [this](Query&) { Q_LoteEntradaAfterClose(); };
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(buildFilterPanel());
+    auto* filters = new QWidget;
+    auto* filtersLayout = new QVBoxLayout(filters);
+    filtersLayout->setContentsMargins(0, 0, 0, 0);
+    filtersLayout->addWidget(buildFilterPanel());
     pnlFiltros2 = buildMoreFilters();
-    layout->addWidget(pnlFiltros2);
+    filtersLayout->addWidget(pnlFiltros2);
     pnlFiltrosRastreioOrigem = buildOriginFilters();
-    layout->addWidget(pnlFiltrosRastreioOrigem);
+    filtersLayout->addWidget(pnlFiltrosRastreioOrigem);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(build::filterArea(filters, QStringLiteral("scrFiltros")));
     layout->addWidget(buildLabelGrid(), 1);
 
     connectFilters();

@@ -1,0 +1,80 @@
+#include "ScreenFixture.h"
+
+#include "ui/grid/DataGrid.h"
+#include "ui/grid/GridView.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QTest>
+#include <QToolButton>
+
+namespace qe::test {
+namespace {
+
+class WindowManagerTest : public ScreenFixture {
+protected:
+    // The rectangle of a control on the desktop.
+    static QRect onDesktop(const QWidget* w) { return QRect(w->mapToGlobal(QPoint()), w->size()); }
+
+    void openMaximised() {
+        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        openScreen();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(screen_.get()));
+        const QRect desktop = screen_->screen()->availableGeometry();
+        // The window manager maximises the window once it maps it.
+        for (int i = 0; i < 50 && screen_->frameGeometry() != desktop; ++i)
+            QTest::qWait(100);
+    }
+};
+
+TEST_F(WindowManagerTest, TheScreenOpensMaximised) {
+    openMaximised();
+    const QRect desktop = screen_->screen()->availableGeometry();
+    EXPECT_EQ(desktop.size(), QSize(1366, 768));
+    EXPECT_TRUE(screen_->isMaximized());
+    EXPECT_EQ(screen_->frameGeometry(), desktop);
+}
+
+TEST_F(WindowManagerTest, EveryFilterPanelOpenKeepsTheGridTotalsAndCommandsInSight) {
+    openMaximised();
+    chooseWarehouse101();
+    QTest::mouseClick(control<QToolButton>("B_Localizar"), Qt::LeftButton);
+    ui::DataGrid* grid = control<ui::DataGrid>("cxGridLoteEntrada");
+    ASSERT_GT(grid->displayedRowCount(), 10);
+    auto gridHeight = [&] { return grid->view()->viewport()->height(); };
+    const int panelsClosed = gridHeight();
+
+    // When the user opens both filter panels
+    QTest::mouseClick(control<QLabel>("lblMostrarMenosMais"), Qt::LeftButton);
+    QTest::mouseClick(control<QLabel>("lblMostrarRastreioOrigem"), Qt::LeftButton);
+    QTest::qWait(200);
+
+    // Then the window stays on the desktop, the grid keeps ten rows and every command and total
+    // under it is in sight
+    const QRect desktop = screen_->screen()->availableGeometry();
+    EXPECT_EQ(screen_->frameGeometry(), desktop);
+    EXPECT_LT(gridHeight(), panelsClosed);
+    EXPECT_GE(gridHeight(), 10 * grid->view()->sizeHintForRow(0));
+    for (const char* name : {"b_SelecionarTodos", "b_DesmarcarTodos", "b_InverterSelecao", "Spb_ExportaExcel",
+                             "Lbl_QtdeSelecionado", "Lbl_PesoSelecionado"}) {
+        SCOPED_TRACE(name);
+        const QWidget* w = control<QWidget>(name);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_TRUE(desktop.contains(onDesktop(w)));
+    }
+    const QWidget* footer = grid->findChild<QWidget*>(QStringLiteral("GridFooter"));
+    EXPECT_TRUE(footer->isVisible());
+    EXPECT_TRUE(desktop.contains(onDesktop(footer)));
+    EXPECT_TRUE(control<QWidget>("pnlFiltros2")->isVisible());
+    EXPECT_TRUE(control<QWidget>("pnlFiltrosRastreioOrigem")->isVisible());
+
+    // When the user closes them again, the grid gets its room back
+    QTest::mouseClick(control<QLabel>("lblMostrarMenosMais"), Qt::LeftButton);
+    QTest::mouseClick(control<QLabel>("lblMostrarRastreioOrigem"), Qt::LeftButton);
+    QTest::qWait(200);
+    EXPECT_EQ(gridHeight(), panelsClosed);
+}
+
+}  // namespace
+}  // namespace qe::test
