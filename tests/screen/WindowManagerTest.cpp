@@ -65,6 +65,7 @@ TEST_F(WindowManagerTest, EveryFilterPanelOpenKeepsTheGridTotalsAndCommandsInSig
     }
     const QWidget* footer = grid->findChild<QWidget*>(QStringLiteral("GridFooter"));
     EXPECT_TRUE(footer->isVisible());
+    EXPECT_GE(footer->height(), footer->sizeHint().height());
     EXPECT_TRUE(desktop.contains(onDesktop(footer)));
     EXPECT_TRUE(control<QWidget>("pnlFiltros2")->isVisible());
     EXPECT_TRUE(control<QWidget>("pnlFiltrosRastreioOrigem")->isVisible());
