@@ -240,6 +240,8 @@ bool ColumnFitter::eventFilter(QObject* watched, QEvent* event) {
 
 bool ColumnFitter::showElidedToolTip(const QPoint& pos, const QPoint& globalPos) {
     const QModelIndex index = view_->indexAt(pos);
+    if (index.data(Qt::ToolTipRole).isValid())
+        return false;  // the model's own tooltip
     const QString text = index.data(Qt::DisplayRole).toString();
     const QRect cell = view_->visualRect(index);
     if (!index.isValid() || text.isEmpty() ||
