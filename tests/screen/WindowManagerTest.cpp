@@ -14,6 +14,21 @@ namespace {
 
 class WindowManagerTest : public ScreenFixture {
 protected:
+    // A reading once the window manager and the layouts are done with their changes: the same
+    // twice in a row.
+    template <typename F>
+    static auto settled(F read) {
+        auto last = read();
+        for (int i = 0; i < 50; ++i) {
+            QTest::qWait(100);
+            const auto now = read();
+            if (now == last)
+                break;
+            last = now;
+        }
+        return last;
+    }
+
     // The rectangle of a control on the desktop.
     static QRect onDesktop(const QWidget* w) { return QRect(w->mapToGlobal(QPoint()), w->size()); }
 
@@ -25,6 +40,7 @@ protected:
         // The window manager maximises the window once it maps it.
         for (int i = 0; i < 50 && screen_->frameGeometry() != desktop; ++i)
             QTest::qWait(100);
+        settled([&] { return screen_->geometry(); });
     }
 };
 
@@ -43,19 +59,19 @@ TEST_F(WindowManagerTest, EveryFilterPanelOpenKeepsTheGridTotalsAndCommandsInSig
     ui::DataGrid* grid = control<ui::DataGrid>("cxGridLoteEntrada");
     ASSERT_GT(grid->displayedRowCount(), 10);
     auto gridHeight = [&] { return grid->view()->viewport()->height(); };
-    const int panelsClosed = gridHeight();
+    const int panelsClosed = settled(gridHeight);
 
     // When the user opens both filter panels
     QTest::mouseClick(control<QLabel>("lblMostrarMenosMais"), Qt::LeftButton);
     QTest::mouseClick(control<QLabel>("lblMostrarRastreioOrigem"), Qt::LeftButton);
-    QTest::qWait(200);
+    const int panelsOpen = settled(gridHeight);
 
     // Then the window stays on the desktop, the grid keeps ten rows and every command and total
     // under it is in sight
     const QRect desktop = screen_->screen()->availableGeometry();
     EXPECT_EQ(screen_->frameGeometry(), desktop);
-    EXPECT_LT(gridHeight(), panelsClosed);
-    EXPECT_GE(gridHeight(), 10 * grid->view()->sizeHintForRow(0));
+    EXPECT_LT(panelsOpen, panelsClosed);
+    EXPECT_GE(panelsOpen, 10 * grid->view()->sizeHintForRow(0));
     for (const char* name : {"b_SelecionarTodos", "b_DesmarcarTodos", "b_InverterSelecao", "Spb_ExportaExcel",
                              "Lbl_QtdeSelecionado", "Lbl_PesoSelecionado"}) {
         SCOPED_TRACE(name);
@@ -73,8 +89,7 @@ TEST_F(WindowManagerTest, EveryFilterPanelOpenKeepsTheGridTotalsAndCommandsInSig
     // When the user closes them again, the grid gets its room back
     QTest::mouseClick(control<QLabel>("lblMostrarMenosMais"), Qt::LeftButton);
     QTest::mouseClick(control<QLabel>("lblMostrarRastreioOrigem"), Qt::LeftButton);
-    QTest::qWait(200);
-    EXPECT_EQ(gridHeight(), panelsClosed);
+    EXPECT_EQ(settled(gridHeight), panelsClosed);
 }
 
 }  // namespace
