@@ -173,6 +173,8 @@ DataGrid::DataGrid(const QString& name, const QString& viewName, QWidget* parent
             });
     connect(filterModel_, &GridFilterModel::filterChanged, this, [this] {
         refreshFilterBar();
+        // The totals change with the rows a filter leaves; a larger one must still show whole.
+        fitter_->fit();
         header_->viewport()->update();
         emit filterChanged();
     });
