@@ -12,6 +12,8 @@
 #include "ui/grid/GridColumn.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QToolButton>
@@ -167,6 +169,18 @@ void LabelTab::ValidarSelecaoEtiquetas(QChar operacao) const {
                                "Documentos Bloqueados! Por favor, refaça a seleção!"));
         }
     }
+}
+
+}  // namespace qe::quality
+
+namespace qe::quality {
+
+// Until the tab takes a list of boxes as a filter, the numbers travel by the clipboard, one a line,
+// ready to be pasted where the boxes are searched.
+void LabelTab::receberCaixas(const QStringList& numerosCaixa) {
+    QGuiApplication::clipboard()->setText(numerosCaixa.join(u'\n'));
+    ui::information(QStringLiteral("%1 caixas em estoque copiadas para a área de transferência, uma por linha.")
+                        .arg(numerosCaixa.size()));
 }
 
 }  // namespace qe::quality
