@@ -179,8 +179,9 @@ namespace qe::quality {
 // ready to be pasted where the boxes are searched.
 void LabelTab::receberCaixas(const QStringList& numerosCaixa) {
     QGuiApplication::clipboard()->setText(numerosCaixa.join(u'\n'));
-    ui::information(QStringLiteral("%1 caixas em estoque copiadas para a área de transferência, uma por linha.")
-                        .arg(numerosCaixa.size()));
+    ui::information(
+        QStringLiteral("%1 caixas em estoque copiadas para a área de transferência, uma por linha.")
+            .arg(numerosCaixa.size()));
 }
 
 }  // namespace qe::quality

@@ -95,8 +95,9 @@ void TF_BloqueioProducao::buildToolBar() {
     B_ConsultaEtiqueta->setEnabled(false);
     B_LimparFiltro = addToolButton(QStringLiteral("B_LimparFiltro"), QStringLiteral("&Limpar Filtros"),
                                    QStringLiteral("Limpar Filtros da Tela"));
-    B_Rastreabilidade = addToolButton(QStringLiteral("B_Rastreabilidade"), QStringLiteral("&Rastreabilidade / Recall"),
-                                      QStringLiteral("Rastreabilidade / Recall do documento ou das etiquetas selecionadas"));
+    B_Rastreabilidade =
+        addToolButton(QStringLiteral("B_Rastreabilidade"), QStringLiteral("&Rastreabilidade / Recall"),
+                      QStringLiteral("Rastreabilidade / Recall do documento ou das etiquetas selecionadas"));
 }
 
 void TF_BloqueioProducao::enableLockCommands(bool bloquear, bool desbloquear) {

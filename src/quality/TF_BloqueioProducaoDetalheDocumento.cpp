@@ -8,8 +8,8 @@
 #include "quality/CodeBoxEvents.h"
 #include "quality/CodeLookup.h"
 #include "quality/FormBuilders.h"
-#include "recall/TF_Rastreabilidade.h"
 #include "quality/sql/SqlText.h"
+#include "recall/TF_Rastreabilidade.h"
 #include "ui/DateFormat.h"
 #include "ui/Guard.h"
 #include "ui/Messages.h"
@@ -133,8 +133,9 @@ void TF_BloqueioProducaoDetalheDocumento::buildWindow() {
     B_Desbloqueio = addToolButton(QStringLiteral("B_Desbloqueio"), QStringLiteral("&Desbloquear"),
                                   QStringLiteral("Desbloquear o documento"),
                                   look->standardIcon(QStyle::SP_DialogApplyButton));
-    B_Rastreabilidade = addToolButton(QStringLiteral("B_Rastreabilidade"), QStringLiteral("&Rastreabilidade / Recall"),
-                                      QStringLiteral("Rastreabilidade / Recall do documento"));
+    B_Rastreabilidade =
+        addToolButton(QStringLiteral("B_Rastreabilidade"), QStringLiteral("&Rastreabilidade / Recall"),
+                      QStringLiteral("Rastreabilidade / Recall do documento"));
 
     auto* layout = new QVBoxLayout(clientArea());
     layout->setContentsMargins(6, 6, 6, 6);
@@ -284,8 +285,9 @@ void TF_BloqueioProducaoDetalheDocumento::connectHandlers() {
         Edt_MotivoBloqueio, [this] { Edt_MotivoBloqueioExit(); }, [this] { btnMotivoBloqueio->click(); });
 }
 
-int TF_BloqueioProducaoDetalheDocumento::showDocument(QWidget* owner, const Variant& idBloqueioLoteEntrada,
-                                                      const std::function<void(const QStringList&)>& bloquearEmEstoque) {
+int TF_BloqueioProducaoDetalheDocumento::showDocument(
+    QWidget* owner, const Variant& idBloqueioLoteEntrada,
+    const std::function<void(const QStringList&)>& bloquearEmEstoque) {
     auto dialog = std::make_unique<TF_BloqueioProducaoDetalheDocumento>(owner);
     const int result = showModal(*dialog, idBloqueioLoteEntrada);
     if (!dialog->caixasRecall_.isEmpty() && bloquearEmEstoque)

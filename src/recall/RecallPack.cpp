@@ -69,7 +69,8 @@ QList<qint64> RecallPack::caixasDoDocumento(Database& database, qint64 idBloquei
     q.paramByName(QStringLiteral("id_bloqueio_lote_entrada")).setAsInteger(idBloqueioLoteEntrada);
     q.open(Rows::ExactlyOne);
     QList<qint64> caixas;
-    for (const QString& key : q.fieldByName(QStringLiteral("CAIXAS")).asString().split(u',', Qt::SkipEmptyParts))
+    for (const QString& key :
+         q.fieldByName(QStringLiteral("CAIXAS")).asString().split(u',', Qt::SkipEmptyParts))
         caixas << key.toLongLong();
     return caixas;
 }

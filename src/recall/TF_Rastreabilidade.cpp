@@ -66,7 +66,8 @@ ui::DataGrid* grade(Query& query, const char* name, const Columns& columns, cons
         grid->addFooterSummary({field, ui::GridSummary::Kind::Sum,
                                 field == QStringLiteral("CAIXAS") ? QStringLiteral("###,###,##0") : kPeso});
     }
-    grid->addFooterSummary({columns.front().first, ui::GridSummary::Kind::Count, QStringLiteral("Total: ,0")});
+    grid->addFooterSummary(
+        {columns.front().first, ui::GridSummary::Kind::Count, QStringLiteral("Total: ,0")});
     grid->setFooterVisible(true);
     return grid;
 }
@@ -151,30 +152,30 @@ TF_Rastreabilidade::TF_Rastreabilidade(Database& database, QWidget* parent) : TF
                                      {QStringLiteral("CAIXAS"), QStringLiteral("Caixas")},
                                      {QStringLiteral("PESO"), QStringLiteral("Peso (kg)")}},
                                     {QStringLiteral("CAIXAS"), QStringLiteral("PESO")}, PgC_Rastreabilidade);
-    Grid_RecallBalanco = grade(p.Q_Balanco(), "Grid_RecallBalanco",
-                               {{QStringLiteral("ORIGEM"), QStringLiteral("Origem")},
-                                {QStringLiteral("PROCEDENCIA"), QStringLiteral("Procedência")},
-                                {QStringLiteral("PESO_ENTRADA"), QStringLiteral("Entrada (kg)")},
-                                {QStringLiteral("CAIXAS"), QStringLiteral("Caixas")},
-                                {QStringLiteral("PESO_CAIXAS"), QStringLiteral("Em Caixas (kg)")},
-                                {QStringLiteral("PESO_ESTOQUE"), QStringLiteral("Em Estoque")},
-                                {QStringLiteral("PESO_BLOQUEADO"), QStringLiteral("Bloqueado")},
-                                {QStringLiteral("PESO_EXPEDIDO"), QStringLiteral("Expedido")},
-                                {QStringLiteral("PESO_CONSUMIDO"), QStringLiteral("Consumido")},
-                                {QStringLiteral("PESO_OUTROS"), QStringLiteral("Outros")},
-                                {QStringLiteral("DIFERENCA"), QStringLiteral("Diferença (kg)")}},
-                               {QStringLiteral("PESO_ENTRADA"), QStringLiteral("CAIXAS"),
-                                QStringLiteral("PESO_CAIXAS"), QStringLiteral("PESO_ESTOQUE"),
-                                QStringLiteral("PESO_BLOQUEADO"), QStringLiteral("PESO_EXPEDIDO"),
-                                QStringLiteral("PESO_CONSUMIDO"), QStringLiteral("PESO_OUTROS"),
-                                QStringLiteral("DIFERENCA")},
-                               PgC_Rastreabilidade);
+    Grid_RecallBalanco = grade(
+        p.Q_Balanco(), "Grid_RecallBalanco",
+        {{QStringLiteral("ORIGEM"), QStringLiteral("Origem")},
+         {QStringLiteral("PROCEDENCIA"), QStringLiteral("Procedência")},
+         {QStringLiteral("PESO_ENTRADA"), QStringLiteral("Entrada (kg)")},
+         {QStringLiteral("CAIXAS"), QStringLiteral("Caixas")},
+         {QStringLiteral("PESO_CAIXAS"), QStringLiteral("Em Caixas (kg)")},
+         {QStringLiteral("PESO_ESTOQUE"), QStringLiteral("Em Estoque")},
+         {QStringLiteral("PESO_BLOQUEADO"), QStringLiteral("Bloqueado")},
+         {QStringLiteral("PESO_EXPEDIDO"), QStringLiteral("Expedido")},
+         {QStringLiteral("PESO_CONSUMIDO"), QStringLiteral("Consumido")},
+         {QStringLiteral("PESO_OUTROS"), QStringLiteral("Outros")},
+         {QStringLiteral("DIFERENCA"), QStringLiteral("Diferença (kg)")}},
+        {QStringLiteral("PESO_ENTRADA"), QStringLiteral("CAIXAS"), QStringLiteral("PESO_CAIXAS"),
+         QStringLiteral("PESO_ESTOQUE"), QStringLiteral("PESO_BLOQUEADO"), QStringLiteral("PESO_EXPEDIDO"),
+         QStringLiteral("PESO_CONSUMIDO"), QStringLiteral("PESO_OUTROS"), QStringLiteral("DIFERENCA")},
+        PgC_Rastreabilidade);
     for (const auto& [title, part] : partes())
         PgC_Rastreabilidade->addTab(part, title);
 
     ui::connectGuarded(B_ExportarPacote, &QToolButton::clicked, this, [this] { B_ExportarPacoteClick(); });
     ui::connectGuarded(B_ImprimirPacote, &QToolButton::clicked, this, [this] { imprimir(); });
-    ui::connectGuarded(B_BloquearEmEstoque, &QToolButton::clicked, this, [this] { B_BloquearEmEstoqueClick(); });
+    ui::connectGuarded(B_BloquearEmEstoque, &QToolButton::clicked, this,
+                       [this] { B_BloquearEmEstoqueClick(); });
     resize(1280, 720);
 }
 
@@ -189,7 +190,8 @@ QList<std::pair<QString, ui::DataGrid*>> TF_Rastreabilidade::partes() const {
 }
 
 void TF_Rastreabilidade::exibirDocumento(qint64 idBloqueioLoteEntrada) {
-    const QList<qint64> caixas = RecallPack::caixasDoDocumento(pacote_->Q_Caixas().database(), idBloqueioLoteEntrada);
+    const QList<qint64> caixas =
+        RecallPack::caixasDoDocumento(pacote_->Q_Caixas().database(), idBloqueioLoteEntrada);
     if (caixas.isEmpty()) {
         ui::warning(QStringLiteral("Documento não possui etiquetas bloqueadas."));
         return;
@@ -214,10 +216,12 @@ void TF_Rastreabilidade::atualizarResumo() {
     auto kg = [](double v) { return ui::formatNumber(v, kPeso) + QStringLiteral(" kg"); };
     Lbl_ResumoOrigem->setText(origem_);
     Lbl_ResumoCaixas->setText(QStringLiteral("%1 (%2)").arg(r.caixas).arg(kg(r.peso)));
-    Lbl_ResumoMesmaOrigem->setText(QStringLiteral("%1 caixas (%2)").arg(r.caixasMesmaOrigem).arg(kg(r.pesoMesmaOrigem)));
+    Lbl_ResumoMesmaOrigem->setText(
+        QStringLiteral("%1 caixas (%2)").arg(r.caixasMesmaOrigem).arg(kg(r.pesoMesmaOrigem)));
     Lbl_ResumoClientes->setText(QStringLiteral("%1 (%2 expedidos)").arg(r.clientes).arg(kg(r.pesoExpedido)));
     Lbl_ResumoDiferenca->setText(kg(r.diferenca));
-    Lbl_ResumoDiferenca->setStyleSheet(qAbs(r.diferenca) >= 0.0005 ? QStringLiteral("color: #b00000;") : QString());
+    Lbl_ResumoDiferenca->setStyleSheet(qAbs(r.diferenca) >= 0.0005 ? QStringLiteral("color: #b00000;")
+                                                                   : QString());
 }
 
 void TF_Rastreabilidade::B_ExportarPacoteClick() {
@@ -320,7 +324,8 @@ void TF_Rastreabilidade::imprimir() {
         for (size_t c = 0; c < fields.size(); ++c) {
             int longest = captions[int(c)].size();
             for (int row = 0; row < q.recordCount(); ++row)
-                longest = std::max<int>(longest, ui::cellText(q, row, fields[c], q.displayFormat(fields[c])).size());
+                longest = std::max<int>(longest,
+                                        ui::cellText(q, row, fields[c], q.displayFormat(fields[c])).size());
             widths[c] = std::min(longest, 40) + 2;
         }
         const int total = std::accumulate(widths.begin(), widths.end(), 0);
@@ -334,7 +339,8 @@ void TF_Rastreabilidade::imprimir() {
                 const int w = area.width() * widths[c] / total;
                 const bool number = !bold && (q.fieldType(fields[c]) == FieldType::Integer ||
                                               q.fieldType(fields[c]) == FieldType::Float);
-                painter.drawText(QRect(x, y, w - 4, line), (number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
+                painter.drawText(QRect(x, y, w - 4, line),
+                                 (number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
                                  painter.fontMetrics().elidedText(cells[int(c)], Qt::ElideRight, w - 4));
                 x += w;
             }

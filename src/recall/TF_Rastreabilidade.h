@@ -45,8 +45,9 @@ public:
     QToolButton* B_ImprimirPacote = nullptr;
     QToolButton* B_BloquearEmEstoque = nullptr;
     QTabWidget* PgC_Rastreabilidade = nullptr;
-    ui::DataGrid *Grid_RecallCaixas = nullptr, *Grid_RecallOrigens = nullptr, *Grid_RecallMesmaOrigem = nullptr,
-                 *Grid_RecallDistribuicao = nullptr, *Grid_RecallBalanco = nullptr;
+    ui::DataGrid *Grid_RecallCaixas = nullptr, *Grid_RecallOrigens = nullptr,
+                 *Grid_RecallMesmaOrigem = nullptr, *Grid_RecallDistribuicao = nullptr,
+                 *Grid_RecallBalanco = nullptr;
     QLabel *Lbl_ResumoCaixas = nullptr, *Lbl_ResumoMesmaOrigem = nullptr, *Lbl_ResumoClientes = nullptr,
            *Lbl_ResumoDiferenca = nullptr, *Lbl_ResumoOrigem = nullptr;
 
