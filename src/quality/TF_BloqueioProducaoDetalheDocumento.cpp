@@ -133,13 +133,20 @@ void TF_BloqueioProducaoDetalheDocumento::buildWindow() {
     B_Desbloqueio = addToolButton(QStringLiteral("B_Desbloqueio"), QStringLiteral("&Desbloquear"),
                                   QStringLiteral("Desbloquear o documento"),
                                   look->standardIcon(QStyle::SP_DialogApplyButton));
-    B_Rastreabilidade =
-        addToolButton(QStringLiteral("B_Rastreabilidade"), QStringLiteral("&Rastreabilidade / Recall"),
-                      QStringLiteral("Rastreabilidade / Recall do documento"));
 
     auto* layout = new QVBoxLayout(clientArea());
     layout->setContentsMargins(6, 6, 6, 6);
     clientLayout_ = layout;
+
+    // Beside the document, not on the tool bar, whose commands are fixed.
+    B_Rastreabilidade = new QToolButton(clientArea());
+    B_Rastreabilidade->setObjectName(QStringLiteral("B_Rastreabilidade"));
+    B_Rastreabilidade->setText(QStringLiteral("&Rastreabilidade / Recall"));
+    B_Rastreabilidade->setToolTip(QStringLiteral("Rastreabilidade / Recall do documento"));
+    auto* acoes = new QHBoxLayout;
+    acoes->addStretch(1);
+    acoes->addWidget(B_Rastreabilidade);
+    layout->addLayout(acoes);
 
     GroupBox_Bloqueio = new QGroupBox(QStringLiteral("  Bloqueio  "), clientArea());
     GroupBox_Bloqueio->setObjectName(QStringLiteral("GroupBox_Bloqueio"));
@@ -397,7 +404,7 @@ void TF_BloqueioProducaoDetalheDocumento::FormShow() {
     B_Desbloqueio->setVisible(V_TipoOperacao != QLatin1Char('B'));
     B_Rastreabilidade->setVisible(V_TipoOperacao != QLatin1Char('B'));
     // The commands in their fixed order, whatever order they were created in.
-    for (QToolButton* button : {B_Novo, B_Grava, B_Desbloqueio, B_Rastreabilidade, B_Sair}) {
+    for (QToolButton* button : {B_Novo, B_Grava, B_Desbloqueio, B_Sair}) {
         for (QAction* action : ToolBar1->actions()) {
             if (ToolBar1->widgetForAction(action) == button) {
                 ToolBar1->removeAction(action);

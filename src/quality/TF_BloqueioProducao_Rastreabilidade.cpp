@@ -18,6 +18,10 @@ void TF_BloqueioProducao::B_RastreabilidadeClick() {
     QualityTab& tab = activeTab();
     if (labelsActive()) {
         GridSelection& selecao = tab.selection();
+        if (!selecao.query().active()) {
+            ui::warning(QStringLiteral("Nenhuma etiqueta selecionada."));
+            return;
+        }
         const int etiqueta = selecao.coluna(QStringLiteral("ID_LOTE_ENTRADA"));
         QList<qint64> caixas;
         for (int row : selecao.LinhasMarcadas(GridSelection::Exibidas)) {

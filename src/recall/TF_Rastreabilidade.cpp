@@ -93,7 +93,7 @@ TF_Rastreabilidade::TF_Rastreabilidade(Database& database, QWidget* parent) : TF
     B_ImprimirPacote = addToolButton(QStringLiteral("B_ImprimirPacote"), QStringLiteral("&Imprimir"),
                                      QStringLiteral("Imprimir o resumo do pacote (A4)"));
     B_BloquearEmEstoque =
-        addToolButton(QStringLiteral("B_BloquearEmEstoque"), QStringLiteral("Bloquear em e&stoque"),
+        addToolButton(QStringLiteral("B_BloquearEmEstoque"), QStringLiteral("&Bloquear em estoque"),
                       QStringLiteral("Levar as caixas desta origem ainda em estoque à aba Etiquetas"));
 
     auto* layout = new QVBoxLayout(clientArea());
