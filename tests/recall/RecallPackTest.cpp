@@ -12,7 +12,7 @@
 
 #include <QFile>
 #include <QLabel>
-#include <QSignalSpy>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -232,6 +232,27 @@ TEST_F(RecallPackTest, BloquearEmEstoqueHandsOverThePacksBoxesInStockAndCloses) 
         EXPECT_FALSE(w.isVisible());
     });
     EXPECT_EQ(numeros, (QStringList{"7700000001", "7700000021", "7700000012"}));
+}
+
+}  // namespace
+}  // namespace qe::test
+
+namespace qe::test {
+namespace {
+
+// Pictures of the window at 1366x768, one per part, when QE_RECALL_SCREENSHOTS names a folder.
+TEST_F(RecallPackTest, Screenshots) {
+    const QString folder = qEnvironmentVariable("QE_RECALL_SCREENSHOTS");
+    if (folder.isEmpty())
+        GTEST_SKIP();
+    openPack([&](recall::TF_Rastreabilidade& w) {
+        w.resize(1366, 768);
+        for (int tab = 0; tab < w.PgC_Rastreabilidade->count(); ++tab) {
+            w.PgC_Rastreabilidade->setCurrentIndex(tab);
+            QTest::qWait(100);
+            EXPECT_TRUE(w.grab().save(QStringLiteral("%1/recall-%2.png").arg(folder).arg(tab)));
+        }
+    });
 }
 
 }  // namespace
