@@ -5,6 +5,7 @@
 #include "labels/TF_ConsultaEtiqueta.h"
 #include "quality/GridSelection.h"
 #include "quality/TF_BloqueioProducaoDetalheEtiqueta.h"
+#include "quality/boxlist/BoxListPanel.h"
 #include "ui/Guard.h"
 #include "ui/InputLook.h"
 #include "ui/Messages.h"
@@ -12,6 +13,7 @@
 #include "ui/grid/DataGrid.h"
 #include "ui/grid/GridColumn.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QToolButton>
@@ -162,6 +164,18 @@ void LabelTab::ValidarSelecaoEtiquetas(QChar operacao) const {
                                "Documentos Bloqueados! Por favor, refaça a seleção!"));
         }
     }
+}
+
+}  // namespace qe::quality
+
+namespace qe::quality {
+
+// Boxes handed over (the recall pack's boxes in stock) become the box list, searched at once with
+// no other filter, so the user only marks and locks them.
+void LabelTab::receberCaixas(const QStringList& numerosCaixa) {
+    LimparFiltros();
+    listaCaixas_->adicionarCodigos(numerosCaixa);
+    host_.B_LocalizarClick();
 }
 
 }  // namespace qe::quality
