@@ -13,7 +13,6 @@
 #include "ui/grid/DataGrid.h"
 #include "ui/grid/GridColumn.h"
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QToolButton>
