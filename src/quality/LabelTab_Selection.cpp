@@ -169,12 +169,18 @@ void LabelTab::ValidarSelecaoEtiquetas(QChar operacao) const {
 
 namespace qe::quality {
 
-// Boxes handed over (the recall pack's boxes in stock) become the box list, searched at once with
-// no other filter, so the user only marks and locks them.
+// Boxes handed over (the recall pack's boxes in stock) replace the box list; the search needs its
+// warehouse, so it runs at once only when one is chosen.
 void LabelTab::receberCaixas(const QStringList& numerosCaixa) {
-    LimparFiltros();
+    listaCaixas_->limpar();
     listaCaixas_->adicionarCodigos(numerosCaixa);
-    host_.B_LocalizarClick();
+    if (edtAlmoxarifado->value() != 0) {
+        host_.B_LocalizarClick();
+        return;
+    }
+    ui::information(QStringLiteral("%1 caixas em estoque carregadas na Lista de Caixas. Informe o "
+                                   "Almoxarifado e clique em Localizar.")
+                        .arg(numerosCaixa.size()));
 }
 
 }  // namespace qe::quality

@@ -38,12 +38,13 @@ TEST_F(RecallEntryTest, FocusedDocumentsPackHandsItsBoxesInStockToTheLabelTab) {
             pack.B_BloquearEmEstoque->click();
         },
         QStringLiteral("TF_Rastreabilidade"));
+    messages_->expectInformation(
+        "4 caixas em estoque carregadas na Lista de Caixas. Informe o Almoxarifado e clique em Localizar.");
     control<QToolButton>("B_Rastreabilidade")->click();
     EXPECT_TRUE(driver.ran());
     EXPECT_EQ(control<QTabWidget>("PgC_ControleQualidade")->currentWidget(), &labelTab());
     auto& lista = *static_cast<quality::BoxListModel*>(control<QTableView>("grdListaCaixas")->model());
     EXPECT_EQ(lista.caixas(), (QStringList{"7700000001", "7700000005", "7700000021", "7700000012"}));
-    EXPECT_TRUE(control<Query>("Q_LoteEntrada")->active()) << "the list is searched at once";
 }
 
 // The label tab without marks, and a documents tab without a search, have nothing to trace.
