@@ -1,5 +1,5 @@
 // The data grid over a large query on a private cluster: open time against raw libpq, first
-// paint, memory per row, and the times of filter, sort and group.
+// paint, memory per row, and the times of fitting the column widths, filter, sort and group.
 //
 //   bench_grid [rows]   (1,000,000 unless given)
 #include "data/Database.h"
@@ -7,6 +7,7 @@
 #include "support/Cluster.h"
 #include "support/Connection.h"
 #include "support/Timing.h"
+#include "ui/grid/ColumnFit.h"
 #include "ui/grid/DataGrid.h"
 #include "ui/grid/GridView.h"
 
@@ -89,6 +90,8 @@ void benchmark(PGconn* conn, int rows) {
     const double rssGrid = rssMb();
     std::printf("grid: first paint %.0f ms, grid memory %.1f bytes/row\n", firstPaint,
                 (rssGrid - rssQuery) * 1048576.0 / rows);
+    const double fit = timed([&] { grid.columnFitter()->fitAll(); });
+    std::printf("column widths fitted to the content: %.0f ms\n", fit);
 
     const double filter = timed([&] {
         grid.setColumnFilter(

@@ -375,8 +375,7 @@ void TF_ConsultaEtiqueta::B_DetalhesEtiquetaClick() {
         return;
     }
     TF_ConsultaEtiquetaDetalhe view(database_, this);
-    view.exibirDetalhes(Q_LoteEntrada->fieldByName(QStringLiteral("ID_LOTE_ENTRADA")).asFloat(),
-                        Q_LoteEntrada->fieldByName(QStringLiteral("DATA_PRODUCAO")).asDateTime());
+    view.exibirDetalhes(Q_LoteEntrada->fieldByName(QStringLiteral("ID_LOTE_ENTRADA")).asFloat());
 }
 
 void TF_ConsultaEtiqueta::lblEnderecoClick() {

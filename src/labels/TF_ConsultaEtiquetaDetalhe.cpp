@@ -34,11 +34,10 @@ TF_ConsultaEtiquetaDetalhe::TF_ConsultaEtiquetaDetalhe(Database& database, QWidg
 
 TF_ConsultaEtiquetaDetalhe::~TF_ConsultaEtiquetaDetalhe() = default;
 
-void TF_ConsultaEtiquetaDetalhe::exibirDetalhes(double idLoteEntrada, const QDateTime& dataAbate) {
+void TF_ConsultaEtiquetaDetalhe::exibirDetalhes(double idLoteEntrada) {
     Query& q = *Q_LoteEntradaDetalhe;
     q.close();
     q.paramByName(QStringLiteral("id_lote_entrada")).setAsFloat(idLoteEntrada);
-    q.paramByName(QStringLiteral("data_abate")).setAsDate(dataAbate.date());
     q.open();
     if (q.isEmpty()) {
         ui::warning(QStringLiteral("Etiqueta informada não possui detalhes!"));

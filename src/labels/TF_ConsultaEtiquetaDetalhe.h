@@ -22,9 +22,8 @@ public:
     explicit TF_ConsultaEtiquetaDetalhe(Database& database, QWidget* parent = nullptr);
     ~TF_ConsultaEtiquetaDetalhe() override;
 
-    // Loads the rows of the label (dataAbate serves boneless meat) and shows them modally; without
-    // rows warns instead.
-    void exibirDetalhes(double idLoteEntrada, const QDateTime& dataAbate);
+    // Loads the rows of the label and shows them modally; without rows warns instead.
+    void exibirDetalhes(double idLoteEntrada);
 
     Query* Q_LoteEntradaDetalhe = nullptr;
     ui::DataGrid* cxGridDetalhe = nullptr;

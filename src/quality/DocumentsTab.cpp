@@ -347,7 +347,9 @@ void DocumentsTab::Spb_DetalhesDocumentosBloqueioClick() {
     }
     // The focused row, not the checked ones.
     const Variant id = q.fieldByName(QStringLiteral("ID_BLOQUEIO_LOTE_ENTRADA")).value();
-    if (TF_BloqueioProducaoDetalheDocumento::showDocument(window(), id) == QDialog::Accepted) {
+    const auto bloquearEmEstoque = [this](const QStringList& numeros) { host_.bloquearEmEstoque(numeros); };
+    if (TF_BloqueioProducaoDetalheDocumento::showDocument(window(), id, bloquearEmEstoque) ==
+        QDialog::Accepted) {
         host_.B_LocalizarClick();
     }
 }

@@ -7,13 +7,53 @@
 #include "ui/grid/DataGrid.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace qe::quality::build {
+
+namespace {
+
+// A scroll area as tall as its content, and as short as the room its layout has left.
+class FilterScrollArea : public QScrollArea {
+public:
+    explicit FilterScrollArea(QWidget* content) {
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+        setWidget(content);
+        // Panels shown or hidden inside change the content's height: the layout hears of it.
+        content->installEventFilter(this);
+    }
+    QSize sizeHint() const override {
+        const QSize content = widget()->sizeHint().expandedTo(widget()->minimumSizeHint());
+        return {content.width(), content.height() + 2 * frameWidth()};
+    }
+    QSize minimumSizeHint() const override {
+        const int bar = verticalScrollBar()->sizeHint().width();
+        return {widget()->minimumSizeHint().width() + bar, 4 * fontMetrics().height()};
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == widget() && event->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QScrollArea::eventFilter(watched, event);
+    }
+};
+
+}  // namespace
+
+QScrollArea* filterArea(QWidget* content, const QString& name) {
+    return named(new FilterScrollArea(content), name);
+}
 
 QToolButton* searchButton(const QString& name, QWidget* parent) {
     auto* button = named(new QToolButton(parent), name);
@@ -90,6 +130,7 @@ QWidget* gridArea(ui::DataGrid* grid, QToolButton* details, const SelectionBarNa
     auto* area = new QWidget;
     auto* layout = new QVBoxLayout(area);
     layout->setContentsMargins(0, 0, 0, 0);
+    grid->setMinimumVisibleRows(10);
     auto* row = new QHBoxLayout;
     row->addWidget(grid, 1);
     auto* side = new QVBoxLayout;

@@ -7,6 +7,7 @@ class QComboBox;
 class QGridLayout;
 class QHBoxLayout;
 class QLabel;
+class QScrollArea;
 class QToolButton;
 class QWidget;
 
@@ -64,7 +65,11 @@ struct SelectionBarNames {
 
 // The bulk mark commands, the export and the two totals, in one row.
 QHBoxLayout* selectionBar(const SelectionBarNames& names, SelectionBar& bar);
-// The grid with its details button at the right edge, and the selection bar under it.
+// Filters above a grid: as tall as they need while the grid below keeps its rows, scrolling
+// when the screen is too short for both.
+QScrollArea* filterArea(QWidget* content, const QString& name);
+// The grid with its details button at the right edge, and the selection bar under it; the grid
+// keeps ten rows in sight however much room the filters above take.
 QWidget* gridArea(ui::DataGrid* grid, QToolButton* details, const SelectionBarNames& names,
                   SelectionBar& bar);
 

@@ -7,6 +7,7 @@
 #include "data/QuilaRoutines.h"
 #include "quality/CodeBoxEvents.h"
 #include "quality/CompanyBar.h"
+#include "quality/FormBuilders.h"
 #include "quality/GridSelection.h"
 #include "quality/boxlist/BoxListPanel.h"
 #include "quality/search/LabelReference.h"
@@ -23,6 +24,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -45,16 +47,20 @@ LabelTab::LabelTab(TabHost& host, QWidget* parent)
     Q_LoteEntrada->afterScroll = [this](Query&) { Q_LoteEntradaAfterScroll(); };
     Q_LoteEntrada->afterClose = [this](Query&) { Q_LoteEntradaAfterClose(); };
 
-    auto* layout = new QVBoxLayout(this);
+    auto* filters = new QWidget;
+    auto* filtersLayout = new QVBoxLayout(filters);
+    filtersLayout->setContentsMargins(0, 0, 0, 0);
     QWidget* filtros = buildFilterPanel();
     // Beside the label input: the box list filters as one more column of the filter panel.
     listaCaixas_ = new BoxListPanel(filtros);
     static_cast<QBoxLayout*>(filtros->layout())->addWidget(listaCaixas_, 2);
-    layout->addWidget(filtros);
+    filtersLayout->addWidget(filtros);
     pnlFiltros2 = buildMoreFilters();
-    layout->addWidget(pnlFiltros2);
+    filtersLayout->addWidget(pnlFiltros2);
     pnlFiltrosRastreioOrigem = buildOriginFilters();
-    layout->addWidget(pnlFiltrosRastreioOrigem);
+    filtersLayout->addWidget(pnlFiltrosRastreioOrigem);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(build::filterArea(filters, QStringLiteral("scrFiltros")));
     layout->addWidget(buildLabelGrid(), 1);
     ui::GridLayoutMemory::attach(cxGridLoteEntrada, QStringLiteral("TF_BloqueioProducao"));
 

@@ -46,6 +46,8 @@ public:
     // True while the label box's own search runs.
     bool executandoOnExit() const { return vExecutandoOnExit; }
     void setGridMenu(QMenu* menu);
+    // Box numbers handed over to be marked and locked (the recall pack's "Bloquear em estoque").
+    void receberCaixas(const QStringList& numerosCaixa);
     // Opens the label inquiry for the current row's box; nothing without a row.
     void B_ConsultaEtiquetaClick();
 

@@ -5,6 +5,7 @@
 #include "labels/TF_ConsultaEtiqueta.h"
 #include "quality/GridSelection.h"
 #include "quality/TF_BloqueioProducaoDetalheEtiqueta.h"
+#include "quality/boxlist/BoxListPanel.h"
 #include "ui/Guard.h"
 #include "ui/InputLook.h"
 #include "ui/Messages.h"
@@ -162,6 +163,24 @@ void LabelTab::ValidarSelecaoEtiquetas(QChar operacao) const {
                                "Documentos Bloqueados! Por favor, refaça a seleção!"));
         }
     }
+}
+
+}  // namespace qe::quality
+
+namespace qe::quality {
+
+// Boxes handed over (the recall pack's boxes in stock) replace the box list; the search needs its
+// warehouse, so it runs at once only when one is chosen.
+void LabelTab::receberCaixas(const QStringList& numerosCaixa) {
+    listaCaixas_->limpar();
+    listaCaixas_->adicionarCodigos(numerosCaixa);
+    if (edtAlmoxarifado->value() != 0) {
+        host_.B_LocalizarClick();
+        return;
+    }
+    ui::information(QStringLiteral("%1 caixas em estoque carregadas na Lista de Caixas. Informe o "
+                                   "Almoxarifado e clique em Localizar.")
+                        .arg(numerosCaixa.size()));
 }
 
 }  // namespace qe::quality

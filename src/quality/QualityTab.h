@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 
 namespace qe {
@@ -29,6 +30,9 @@ public:
     virtual void B_LocalizarClick() = 0;
     virtual void enableLockCommands(bool bloquear, bool desbloquear) = 0;
     virtual void enableLabelInquiry(bool on) = 0;
+    // Boxes to be locked under a new document (the recall pack's "Bloquear em estoque"): the label
+    // tab receives their numbers.
+    virtual void bloquearEmEstoque(const QStringList& numerosCaixa) = 0;
 
 protected:
     ~TabHost() = default;

@@ -67,6 +67,7 @@ TF_BloqueioProducao::TF_BloqueioProducao(QWidget* parent) : TF_Single_Form5(pare
     ui::connectGuarded(B_LimparFiltro, &QToolButton::clicked, this, [this] { B_LimparFiltroClick(); });
     ui::connectGuarded(B_Bloquear, &QToolButton::clicked, this, [this] { B_BloquearClick(); });
     ui::connectGuarded(B_Desbloquear, &QToolButton::clicked, this, [this] { B_DesbloquearClick(); });
+    ui::connectGuarded(B_Rastreabilidade, &QToolButton::clicked, this, [this] { B_RastreabilidadeClick(); });
     ui::connectGuarded(B_ConsultaEtiqueta, &QToolButton::clicked, this,
                        [this] { TbS_Etiquetas->B_ConsultaEtiquetaClick(); });
 
@@ -100,6 +101,9 @@ void TF_BloqueioProducao::buildToolBar() {
     B_ConsultaEtiqueta->setEnabled(false);
     B_LimparFiltro = addToolButton(QStringLiteral("B_LimparFiltro"), QStringLiteral("&Limpar Filtros"),
                                    QStringLiteral("Limpar Filtros da Tela"));
+    B_Rastreabilidade =
+        addToolButton(QStringLiteral("B_Rastreabilidade"), QStringLiteral("&Rastreabilidade / Recall"),
+                      QStringLiteral("Rastreabilidade / Recall do documento ou das etiquetas selecionadas"));
 }
 
 void TF_BloqueioProducao::enableLockCommands(bool bloquear, bool desbloquear) {

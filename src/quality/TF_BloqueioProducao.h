@@ -43,6 +43,7 @@ private:
     CompanyBar& company() const override { return *companyBar_; }
     void enableLockCommands(bool bloquear, bool desbloquear) override;
     void enableLabelInquiry(bool on) override;
+    void bloquearEmEstoque(const QStringList& numerosCaixa) override;
 
     void buildToolBar();
     static int LerAtivaBloqueioDevolucao(qint64 codigoEmpresa);
@@ -61,6 +62,10 @@ private:
     // (the keys of the rows before it stay written) or when nothing was written.
     bool GravarSelecaoClausulaIn(QChar operacao);
 
+    // The recall pack of the active tab's document or marked labels
+    // (TF_BloqueioProducao_Rastreabilidade.cpp).
+    void B_RastreabilidadeClick();
+
     ScreenSession session_;
     qe::Query* Q_Linha = nullptr;
 
@@ -69,6 +74,7 @@ private:
     QToolButton* B_Desbloquear = nullptr;
     QToolButton* B_ConsultaEtiqueta = nullptr;
     QToolButton* B_LimparFiltro = nullptr;
+    QToolButton* B_Rastreabilidade = nullptr;
     CompanyBar* companyBar_ = nullptr;
     QTabWidget* PgC_ControleQualidade = nullptr;
     LabelTab* TbS_Etiquetas = nullptr;

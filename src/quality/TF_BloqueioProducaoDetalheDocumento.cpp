@@ -9,6 +9,7 @@
 #include "quality/CodeLookup.h"
 #include "quality/FormBuilders.h"
 #include "quality/sql/SqlText.h"
+#include "recall/TF_Rastreabilidade.h"
 #include "ui/DateFormat.h"
 #include "ui/Guard.h"
 #include "ui/InputLook.h"
@@ -145,6 +146,16 @@ void TF_BloqueioProducaoDetalheDocumento::buildWindow() {
     auto* layout = new QVBoxLayout(clientArea());
     layout->setContentsMargins(6, 6, 6, 6);
     clientLayout_ = layout;
+
+    // Beside the document, not on the tool bar, whose commands are fixed.
+    B_Rastreabilidade = new QToolButton(clientArea());
+    B_Rastreabilidade->setObjectName(QStringLiteral("B_Rastreabilidade"));
+    B_Rastreabilidade->setText(QStringLiteral("&Rastreabilidade / Recall"));
+    B_Rastreabilidade->setToolTip(QStringLiteral("Rastreabilidade / Recall do documento"));
+    auto* acoes = new QHBoxLayout;
+    acoes->addStretch(1);
+    acoes->addWidget(B_Rastreabilidade);
+    layout->addLayout(acoes);
 
     GroupBox_Bloqueio = new QGroupBox(QStringLiteral("  Bloqueio  "), clientArea());
     GroupBox_Bloqueio->setObjectName(QStringLiteral("GroupBox_Bloqueio"));
@@ -284,6 +295,7 @@ void TF_BloqueioProducaoDetalheDocumento::connectHandlers() {
     });
 
     ui::connectGuarded(B_Desbloqueio, &QToolButton::clicked, this, [this] { B_DesbloqueioClick(); });
+    ui::connectGuarded(B_Rastreabilidade, &QToolButton::clicked, this, [this] { B_RastreabilidadeClick(); });
     ui::connectGuarded(btnSetorResponsavel, &QToolButton::clicked, this,
                        [this] { btnSetorResponsavelClick(); });
     ui::connectGuarded(btnMotivoBloqueio, &QToolButton::clicked, this, [this] { btnMotivoBloqueioClick(); });
@@ -295,9 +307,26 @@ void TF_BloqueioProducaoDetalheDocumento::connectHandlers() {
         Edt_MotivoBloqueio, [this] { Edt_MotivoBloqueioExit(); }, [this] { btnMotivoBloqueio->click(); });
 }
 
-int TF_BloqueioProducaoDetalheDocumento::showDocument(QWidget* owner, const Variant& idBloqueioLoteEntrada) {
+int TF_BloqueioProducaoDetalheDocumento::showDocument(
+    QWidget* owner, const Variant& idBloqueioLoteEntrada,
+    const std::function<void(const QStringList&)>& bloquearEmEstoque) {
     auto dialog = std::make_unique<TF_BloqueioProducaoDetalheDocumento>(owner);
-    return showModal(*dialog, idBloqueioLoteEntrada);
+    const int result = showModal(*dialog, idBloqueioLoteEntrada);
+    if (!dialog->caixasRecall_.isEmpty() && bloquearEmEstoque)
+        bloquearEmEstoque(dialog->caixasRecall_);
+    return result;
+}
+
+void TF_BloqueioProducaoDetalheDocumento::B_RastreabilidadeClick() {
+    Query& q = *Qr_HistBloqueioLoteEntrada;
+    if (!q.active() || q.isEmpty())
+        return;
+    recall::TF_Rastreabilidade pacote(q.database(), this);
+    connect(&pacote, &recall::TF_Rastreabilidade::bloquearEmEstoque, this,
+            [this](const QStringList& numeros) { caixasRecall_ = numeros; });
+    pacote.exibirDocumento(q.fieldByName(QStringLiteral("ID_BLOQUEIO_LOTE_ENTRADA")).asInteger());
+    if (!caixasRecall_.isEmpty())
+        reject();
 }
 
 int TF_BloqueioProducaoDetalheDocumento::showModal(TF_BloqueioProducaoDetalheDocumento& dialog,
@@ -381,6 +410,7 @@ void TF_BloqueioProducaoDetalheDocumento::showEvent(QShowEvent* event) {
 
 void TF_BloqueioProducaoDetalheDocumento::FormShow() {
     B_Desbloqueio->setVisible(V_TipoOperacao != QLatin1Char('B'));
+    B_Rastreabilidade->setVisible(V_TipoOperacao != QLatin1Char('B'));
     // The commands in their fixed order, whatever order they were created in.
     for (QToolButton* button : {B_Novo, B_Grava, B_Desbloqueio, B_Sair}) {
         for (QAction* action : ToolBar1->actions()) {

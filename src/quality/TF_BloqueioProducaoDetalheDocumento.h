@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QStringList>
+
+#include <functional>
+
 #include "data/Variant.h"
 #include "dialogs/forms/TF_Single_Form5.h"
 
@@ -36,7 +40,9 @@ public:
     // reads the document's header into edit mode, locks the lock data against typing, sets the
     // operation to unlock, shows it maximised and modally and releases it. Returns the modal
     // result: QDialog::Accepted after a successful unlock (the tab then searches again).
-    static int showDocument(QWidget* owner, const Variant& idBloqueioLoteEntrada);
+    // bloquearEmEstoque receives the box numbers the recall pack hands over, after the dialog closed.
+    static int showDocument(QWidget* owner, const Variant& idBloqueioLoteEntrada,
+                            const std::function<void(const QStringList&)>& bloquearEmEstoque = {});
 
     // 'D' unlock; 'B' hides the unlock command and keeps the label list closed.
     QChar V_TipoOperacao = QLatin1Char('D');
@@ -48,6 +54,7 @@ public:
     QToolButton* B_Novo = nullptr;
     QToolButton* B_Grava = nullptr;
     QToolButton* B_Desbloqueio = nullptr;
+    QToolButton* B_Rastreabilidade = nullptr;
 
     QGroupBox* GroupBox_Bloqueio = nullptr;
     QGroupBox* GroupBox_Desbloqueio = nullptr;
@@ -121,6 +128,10 @@ protected:
     static QString headerText(const Variant& value);
 
 private:
+    // The recall pack of the document shown; boxes handed over close the dialog.
+    void B_RastreabilidadeClick();
+    QStringList caixasRecall_;
+
     void buildWindow();
     void buildGrid(bool checkColumn);
     void connectHandlers();

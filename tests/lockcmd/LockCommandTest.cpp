@@ -17,6 +17,7 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -185,10 +186,17 @@ TEST_F(LockCommandTest, RefusedSelectionsWriteNothing) {
 
 TEST_F(LockCommandTest, AShippedLabelStopsWithTheKeysBeforeItWritten) {
     search(Desbloqueados);
-    // A produced label in the middle of the result leaves on a sales order.
-    const std::vector<int> produced = withStatus(QStringLiteral("Produzida"), 5);
-    ASSERT_EQ(produced.size(), 5u);
-    const qint64 leaving = id(produced[2]);
+    // A produced label in the middle of the result leaves on a sales order. Labels of one product
+    // and production day may come in any order, so its neighbours are taken from other days.
+    const auto key = [&](int r) { return cell(r, "CODIGO_PRODUTO") + u'|' + cell(r, "DATA_PRODUCAO"); };
+    const std::vector<int> produced = withStatus(QStringLiteral("Produzida"), 1000000);
+    ASSERT_FALSE(produced.empty());
+    const auto middle = std::find_if(produced.begin(), produced.end(), [&](int r) {
+        return key(r) != key(produced.front()) && key(r) != key(produced.back());
+    });
+    ASSERT_NE(middle, produced.end());
+    const qint64 leaving = id(*middle);
+    const QString leavingKey = key(*middle);
     scratch().exec(
         R"(
             update quila_pcp.lote_entrada set expedido = 1, liberado_saida = 0, id_item_pedido_lote =
@@ -200,10 +208,11 @@ TEST_F(LockCommandTest, AShippedLabelStopsWithTheKeysBeforeItWritten) {
     const std::vector<int> shipped = rows([&](int r) { return id(r) == leaving; }, 1);
     ASSERT_EQ(shipped.size(), 1u);
     ASSERT_EQ(cell(shipped[0], "STATUS"), QStringLiteral("Expedida"));
-    const std::vector<int> before =
-        rows([&](int r) { return r < shipped[0] && cell(r, "STATUS") == "Produzida"; }, 2);
-    const std::vector<int> after =
-        rows([&](int r) { return r > shipped[0] && cell(r, "STATUS") == "Produzida"; }, 1);
+    const auto producedOtherDay = [&](int r) {
+        return cell(r, "STATUS") == "Produzida" && key(r) != leavingKey;
+    };
+    const std::vector<int> before = rows([&](int r) { return r < shipped[0] && producedOtherDay(r); }, 2);
+    const std::vector<int> after = rows([&](int r) { return r > shipped[0] && producedOtherDay(r); }, 1);
     ASSERT_FALSE(before.empty());
     ASSERT_FALSE(after.empty());
     const std::set<qint64> written = mark(before);

@@ -5,10 +5,12 @@
 #include "support/ScratchDatabase.h"
 #include "support/ui/ModalDriver.h"
 #include "support/ui/ScriptedMessages.h"
+#include "support/ui/ShownWhole.h"
 #include "ui/Guard.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -125,6 +127,22 @@ TEST_F(SearchDialogTest, OpensWithEveryRowTheSearchPanelAndTheDefaults) {
         EXPECT_EQ(child<QComboBox>(&d, "ComboBox2")->currentText(), QStringLiteral("Contendo"));
         EXPECT_TRUE(child<QRadioButton>(&d, "RadioMaiuscula")->isChecked());
         EXPECT_EQ(d.focusWidget(), child<QLineEdit>(&d, "Word_Search"));
+        child<QToolButton>(&d, "B_Cancela")->click();
+    });
+}
+
+TEST_F(SearchDialogTest, TheListFillsItsWidthWithEveryValueWhole) {
+    open([](TF_PesquisaGlobal5& d) {
+        auto* grid = child<QTableView>(&d, "DBGrid1");
+        QApplication::processEvents();
+        int widths = 0;
+        for (int c = 0; c < grid->model()->columnCount(); ++c) {
+            SCOPED_TRACE(c);
+            widths += grid->columnWidth(c);
+            EXPECT_EQ(test::cutTexts(*grid, c, test::columnTexts(*grid, c), test::cellTextMargin(*grid)),
+                      QStringList());
+        }
+        EXPECT_EQ(widths, grid->viewport()->width());
         child<QToolButton>(&d, "B_Cancela")->click();
     });
 }

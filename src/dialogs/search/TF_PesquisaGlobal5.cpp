@@ -3,6 +3,7 @@
 #include "data/Errors.h"
 #include "dialogs/search/SearchStatement.h"
 #include "ui/Guard.h"
+#include "ui/grid/ColumnFit.h"
 #include "ui/grid/QueryTableModel.h"
 
 #include <QAction>
@@ -161,6 +162,18 @@ void TF_PesquisaGlobal5::buildWindow() {
     // The server sorts; the view itself never reorders rows.
     DBGrid1->setSortingEnabled(false);
     DBGrid1->horizontalHeader()->setSectionsClickable(true);
+    columnFitter_ = new ui::ColumnFitter(
+        DBGrid1, DBGrid1->horizontalHeader(),
+        [this](int column) {
+            ui::FitColumn fit;
+            fit.field = column < Query->fieldCount() ? column : -1;
+            if (fit.field >= 0)
+                fit.format = Query->displayFormat(column);
+            return fit;
+        },
+        this);
+    columnFitter_->setQuery(Query);
+    columnFitter_->setFillWidth(true);
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
@@ -204,7 +217,10 @@ void TF_PesquisaGlobal5::connectHandlers() {
                            Query->moveTo(current.row());
                        }
                    });
-    connectGuarded(Query, &qe::Query::opened, this, [this] { hideRowIdColumns(); });
+    connectGuarded(Query, &qe::Query::opened, this, [this] {
+        hideRowIdColumns();
+        columnFitter_->fit();
+    });
     connect(this, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { PopupMenu1->popup(mapToGlobal(pos)); });
     connect(DBGrid1, &QWidget::customContextMenuRequested, this,

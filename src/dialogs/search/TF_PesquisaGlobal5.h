@@ -20,8 +20,9 @@ namespace qe {
 
 class Database;
 namespace ui {
+class ColumnFitter;
 class QueryTableModel;
-}
+}  // namespace ui
 
 // Search styles: the list only, or the list with the search panel.
 enum pgStyle { pgSingle, pgWordSearch };
@@ -91,6 +92,7 @@ private:
 
     qe::Query* Query = nullptr;
     ui::QueryTableModel* DataSource1 = nullptr;
+    ui::ColumnFitter* columnFitter_ = nullptr;
     QWidget* focusOnShow_ = nullptr;
     // Kinds of the caller's columns, read when the list opened; a failed search leaves the query
     // closed but the next search still needs them.

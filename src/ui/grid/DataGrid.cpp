@@ -3,6 +3,7 @@
 #include "ui/Guard.h"
 #include "ui/grid/ColumnChooser.h"
 #include "ui/grid/ColumnFilterPopup.h"
+#include "ui/grid/ColumnFit.h"
 #include "ui/grid/CustomFilterDialog.h"
 #include "ui/grid/GridColumnsModel.h"
 #include "ui/grid/GridDelegate.h"
@@ -22,6 +23,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QScrollBar>
+#include <QStyleOptionViewItem>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -46,7 +49,8 @@ DataGrid::DataGrid(const QString& name, const QString& viewName, QWidget* parent
       filterBar_(new QWidget(this)),
       filterLabel_(new QLabel(filterBar_)),
       filterClear_(new QToolButton(filterBar_)),
-      memo_(new MemoPopup(this)) {
+      memo_(new MemoPopup(this)),
+      fitter_(nullptr) {
     setObjectName(name);
     view_->setObjectName(viewName);
     columnsModel_->setSourceModel(queryModel_);
@@ -70,16 +74,27 @@ DataGrid::DataGrid(const QString& name, const QString& viewName, QWidget* parent
 
     footerWidget_ = new GridFooter(header_, this);
     footerWidget_->setVisible(false);
-    footerWidget_->setTextSource(
+    footerWidget_->setTextSource([this](int c) { return footerTexts(c); }, 1);
+    // The footer's figures stay under their columns when the rows scroll sideways.
+    connect(view_->horizontalScrollBar(), &QScrollBar::valueChanged, footerWidget_,
+            qOverload<>(&QWidget::update));
+    fitter_ = new ColumnFitter(
+        view_, header_,
         [this](int c) {
-            QStringList texts;
-            for (size_t i = 0; i < footer_.size(); ++i) {
-                if (columnsModel_->columnOfField(footer_[i].fieldName) == c)
-                    texts << footerText(int(i));
-            }
-            return texts;
+            FitColumn fit;
+            GridColumn* col = columnsModel_->column(c);
+            if (!col)
+                return fit;
+            fit.field = columnsModel_->fieldOf(c);
+            fit.format = columnsModel_->format(c);
+            fit.check = col->isCheckColumn();
+            fit.fixedWidth = col->width();
+            fit.headerExtra = header_->filterButtonWidth(c);
+            if (isFooterVisible())
+                fit.footer = footerTexts(c);
+            return fit;
         },
-        1);
+        this);
 
     filterBar_->setObjectName(QStringLiteral("FilterBar"));
     filterLabel_->setObjectName(QStringLiteral("FilterText"));
@@ -141,6 +156,11 @@ DataGrid::DataGrid(const QString& name, const QString& viewName, QWidget* parent
             followQueryRow(query_->recNo());
     });
     connect(sortModel_, &QAbstractItemModel::modelReset, this, &DataGrid::invalidateFooter);
+    // Widths follow each new result.
+    connect(queryModel_, &QAbstractItemModel::modelReset, this, [this] {
+        if (query_ && query_->active())
+            fitter_->fit();
+    });
     connect(columnsModel_, &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex& tl, const QModelIndex& br) {
                 for (const auto& s : footer_) {
@@ -153,6 +173,8 @@ DataGrid::DataGrid(const QString& name, const QString& viewName, QWidget* parent
             });
     connect(filterModel_, &GridFilterModel::filterChanged, this, [this] {
         refreshFilterBar();
+        // The totals change with the rows a filter leaves; a larger one must still show whole.
+        fitter_->fit();
         header_->viewport()->update();
         emit filterChanged();
     });
@@ -173,6 +195,7 @@ void DataGrid::setQuery(Query* query) {
         });
     }
     queryModel_->setQuery(query);
+    fitter_->setQuery(query);
     if (columns_.empty())
         ensureColumns();
 }
@@ -238,18 +261,9 @@ void DataGrid::setColumnVisible(const QString& fieldName, bool visible) {
 }
 
 void DataGrid::applyColumns() {
-    const QFontMetrics metrics(font());
-    for (size_t i = 0; i < columns_.size(); ++i) {
-        GridColumn* c = columns_[i];
-        view_->setColumnHidden(int(i), !c->isVisible());
-        if (autoWidth_)
-            continue;
-        const int width = c->width() > 0       ? c->width()
-                          : c->isCheckColumn() ? 28
-                                               : std::max(64, metrics.horizontalAdvance(c->caption()) + 32);
-        header_->resizeSection(int(i), width);
-    }
-    header_->setSectionResizeMode(autoWidth_ ? QHeaderView::Stretch : QHeaderView::Interactive);
+    for (size_t i = 0; i < columns_.size(); ++i)
+        view_->setColumnHidden(int(i), !columns_[i]->isVisible());
+    fitter_->fit();
     std::vector<std::pair<int, GridSummary>> summaries;
     for (const auto& s : groupSummaries_) {
         const int c = columnIndex(s.fieldName);
@@ -273,17 +287,17 @@ int DataGrid::addFooterSummary(const GridSummary& summary) {
                               return o.fieldName.compare(s.fieldName, Qt::CaseInsensitive) == 0;
                           })));
     }
-    footerWidget_->setTextSource(
-        [this](int c) {
-            QStringList texts;
-            for (size_t i = 0; i < footer_.size(); ++i) {
-                if (columnsModel_->columnOfField(footer_[i].fieldName) == c)
-                    texts << footerText(int(i));
-            }
-            return texts;
-        },
-        lines);
+    footerWidget_->setTextSource([this](int c) { return footerTexts(c); }, lines);
     return int(footer_.size()) - 1;
+}
+
+QStringList DataGrid::footerTexts(int column) const {
+    QStringList texts;
+    for (size_t i = 0; i < footer_.size(); ++i) {
+        if (columnsModel_->columnOfField(footer_[i].fieldName) == column)
+            texts << footerText(int(i));
+    }
+    return texts;
 }
 
 double DataGrid::footerValue(int summary) const {
@@ -330,8 +344,18 @@ bool DataGrid::isGroupPanelVisible() const {
 }
 
 void DataGrid::setColumnsAutoWidth(bool autoWidth) {
-    autoWidth_ = autoWidth;
-    applyColumns();
+    fitter_->setFillWidth(autoWidth);
+}
+
+void DataGrid::setMinimumVisibleRows(int rows) {
+    QStyleOptionViewItem option;
+    option.initFrom(view_);
+    option.font = view_->font();
+    option.text = QStringLiteral("0");
+    option.features = QStyleOptionViewItem::HasDisplay;
+    const int row = view_->style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, {}, view_).height();
+    view_->setMinimumHeight(header_->sizeHint().height() + rows * row + 2 * view_->frameWidth() +
+                            view_->horizontalScrollBar()->sizeHint().height());
 }
 
 void DataGrid::groupBy(const QString& fieldName) {
@@ -569,7 +593,7 @@ void DataGrid::showMemo(const QModelIndex& index) {
         return;
     const QRect cell = view_->visualRect(index);
     memo_->showText(columnsModel_->text(row, index.column()), col->memoPopupSize(),
-                    view_->viewport()->mapToGlobal(cell.bottomLeft()));
+                    QRect(view_->viewport()->mapToGlobal(cell.topLeft()), cell.size()));
 }
 
 void DataGrid::showHeaderMenu(const QPoint& pos) {
@@ -602,6 +626,9 @@ void DataGrid::showHeaderMenu(const QPoint& pos) {
     menu.addSeparator();
     if (col && col->isCustomizable())
         menu.addAction(gridText(T::HideColumn), this, [col] { col->setVisible(false); });
+    if (col)
+        menu.addAction(gridText(T::BestFit), this, [this, c] { fitter_->fitColumn(c); });
+    menu.addAction(gridText(T::BestFitAll), this, [this] { fitter_->fitAll(); });
     menu.addAction(gridText(T::ColumnChooser), this, [this] { showColumnChooser(); });
     if (col && filterModel_->isFiltered(c))
         menu.addAction(gridText(T::FilterClear), this, [this, c] { filterModel_->clearFilter(c); });

@@ -18,6 +18,7 @@ class QToolButton;
 namespace qe::ui {
 
 class ColumnFilterPopup;
+class ColumnFitter;
 class GridColumnsModel;
 class GridDelegate;
 class GridFilterModel;
@@ -66,6 +67,10 @@ public:
     bool isGroupPanelVisible() const;
     // Widths fitted to the grid's width instead of each column's own.
     void setColumnsAutoWidth(bool autoWidth);
+    // The least number of rows the grid keeps in sight when its screen is short of room.
+    void setMinimumVisibleRows(int rows);
+    // Column widths follow the content whenever the query opens; these fit them on demand.
+    ColumnFitter* columnFitter() const { return fitter_; }
 
     // Grouping by fields, outermost first.
     void groupBy(const QString& fieldName);
@@ -129,6 +134,7 @@ private:
     void applyGrouping();
     void retranslate();
     void invalidateFooter();
+    QStringList footerTexts(int column) const;
     void refreshFilterBar();
     void onCurrentChanged(const QModelIndex& current);
     void followQueryRow(int row);
@@ -142,7 +148,6 @@ private:
     std::vector<GridSummary> groupSummaries_;
     mutable std::vector<std::optional<double>> footerCache_;
     std::vector<int> grouping_;
-    bool autoWidth_ = false;
     bool syncing_ = false;
     int updateDepth_ = 0;
     QPointer<QMenu> contextMenu_;
@@ -161,6 +166,7 @@ private:
     QLabel* filterLabel_;
     QToolButton* filterClear_;
     MemoPopup* memo_;
+    ColumnFitter* fitter_;
 };
 
 // Suspends a grid's repainting for its life, so an edit that throws never leaves it switched off.

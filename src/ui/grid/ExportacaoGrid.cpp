@@ -169,19 +169,7 @@ private:
 
 }  // namespace
 
-void ExportarGrid(ui::DataGrid& grid) {
-    const QString fileName = EscolherArquivoExportacao();
-    if (fileName.isEmpty())
-        return;
-    const QString extension = u'.' + QFileInfo(fileName).suffix().toUpper();
-    SpreadsheetWriter::Format format;
-    if (extension == QStringLiteral(".XLS"))
-        format = SpreadsheetWriter::Format::Xls;
-    else if (extension == QStringLiteral(".XLSX"))
-        format = SpreadsheetWriter::Format::Xlsx;
-    else
-        throw Error(QStringLiteral("Extensão de arquivo não suportada!"));
-
+void EscreverGrid(ui::DataGrid& grid, SpreadsheetWriter& writer, const QString& sheetName) {
     const ui::GridColumnsModel& model = *grid.columnsModel();
     Query* query = grid.query();
     std::vector<ExportColumn> columns;
@@ -199,11 +187,27 @@ void ExportarGrid(ui::DataGrid& grid) {
         header.append({column->caption(), gridHeader->sectionSize(c) / 7.0});
     }
 
-    auto writer = SpreadsheetWriter::create(format, fileName);
-    SpreadsheetTable table(*writer, QStringLiteral("Dados"), header);
+    SpreadsheetTable table(writer, sheetName, header);
     GridExporter exporter(grid, table, columns);
     exporter.writeRows({});
     exporter.writeFooter();
+}
+
+void ExportarGrid(ui::DataGrid& grid) {
+    const QString fileName = EscolherArquivoExportacao();
+    if (fileName.isEmpty())
+        return;
+    const QString extension = u'.' + QFileInfo(fileName).suffix().toUpper();
+    SpreadsheetWriter::Format format;
+    if (extension == QStringLiteral(".XLS"))
+        format = SpreadsheetWriter::Format::Xls;
+    else if (extension == QStringLiteral(".XLSX"))
+        format = SpreadsheetWriter::Format::Xlsx;
+    else
+        throw Error(QStringLiteral("Extensão de arquivo não suportada!"));
+
+    auto writer = SpreadsheetWriter::create(format, fileName);
+    EscreverGrid(grid, *writer, QStringLiteral("Dados"));
     writer->close();
     ui::information(QStringLiteral("Exportação do grid concluída."));
 }

@@ -3,6 +3,7 @@
 #include <QString>
 
 namespace qe {
+class SpreadsheetWriter;
 
 namespace ui {
 class DataGrid;
@@ -20,6 +21,9 @@ QString EscolherArquivoExportacao();
 // rows continues on further sheets, each starting with the header row. Ends with
 // "Exportação do grid concluída.".
 void ExportarGrid(ui::DataGrid& grid);
+
+// Writes the grid as ExportarGrid does, as a table that starts on a new sheet of the writer.
+void EscreverGrid(ui::DataGrid& grid, SpreadsheetWriter& writer, const QString& sheetName);
 
 namespace ui {
 // A grid display format (",0.000", "###,###,##0.00", "Total:,0") as an Excel number format.

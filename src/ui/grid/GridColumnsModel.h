@@ -34,6 +34,8 @@ public:
     QString text(int row, int column) const;
     Variant value(int row, int column) const;
     FieldType type(int column) const;
+    // The display format of a column: its own, else its field's.
+    QString format(int column) const;
     bool isNull(int row, int column) const;
     // The column's values as ranks, built on first use and kept until the query reopens, the
     // columns change or a value of this column is edited (other columns keep theirs).
@@ -53,7 +55,6 @@ public:
 
 private:
     void resolveFields();
-    QString format(int column) const;
     void onSourceDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                              const QList<int>& roles);
 

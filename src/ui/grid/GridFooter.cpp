@@ -9,6 +9,8 @@ GridFooter::GridFooter(QHeaderView* header, QWidget* parent) : QWidget(parent), 
     setObjectName(QStringLiteral("GridFooter"));
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Button);
+    // Its figures are the grid's totals: a short screen takes room from the rows, never from them.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     const auto repaint = [this] { update(); };
     connect(header_, &QHeaderView::sectionResized, this, repaint);
     connect(header_, &QHeaderView::sectionMoved, this, repaint);

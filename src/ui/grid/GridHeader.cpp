@@ -33,6 +33,10 @@ QRect GridHeader::filterButtonRect(int logicalIndex) const {
     return QRect(x + w - side - 3, (height() - side) / 2, side, side);
 }
 
+int GridHeader::filterButtonWidth(int logicalIndex) const {
+    return filterable_ && filterable_(logicalIndex) ? 14 + 8 : 0;
+}
+
 void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
     painter->save();
     QHeaderView::paintSection(painter, rect, logicalIndex);

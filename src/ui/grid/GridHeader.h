@@ -18,6 +18,8 @@ public:
     // Which sections get a filter button, and which are filtered now (the button is highlighted).
     void setFilterState(std::function<bool(int)> filterable, std::function<bool(int)> filtered);
     QRect filterButtonRect(int logicalIndex) const;
+    // Room a section needs beside its caption for the filter button (0 without one).
+    int filterButtonWidth(int logicalIndex) const;
 
 signals:
     void filterButtonClicked(int logicalIndex, const QPoint& globalPos);

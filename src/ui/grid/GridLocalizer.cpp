@@ -26,6 +26,8 @@ const Entry kEntries[] = {
     {"HideColumn", "Ocultar esta coluna"},
     {"ColumnChooser", "Seletor de colunas"},
     {"ColumnChooserTitle", "Personalizar colunas"},
+    {"BestFit", "Ajustar largura"},
+    {"BestFitAll", "Ajustar largura de todas as colunas"},
     {"Copy", "Copiar"},
     {"FilterAll", "(Todos)"},
     {"FilterCustom", "(Personalizado...)"},

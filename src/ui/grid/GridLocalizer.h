@@ -35,6 +35,8 @@ public:
         HideColumn,
         ColumnChooser,
         ColumnChooserTitle,
+        BestFit,
+        BestFitAll,
         Copy,
         FilterAll,
         FilterCustom,

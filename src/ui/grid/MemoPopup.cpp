@@ -1,6 +1,8 @@
 #include "ui/grid/MemoPopup.h"
 
+#include <QGuiApplication>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace qe::ui {
@@ -15,10 +17,27 @@ MemoPopup::MemoPopup(QWidget* parent) : QFrame(parent, Qt::Popup), edit_(new QPl
     layout->addWidget(edit_);
 }
 
-void MemoPopup::showText(const QString& text, const QSize& size, const QPoint& globalTopLeft) {
+QRect MemoPopup::placement(const QSize& size, const QRect& cell, const QRect& screen) {
+    QRect r(cell.bottomLeft() + QPoint(0, 1), size);
+    if (r.bottom() > screen.bottom() && cell.top() - size.height() >= screen.top())
+        r.moveBottom(cell.top() - 1);
+    if (r.right() > screen.right())
+        r.moveRight(screen.right());
+    if (r.left() < screen.left())
+        r.moveLeft(screen.left());
+    if (r.bottom() > screen.bottom())
+        r.moveBottom(screen.bottom());
+    if (r.top() < screen.top())
+        r.moveTop(screen.top());
+    return r;
+}
+
+void MemoPopup::showText(const QString& text, const QSize& size, const QRect& cell) {
     edit_->setPlainText(text);
-    resize(size);
-    move(globalTopLeft);
+    const QScreen* screen = QGuiApplication::screenAt(cell.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    setGeometry(placement(size, cell, screen->availableGeometry()));
     show();
     edit_->setFocus();
 }

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+namespace qe {
+class Database;
+class Query;
+}  // namespace qe
+
+namespace qe::recall {
+
+// The recall pack of a set of boxes, built by the server in set-based queries (one per part, every
+// label at once): the boxes themselves, their origins, the other boxes of those origins with their
+// status, the distribution list and the mass balance per origin.
+class RecallPack : public QObject {
+    Q_OBJECT
+public:
+    explicit RecallPack(Database& database, QObject* parent = nullptr);
+
+    // The boxes (label keys) a lock document holds.
+    static QList<qint64> caixasDoDocumento(Database& database, qint64 idBloqueioLoteEntrada);
+
+    // Opens every part for these boxes (closing what was open).
+    void abrir(const QList<qint64>& caixas);
+    void fechar();
+    const QList<qint64>& caixas() const { return caixas_; }
+
+    Query& Q_Caixas() const { return *Q_Caixas_; }
+    Query& Q_Origens() const { return *Q_Origens_; }
+    Query& Q_MesmaOrigem() const { return *Q_MesmaOrigem_; }
+    Query& Q_Distribuicao() const { return *Q_Distribuicao_; }
+    Query& Q_Balanco() const { return *Q_Balanco_; }
+
+    struct Resumo {
+        int caixas = 0;
+        double peso = 0;
+        int caixasMesmaOrigem = 0;
+        double pesoMesmaOrigem = 0;
+        int clientes = 0;
+        double pesoExpedido = 0;
+        double diferenca = 0;  // sum of every origin's unexplained kilos
+    };
+    Resumo resumo() const;
+
+    // Box numbers of the pack (its own and the same-origin ones) whose status is "Em estoque".
+    QStringList caixasEmEstoque() const;
+
+private:
+    Query* parte(const char* name, const char* sql);
+
+    QList<qint64> caixas_;
+    Query *Q_Caixas_, *Q_Origens_, *Q_MesmaOrigem_, *Q_Distribuicao_, *Q_Balanco_;
+};
+
+// The query text of a resource of this folder ("Q_RecallCaixas").
+QStringList recallSql(const QString& name);
+
+}  // namespace qe::recall

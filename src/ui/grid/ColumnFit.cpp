@@ -1,0 +1,256 @@
+#include "ui/grid/ColumnFit.h"
+
+#include "ui/grid/CellText.h"
+
+#include <QAbstractItemView>
+#include <QEvent>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QStyle>
+#include <QToolTip>
+
+#include <algorithm>
+#include <cstring>
+#include <numeric>
+
+namespace qe::ui {
+namespace {
+
+// Rows read per column: a larger result is read at an even stride.
+constexpr int kScanRows = 20000;
+// The longest server texts found are laid out and measured.
+constexpr int kMeasuredRows = 8;
+// A running text takes at most this many average characters unless the user widens it.
+constexpr int kTextCapChars = 40;
+// ... and while the view's width is shared out, gives way down to this many.
+constexpr int kTextFloorChars = 12;
+
+// A server timestamp ("yyyy-mm-dd hh:mm:ss") whose time is not midnight shows its time.
+bool showsTime(const char* raw) {
+    const size_t n = std::strlen(raw);
+    return n > 10 && std::strcmp(raw + n - 8, "00:00:00") != 0;
+}
+
+int textMargin(const QWidget* view) {
+    return 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+}
+
+}  // namespace
+
+FieldExtent measureField(const Query& query, int field, const QString& format, const QFontMetrics& metrics) {
+    FieldExtent extent;
+    const int rows = query.active() && field >= 0 ? query.recordCount() : 0;
+    if (rows == 0)
+        return extent;
+    std::vector<std::pair<size_t, int>> longest;  // (length, row), longest first
+    auto consider = [&](int row) {
+        const char* raw = query.rawText(row, field);
+        const size_t length = raw ? std::strlen(raw) : 0;
+        if (!raw || (longest.size() == kMeasuredRows && length <= longest.back().first))
+            return;
+        if (longest.size() == kMeasuredRows)
+            longest.pop_back();
+        longest.insert(std::upper_bound(longest.begin(), longest.end(), std::pair{length, row},
+                                        [](const auto& a, const auto& b) { return a.first > b.first; }),
+                       {length, row});
+    };
+    const int step = (rows + kScanRows - 1) / kScanRows;
+    for (int row = 0; row < rows; row += step)
+        consider(row);
+    consider(rows - 1);
+    std::vector<int> measured;
+    for (const auto& [length, row] : longest)
+        measured.push_back(row);
+    // A date shows its time only when it has one: one such row in the whole result widens the column.
+    if (query.fieldType(field) == FieldType::DateTime) {
+        for (int row = 0; row < rows; ++row) {
+            const char* raw = query.rawText(row, field);
+            if (raw && showsTime(raw)) {
+                measured.push_back(row);
+                break;
+            }
+        }
+    }
+    for (int row : measured) {
+        const QString text = cellText(query, row, field, format);
+        extent.width = std::max(extent.width, metrics.horizontalAdvance(text));
+        extent.spaced = extent.spaced || text.contains(u' ');
+    }
+    return extent;
+}
+
+ColumnFitter::ColumnFitter(QAbstractItemView* view, QHeaderView* header, Describe describe, QObject* parent)
+    : QObject(parent), view_(view), header_(header), describe_(std::move(describe)) {
+    view_->viewport()->installEventFilter(this);
+    // A width set while the fitter is not at work is the user's, or a saved layout's.
+    connect(header_, &QHeaderView::sectionResized, this, [this](int section, int oldSize, int newSize) {
+        if (!applying_ && oldSize > 0 && newSize > 0 && !header_->isSectionHidden(section))
+            userWidths_[section] = newSize;
+    });
+    connect(header_, &QHeaderView::sectionCountChanged, this, [this] { userWidths_.clear(); });
+    // A double click on a column's right border fits that column.
+    disconnect(header_, SIGNAL(sectionHandleDoubleClicked(int)), view_, nullptr);
+    connect(header_, &QHeaderView::sectionHandleDoubleClicked, this, &ColumnFitter::fitColumn);
+}
+
+void ColumnFitter::setQuery(Query* query) {
+    query_ = query;
+}
+
+void ColumnFitter::setFillWidth(bool fill) {
+    fill_ = fill;
+    apply();
+}
+
+ColumnFitter::Extent ColumnFitter::measure(int section) const {
+    const FitColumn column = describe_(section);
+    const QFontMetrics metrics = view_->fontMetrics();
+    const int margin = textMargin(view_);
+    Extent extent;
+    if (column.check) {
+        extent.want = view_->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, view_) + margin + 4;
+        extent.floor = extent.want;
+        return extent;
+    }
+    const int header = header_->sectionSizeHint(section) + column.headerExtra;
+    int footer = 0;
+    for (const QString& text : column.footer)
+        footer = std::max(footer, metrics.horizontalAdvance(text) + 8);
+    FieldExtent content;
+    if (query_ && column.field >= 0)
+        content = measureField(*query_, column.field, column.format, metrics);
+    const int values = content.width > 0 ? content.width + margin + 2 : 0;
+    extent.want = std::max({header, footer, values, 24});
+    extent.elastic = content.spaced && query_->fieldType(column.field) == FieldType::Text;
+    extent.floor =
+        extent.elastic
+            ? std::min(extent.want, std::max({header, footer, metrics.averageCharWidth() * kTextFloorChars}))
+            : extent.want;
+    return extent;
+}
+
+int ColumnFitter::contentWidth(int section) const {
+    return measure(section).want;
+}
+
+void ColumnFitter::fit() {
+    extents_.clear();
+    for (int s = 0; s < header_->count(); ++s)
+        extents_.push_back(measure(s));
+    apply();
+}
+
+void ColumnFitter::fitColumn(int section) {
+    if (section < 0 || section >= header_->count())
+        return;
+    const int width = contentWidth(section);
+    resize(section, width);
+    userWidths_[section] = width;
+}
+
+void ColumnFitter::fitAll() {
+    userWidths_.clear();
+    fit();
+}
+
+void ColumnFitter::resize(int section, int width) {
+    applying_ = true;
+    header_->resizeSection(section, width);
+    applying_ = false;
+}
+
+void ColumnFitter::apply() {
+    if (int(extents_.size()) != header_->count())
+        return;
+    const int cap = view_->fontMetrics().averageCharWidth() * kTextCapChars;
+    std::vector<int> widths(extents_.size(), 0);
+    std::vector<int> free;  // sections whose width this fitter chooses
+    for (int s = 0; s < int(extents_.size()); ++s) {
+        if (header_->isSectionHidden(s))
+            continue;
+        const FitColumn column = describe_(s);
+        if (auto user = userWidths_.find(s); user != userWidths_.end()) {
+            widths[s] = user->second;
+        } else if (column.fixedWidth > 0) {
+            widths[s] = column.fixedWidth;
+        } else {
+            const Extent& e = extents_[s];
+            widths[s] = e.elastic && !fill_ ? std::max(e.floor, std::min(e.want, cap)) : e.want;
+            if (!column.check)
+                free.push_back(s);
+        }
+    }
+    for (int& w : widths)
+        w = w > 0 ? std::max(w, header_->minimumSectionSize()) : 0;
+    if (fill_ && !free.empty()) {
+        const int available = view_->viewport()->width();
+        const int total = std::accumulate(widths.begin(), widths.end(), 0);
+        std::vector<int> elastic;
+        std::copy_if(free.begin(), free.end(), std::back_inserter(elastic),
+                     [&](int s) { return extents_[s].elastic; });
+        if (total < available) {
+            // Room to spare goes to the running texts, else to every column the fitter sizes.
+            const std::vector<int>& takers = elastic.empty() ? free : elastic;
+            int weight = 0;
+            for (int s : takers)
+                weight += widths[s];
+            int left = available - total;
+            for (size_t i = 0; i < takers.size(); ++i) {
+                const int share =
+                    i + 1 == takers.size() ? left : (available - total) * widths[takers[i]] / weight;
+                widths[takers[i]] += share;
+                left -= share;
+            }
+        } else if (total > available) {
+            // Running texts give way, no further than their floor; past that the view scrolls.
+            int slack = 0;
+            for (int s : elastic)
+                slack += widths[s] - extents_[s].floor;
+            const int cut = std::min(slack, total - available);
+            int left = cut;
+            for (size_t i = 0; i < elastic.size() && slack > 0; ++i) {
+                const int s = elastic[i];
+                const int share = i + 1 == elastic.size()
+                                      ? left
+                                      : int(qint64(cut) * (widths[s] - extents_[s].floor) / slack);
+                widths[s] -= share;
+                left -= share;
+            }
+        }
+    }
+    applying_ = true;
+    for (int s = 0; s < int(widths.size()); ++s) {
+        if (widths[s] > 0 && header_->sectionSize(s) != widths[s])
+            header_->resizeSection(s, widths[s]);
+    }
+    applying_ = false;
+}
+
+bool ColumnFitter::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == view_->viewport()) {
+        if (event->type() == QEvent::Resize && fill_)
+            apply();
+        if (event->type() == QEvent::ToolTip) {
+            auto* help = static_cast<QHelpEvent*>(event);
+            return showElidedToolTip(help->pos(), help->globalPos());
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool ColumnFitter::showElidedToolTip(const QPoint& pos, const QPoint& globalPos) {
+    const QModelIndex index = view_->indexAt(pos);
+    if (index.data(Qt::ToolTipRole).isValid())
+        return false;  // the model's own tooltip
+    const QString text = index.data(Qt::DisplayRole).toString();
+    const QRect cell = view_->visualRect(index);
+    if (!index.isValid() || text.isEmpty() ||
+        view_->fontMetrics().horizontalAdvance(text) <= cell.width() - textMargin(view_)) {
+        QToolTip::hideText();
+        return true;
+    }
+    QToolTip::showText(globalPos, text, view_->viewport(), cell);
+    return true;
+}
+
+}  // namespace qe::ui

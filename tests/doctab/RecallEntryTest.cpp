@@ -1,0 +1,62 @@
+#include "DocumentTabFixture.h"
+
+#include "quality/boxlist/BoxListModel.h"
+#include "recall/RecallPack.h"
+#include "recall/TF_Rastreabilidade.h"
+#include "support/ui/ModalDriver.h"
+#include "support/ui/ScriptedMessages.h"
+
+#include <QTableView>
+#include <QToolButton>
+
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+namespace qe::test {
+namespace {
+
+using RecallEntryTest = DocumentTabFixture;
+
+// From the focused document to the pack, and its boxes in stock back to the label tab.
+TEST_F(RecallEntryTest, FocusedDocumentsPackHandsItsBoxesInStockToTheLabelTab) {
+    std::ifstream file(std::string(qgetenv("QE_SOURCE_DIR").constData()) + "/tests/recall/fixture.sql");
+    std::stringstream sql;
+    sql << file.rdbuf();
+    scratch().exec(sql.str());
+    const long long documento = lock({7000000011}, {.numero = "RECALL-1", .data = "2030-01-12 08:00:00"});
+    openDocumentsTab();
+    ASSERT_EQ(listed(), std::vector<qint64>{documento});
+
+    ModalDriver driver;
+    driver.queue(
+        [&](QWidget* window) {
+            auto& pack = *static_cast<recall::TF_Rastreabilidade*>(window);
+            EXPECT_EQ(pack.windowTitle(),
+                      QStringLiteral("Rastreabilidade / Recall - Documento de bloqueio %1").arg(documento));
+            EXPECT_EQ(pack.pacote().caixas(), QList<qint64>{7000000011});
+            pack.B_BloquearEmEstoque->click();
+        },
+        QStringLiteral("TF_Rastreabilidade"));
+    messages_->expectInformation(
+        "4 caixas em estoque carregadas na Lista de Caixas. Informe o Almoxarifado e clique em Localizar.");
+    control<QToolButton>("B_Rastreabilidade")->click();
+    EXPECT_TRUE(driver.ran());
+    EXPECT_EQ(control<QTabWidget>("PgC_ControleQualidade")->currentWidget(), &labelTab());
+    auto& lista = *static_cast<quality::BoxListModel*>(control<QTableView>("grdListaCaixas")->model());
+    EXPECT_EQ(lista.caixas(), (QStringList{"7700000001", "7700000005", "7700000021", "7700000012"}));
+}
+
+// The label tab without marks, and a documents tab without a search, have nothing to trace.
+TEST_F(RecallEntryTest, NothingMarkedOrFocusedWarns) {
+    openScreen();
+    messages_->expectWarning("Nenhuma etiqueta selecionada.");
+    control<QToolButton>("B_Rastreabilidade")->click();
+    control<QTabWidget>("PgC_ControleQualidade")
+        ->setCurrentWidget(control<QWidget>("TbS_DocumentosBloqueados"));
+    messages_->expectWarning("Nenhum documento selecionado.");
+    control<QToolButton>("B_Rastreabilidade")->click();
+}
+
+}  // namespace
+}  // namespace qe::test

@@ -1,0 +1,259 @@
+#include "data/Database.h"
+#include "data/Query.h"
+#include "dialogs/PdfText.h"
+#include "recall/RecallPack.h"
+#include "recall/TF_Rastreabilidade.h"
+#include "spreadsheet/WorkbookReadBack.h"
+#include "support/LockFixtures.h"
+#include "support/ScratchDatabase.h"
+#include "support/ui/ModalDriver.h"
+#include "support/ui/ScriptedMessages.h"
+#include "ui/grid/CellText.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <libpq-fe.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+namespace qe::test {
+namespace {
+
+// The rows of a query as the grid shows them: "column|column|...".
+QStringList rowsOf(const Query& q, const QStringList& fields) {
+    QStringList rows;
+    for (int row = 0; row < q.recordCount(); ++row) {
+        QStringList cells;
+        for (const QString& field : fields) {
+            const int c = q.fieldIndex(field);
+            cells << ui::cellText(q, row, c, q.displayFormat(c));
+        }
+        rows << cells.join(u'|');
+    }
+    return rows;
+}
+
+const QStringList kCaixa = {"NUMERO_CAIXA",       "PESO",    "SITUACAO", "LIGACAO",    "ORIGENS",
+                            "DOCUMENTO_BLOQUEIO", "CLIENTE", "PEDIDO",   "NOTA_FISCAL"};
+
+// The small world of fixture.sql, with the document that holds box 7700000011 (B1) and another that
+// holds quarter 7700000005 (Q5).
+class RecallPackTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        scratch_ = std::make_unique<ScratchDatabase>();
+        std::ifstream file(std::string(qgetenv("QE_SOURCE_DIR").constData()) + "/tests/recall/fixture.sql");
+        std::stringstream sql;
+        sql << file.rdbuf();
+        scratch_->exec(sql.str());
+        LockFixtures locks(*scratch_);
+        documento_ = locks.lock({7000000011}, {.numero = "RECALL-1", .data = "2030-01-12 08:00:00"});
+        outro_ = locks.lock({7000000005}, {.numero = "RECALL-2", .data = "2030-01-12 08:00:00"});
+        conn_ = scratch_->connect();
+        db_.adopt(conn_);
+    }
+    void TearDown() override {
+        messages.verify();
+        db_.release();
+        PQfinish(conn_);
+        scratch_.reset();
+    }
+
+    // Opens the window on the document (or on the given boxes) and runs check inside it.
+    void openPack(const std::function<void(recall::TF_Rastreabilidade&)>& check,
+                  const QList<qint64>& caixas = {}) {
+        recall::TF_Rastreabilidade window(db_);
+        ModalDriver driver;
+        driver.queue(
+            [&](QWidget* w) {
+                check(*static_cast<recall::TF_Rastreabilidade*>(w));
+                if (w->isVisible())
+                    static_cast<QDialog*>(w)->reject();
+            },
+            QStringLiteral("TF_Rastreabilidade"));
+        if (caixas.isEmpty())
+            window.exibirDocumento(documento_);
+        else
+            window.exibirCaixas(caixas, QStringLiteral("Etiquetas selecionadas (1)"));
+        EXPECT_TRUE(driver.ran());
+    }
+
+    QString documento() const { return QString::number(documento_); }
+    QString outro() const { return QString::number(outro_); }
+
+    ScriptedMessages messages;
+    std::unique_ptr<ScratchDatabase> scratch_;
+    PGconn* conn_ = nullptr;
+    Database db_;
+    long long documento_ = 0;
+    long long outro_ = 0;
+};
+
+TEST_F(RecallPackTest, EveryPartOfADocumentsPackAsComputedByHand) {
+    openPack([&](recall::TF_Rastreabilidade& w) {
+        const recall::RecallPack& p = w.pacote();
+        EXPECT_EQ(
+            rowsOf(p.Q_Caixas(), kCaixa),
+            QStringList{"7700000011|20,000|Bloqueada|Selecionada|Abate 10/01/2030 - Lote 1; Recepção 7001|" +
+                        documento() + "|||"});
+        EXPECT_EQ(rowsOf(p.Q_Origens(), {"TIPO", "ORIGEM", "PROCEDENCIA", "CAIXAS", "PESO"}),
+                  (QStringList{"Recepção|Recepção 7001|97001 - Frigorífico Teste - SIF: 9999|1|30,000",
+                               "Abate|Abate 10/01/2030 - Lote 1|Fazenda Teste - Cuiabá/MT|1|50,000"}));
+        // Lot 2's quarter 7700000004 is no part of it; B2 comes through the deboning order.
+        EXPECT_EQ(rowsOf(p.Q_MesmaOrigem(), kCaixa),
+                  (QStringList{
+                      "7700000001|60,000|Em estoque|Direta|Abate 10/01/2030 - Lote 1||||",
+                      "7700000002|55,000|Expedida|Direta|Abate 10/01/2030 - Lote 1||2 - Atacadão Central de "
+                      "Carnes S.A.|7001|77001",
+                      "7700000003|50,000|Consumida|Direta|Abate 10/01/2030 - Lote 1||||",
+                      "7700000005|40,000|Bloqueada|Direta|Abate 10/01/2030 - Lote 1|" + outro() + "|||",
+                      "7700000021|10,000|Em estoque|Direta|Abate 10/01/2030 - Lote 1||||",
+                      "7700000006|30,000|Consumida|Direta|Recepção 7001||||",
+                      "7700000012|25,000|Em estoque|Via O.P.|Abate 10/01/2030 - Lote 1; Recepção 7001||||",
+                  }));
+        EXPECT_EQ(rowsOf(p.Q_Distribuicao(), {"CLIENTE", "PEDIDO", "NOTA_FISCAL", "CAIXAS", "PESO"}),
+                  QStringList{"2 - Atacadão Central de Carnes S.A.|7001|77001|1|55,000"});
+        EXPECT_EQ(
+            rowsOf(p.Q_Balanco(),
+                   {"ORIGEM", "PESO_ENTRADA", "CAIXAS", "PESO_CAIXAS", "PESO_ESTOQUE", "PESO_BLOQUEADO",
+                    "PESO_EXPEDIDO", "PESO_CONSUMIDO", "PESO_OUTROS", "DIFERENCA"}),
+            (QStringList{"Recepção 7001|32,000|1|30,000|0,000|0,000|0,000|30,000|0,000|2,000",
+                         "Abate 10/01/2030 - Lote 1|250,000|4|205,000|60,000|40,000|55,000|50,000|0,000|"
+                         "45,000"}));
+        EXPECT_EQ(w.Lbl_ResumoCaixas->text(), "1 (20,000 kg)");
+        EXPECT_EQ(w.Lbl_ResumoMesmaOrigem->text(), "7 caixas (270,000 kg)");
+        EXPECT_EQ(w.Lbl_ResumoClientes->text(), "1 (55,000 kg expedidos)");
+        EXPECT_EQ(w.Lbl_ResumoDiferenca->text(), "47,000 kg");
+    });
+}
+
+TEST_F(RecallPackTest, TheMarkedLabelsGiveTheSamePackAsTheirDocument) {
+    std::vector<QStringList> deDocumento, deSelecao;
+    auto collect = [](std::vector<QStringList>& into) {
+        return [&into](recall::TF_Rastreabilidade& w) {
+            const recall::RecallPack& p = w.pacote();
+            for (Query* q :
+                 {&p.Q_Caixas(), &p.Q_Origens(), &p.Q_MesmaOrigem(), &p.Q_Distribuicao(), &p.Q_Balanco()}) {
+                QStringList fields;
+                for (int c = 0; c < q->fieldCount(); ++c)
+                    fields << q->fieldName(c);
+                into.push_back(rowsOf(*q, fields));
+            }
+        };
+    };
+    openPack(collect(deDocumento));
+    openPack(collect(deSelecao), {7000000011});
+    EXPECT_EQ(deDocumento, deSelecao);
+    EXPECT_EQ(deDocumento.size(), 5u);
+}
+
+TEST_F(RecallPackTest, NothingToTraceWarnsWithoutOpening) {
+    recall::TF_Rastreabilidade window(db_);
+    messages.expectWarning("Nenhuma etiqueta selecionada.");
+    window.exibirCaixas({}, QStringLiteral("Etiquetas selecionadas (0)"));
+    // A document whose labels were all released holds no box.
+    scratch_->exec(
+        "update quila_pcp.hist_bloqueio_lote_entrada set bloqueado = 0 where id_bloqueio_lote_entrada = " +
+        std::to_string(documento_));
+    messages.expectWarning("Documento não possui etiquetas bloqueadas.");
+    window.exibirDocumento(documento_);
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(RecallPackTest, WorkbookHoldsTheSummaryAndASheetPerPartWithNativeCells) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("recall");
+    messages.expectSaveFile("Exportar pacote de rastreabilidade", file);
+    messages.expectInformation("Exportação do pacote concluída.");
+    openPack([&](recall::TF_Rastreabilidade& w) { w.B_ExportarPacote->click(); });
+
+    const ReadWorkbook book = readBack(file + ".xlsx");
+    QStringList names;
+    for (const ReadSheet& sheet : book.sheets)
+        names << sheet.name;
+    ASSERT_EQ(names, (QStringList{"Resumo", "Caixas", "Origens", "Mesma Origem", "Distribuição",
+                                  "Balanço de Massa"}));
+
+    const ReadSheet& resumo = book.sheets[0];
+    ASSERT_TRUE(resumo.at(8, 1));
+    EXPECT_EQ(resumo.at(8, 0)->value.toString(), "Diferença em aberto (kg)");
+    EXPECT_EQ(resumo.at(8, 1)->kind, "number");
+    EXPECT_DOUBLE_EQ(resumo.at(8, 1)->value.toDouble(), 47.0);
+
+    // Balance: header, the two origins, the footer of sums.
+    const ReadSheet& balanco = book.sheets[5];
+    ASSERT_TRUE(balanco.at(2, 10));
+    EXPECT_EQ(balanco.at(0, 10)->value.toString(), "Diferença (kg)");
+    EXPECT_EQ(balanco.at(2, 0)->value.toString(), "Abate 10/01/2030 - Lote 1");
+    EXPECT_EQ(balanco.at(2, 2)->kind, "number");
+    EXPECT_DOUBLE_EQ(balanco.at(2, 2)->value.toDouble(), 250.0);
+    EXPECT_DOUBLE_EQ(balanco.at(2, 10)->value.toDouble(), 45.0);
+    ASSERT_TRUE(balanco.at(3, 10));
+    EXPECT_DOUBLE_EQ(balanco.at(3, 10)->value.toDouble(), 47.0);
+
+    // Same-origin boxes: the shipped quarter with its customer as text and its date as a date.
+    const ReadSheet& mesma = book.sheets[3];
+    ASSERT_TRUE(mesma.at(2, 16));
+    EXPECT_EQ(mesma.at(2, 0)->value.toString(), "7700000002");
+    EXPECT_EQ(mesma.at(2, 2)->kind, "number");
+    EXPECT_EQ(mesma.at(2, 13)->value.toString(), "2 - Atacadão Central de Carnes S.A.");
+    EXPECT_EQ(mesma.at(2, 16)->kind, "date");
+}
+
+TEST_F(RecallPackTest, PrintedSummaryGoesToTheConfiguredPdf) {
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("recall.pdf");
+    qputenv("CONTROLEQUALIDADE_RELATORIO_PDF", pdf.toUtf8());
+    openPack([&](recall::TF_Rastreabilidade& w) { w.B_ImprimirPacote->click(); });
+    qunsetenv("CONTROLEQUALIDADE_RELATORIO_PDF");
+    const QString text = pdfText(pdf);
+    for (const char* expected :
+         {"Rastreabilidade / Recall - Documento de bloqueio", "Diferença em aberto: 47,000 kg",
+          "Balanço de Massa", "Fazenda Teste - Cuiabá/MT", "Atacadão Central de Carnes"}) {
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
+    }
+}
+
+TEST_F(RecallPackTest, BloquearEmEstoqueHandsOverThePacksBoxesInStockAndCloses) {
+    QStringList numeros;
+    openPack([&](recall::TF_Rastreabilidade& w) {
+        QObject::connect(&w, &recall::TF_Rastreabilidade::bloquearEmEstoque,
+                         [&](const QStringList& n) { numeros = n; });
+        w.B_BloquearEmEstoque->click();
+        EXPECT_FALSE(w.isVisible());
+    });
+    EXPECT_EQ(numeros, (QStringList{"7700000001", "7700000021", "7700000012"}));
+}
+
+}  // namespace
+}  // namespace qe::test
+
+namespace qe::test {
+namespace {
+
+// Pictures of the window at 1366x768, one per part, when QE_RECALL_SCREENSHOTS names a folder.
+TEST_F(RecallPackTest, Screenshots) {
+    const QString folder = qEnvironmentVariable("QE_RECALL_SCREENSHOTS");
+    if (folder.isEmpty())
+        GTEST_SKIP();
+    openPack([&](recall::TF_Rastreabilidade& w) {
+        w.resize(1366, 768);
+        for (int tab = 0; tab < w.PgC_Rastreabilidade->count(); ++tab) {
+            w.PgC_Rastreabilidade->setCurrentIndex(tab);
+            QTest::qWait(100);
+            EXPECT_TRUE(w.grab().save(QStringLiteral("%1/recall-%2.png").arg(folder).arg(tab)));
+        }
+    });
+}
+
+}  // namespace
+}  // namespace qe::test

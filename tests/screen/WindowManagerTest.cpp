@@ -1,0 +1,100 @@
+#include "ScreenFixture.h"
+
+#include "ui/grid/DataGrid.h"
+#include "ui/grid/GridView.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QTest>
+#include <QToolButton>
+
+namespace qe::test {
+namespace {
+
+class WindowManagerTest : public ScreenFixture {
+protected:
+    // A reading once the window manager and the layouts are done with their changes: the same
+    // twice in a row.
+    template <typename F>
+    static auto settled(F read) {
+        auto last = read();
+        for (int i = 0; i < 50; ++i) {
+            QTest::qWait(100);
+            const auto now = read();
+            if (now == last)
+                break;
+            last = now;
+        }
+        return last;
+    }
+
+    // The rectangle of a control on the desktop.
+    static QRect onDesktop(const QWidget* w) { return QRect(w->mapToGlobal(QPoint()), w->size()); }
+
+    // Maximised: the whole window on the desktop, as large as the desktop less its frame.
+    bool fillsTheDesktop() const {
+        const QRect desktop = screen_->screen()->availableGeometry();
+        return screen_->isMaximized() && desktop.contains(screen_->frameGeometry()) &&
+               screen_->width() >= desktop.width() - 20 && screen_->height() >= desktop.height() - 100;
+    }
+
+    void openMaximised() {
+        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        openScreen();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(screen_.get()));
+        // The window manager maximises the window once it maps it; the window's own size (which its
+        // layout follows) arrives after the frame's.
+        for (int i = 0; i < 100 && !fillsTheDesktop(); ++i)
+            QTest::qWait(100);
+        settled([&] { return screen_->geometry(); });
+    }
+};
+
+TEST_F(WindowManagerTest, TheScreenOpensMaximised) {
+    openMaximised();
+    EXPECT_EQ(screen_->screen()->availableGeometry().size(), QSize(1366, 768));
+    EXPECT_TRUE(fillsTheDesktop());
+}
+
+TEST_F(WindowManagerTest, EveryFilterPanelOpenKeepsTheGridTotalsAndCommandsInSight) {
+    openMaximised();
+    chooseWarehouse101();
+    QTest::mouseClick(control<QToolButton>("B_Localizar"), Qt::LeftButton);
+    ui::DataGrid* grid = control<ui::DataGrid>("cxGridLoteEntrada");
+    ASSERT_GT(grid->displayedRowCount(), 10);
+    auto gridHeight = [&] { return grid->view()->viewport()->height(); };
+    const int panelsClosed = settled(gridHeight);
+
+    // When the user opens both filter panels
+    QTest::mouseClick(control<QLabel>("lblMostrarMenosMais"), Qt::LeftButton);
+    QTest::mouseClick(control<QLabel>("lblMostrarRastreioOrigem"), Qt::LeftButton);
+    const int panelsOpen = settled(gridHeight);
+
+    // Then the window stays on the desktop, the grid keeps ten rows and every command and total
+    // under it is in sight
+    const QRect desktop = screen_->screen()->availableGeometry();
+    EXPECT_TRUE(fillsTheDesktop());
+    EXPECT_GE(panelsOpen, 10 * grid->view()->sizeHintForRow(0));
+    for (const char* name : {"b_SelecionarTodos", "b_DesmarcarTodos", "b_InverterSelecao", "Spb_ExportaExcel",
+                             "Lbl_QtdeSelecionado", "Lbl_PesoSelecionado"}) {
+        SCOPED_TRACE(name);
+        const QWidget* w = control<QWidget>(name);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_TRUE(desktop.contains(onDesktop(w)));
+    }
+    const QWidget* footer = grid->findChild<QWidget*>(QStringLiteral("GridFooter"));
+    EXPECT_TRUE(footer->isVisible());
+    EXPECT_GE(footer->height(), footer->sizeHint().height());
+    EXPECT_TRUE(desktop.contains(onDesktop(footer)));
+    EXPECT_TRUE(control<QWidget>("pnlFiltros2")->isVisible());
+    EXPECT_TRUE(control<QWidget>("pnlFiltrosRastreioOrigem")->isVisible());
+
+    // When the user closes them again, the grid gets its room back
+    QTest::mouseClick(control<QLabel>("lblMostrarMenosMais"), Qt::LeftButton);
+    QTest::mouseClick(control<QLabel>("lblMostrarRastreioOrigem"), Qt::LeftButton);
+    EXPECT_EQ(settled(gridHeight), panelsClosed);
+}
+
+}  // namespace
+}  // namespace qe::test
