@@ -6,6 +6,7 @@
 #include "data/Query.h"
 #include "support/Cluster.h"
 #include "support/Connection.h"
+#include "support/Offscreen.h"
 #include "support/Timing.h"
 #include "ui/grid/ColumnFit.h"
 #include "ui/grid/DataGrid.h"
@@ -137,8 +138,7 @@ void benchmark(PGconn* conn, int rows) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qe::bench::measureOffscreen();
     QApplication app(argc, argv);
     const int rows = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1000000;
     if (rows <= 0) {

@@ -16,6 +16,7 @@
 #include "labels/TF_ConsultaEtiqueta.h"
 #include "support/Cluster.h"
 #include "support/Connection.h"
+#include "support/Offscreen.h"
 #include "support/Psql.h"
 #include "support/RawQuery.h"
 #include "support/Timing.h"
@@ -243,9 +244,7 @@ int benchmark(const QString& conninfo, QString box, int repeat, bool explain) {
 }  // namespace qe::bench
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    qe::bench::measureOffscreen();
     QApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();

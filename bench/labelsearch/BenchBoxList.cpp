@@ -8,6 +8,7 @@
 #include "UnattendedMessages.h"
 #include "data/Query.h"
 #include "quality/boxlist/BoxListModel.h"
+#include "support/Offscreen.h"
 #include "support/Psql.h"
 #include "support/SearchBench.h"
 #include "ui/Guard.h"
@@ -138,11 +139,10 @@ void benchmark(const QString& conninfo, int repeat) {
 }  // namespace qe::bench
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    qe::bench::measureOffscreen();
     QApplication app(argc, argv);
-    return qe::bench::runSearchBench(app, "bench_boxlist", QStringLiteral(QE_BINARY_DIR "/labelsearch-cluster"), 3,
+    return qe::bench::runSearchBench(app, "bench_boxlist",
+                                     QStringLiteral(QE_BINARY_DIR "/labelsearch-cluster"), 3,
                                      [](const QString& conninfo, const qe::bench::SearchBenchOptions& o) {
                                          qe::bench::benchmark(conninfo, o.repeat);
                                      });

@@ -18,6 +18,7 @@
 #include "quality/TF_BloqueioProducao.h"
 #include "quality/search/DocumentSearch.h"
 #include "support/Connection.h"
+#include "support/Offscreen.h"
 #include "support/Psql.h"
 #include "support/RawQuery.h"
 #include "support/SearchBench.h"
@@ -283,10 +284,7 @@ void benchmark(const QString& conninfo, int repeat, bool explain) {
 }  // namespace qe::bench
 
 int main(int argc, char** argv) {
-    // Measured offscreen, like the tests: no display is needed and none skews the paint.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    qe::bench::measureOffscreen();
     QApplication app(argc, argv);
     return qe::bench::runSearchBench(app, "bench_labelsearch",
                                      QStringLiteral(QE_BINARY_DIR "/labelsearch-cluster"), 3,

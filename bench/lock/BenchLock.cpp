@@ -13,6 +13,7 @@
 #include "support/AgreeingMessages.h"
 #include "support/Cluster.h"
 #include "support/Connection.h"
+#include "support/Offscreen.h"
 #include "support/Timing.h"
 #include "ui/Guard.h"
 #include "ui/Messages.h"
@@ -126,7 +127,7 @@ double lockSetBased(const Connection& conn, int n, int almoxarifado, const QStri
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qe::bench::measureOffscreen();
     QApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();

@@ -12,6 +12,7 @@
 #include "quality/search/HoldsOverview.h"
 #include "support/AgreeingMessages.h"
 #include "support/Connection.h"
+#include "support/Offscreen.h"
 #include "support/Psql.h"
 #include "support/RawQuery.h"
 #include "support/SearchBench.h"
@@ -146,9 +147,7 @@ void benchmark(const QString& conninfo, int repeat, bool explain) {
 }  // namespace qe::bench
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    qe::bench::measureOffscreen();
     QApplication app(argc, argv);
     return qe::bench::runSearchBench(app, "bench_overview", QStringLiteral(QE_BINARY_DIR "/overview-cluster"),
                                      5, [](const QString& conninfo, const qe::bench::SearchBenchOptions& o) {

@@ -12,6 +12,7 @@
 #include "support/AgreeingMessages.h"
 #include "support/Cluster.h"
 #include "support/Connection.h"
+#include "support/Offscreen.h"
 #include "support/Timing.h"
 #include "ui/Guard.h"
 #include "ui/Messages.h"
@@ -152,7 +153,7 @@ double releaseSetBased(const Connection& conn, long long document) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qe::bench::measureOffscreen();
     QApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
