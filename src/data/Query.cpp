@@ -73,6 +73,10 @@ struct Query::Fetch {
     // Asynchronous openings: the connection's socket, watched while rows are to come.
     std::unique_ptr<QSocketNotifier> notifier;
     bool complete = false;  // every result read; the opening waits for the event loop
+    // The whole answer of a statement run on a kept plan, waiting to be read like streamed rows.
+    PgResult kept;
+
+    void collect(PgResult result);
 };
 
 // The rows in the query's own store; edits live beside them, per column and only for the rows
@@ -288,7 +292,7 @@ Param& Query::paramByName(const QString& name) {
 
 // Sends the statement with its parameters; its results are read by the caller. In single-row
 // mode the rows come one by one, so no result is ever held whole.
-void Query::send(bool singleRow) {
+void Query::send(bool singleRow, Fetch* fetch) {
     const int count = int(params_.size());
     std::vector<QByteArray> texts(count);
     std::vector<const char*> values(count, nullptr);
@@ -334,9 +338,9 @@ void Query::send(bool singleRow) {
         values[i] = texts[i].constData();
     }
     const QByteArray sql = serverText_.toUtf8();
-    if (keepPlan_ && singleRow) {
+    if (keepPlan_ && fetch) {
         // Kept plans serve small lookups: their answer comes whole and is read as if streamed.
-        keptResult_ = PgResult(db_->execKeptPlan(sql, count, types.data(), values.data()));
+        fetch->kept = PgResult(db_->execKeptPlan(sql, count, types.data(), values.data()));
         return;
     }
     PGconn* conn = db_->ready();
@@ -351,11 +355,8 @@ void Query::send(bool singleRow) {
 // Reads the results of the statement sent, rows into the store (or nowhere without a fetch), until
 // the last one (true) or, when not waiting, until the connection has nothing more at hand (false).
 bool Query::readResults(Fetch* fetch, bool wait) {
-    if (keptResult_) {
-        if (fetch) {
-            collect(*fetch, std::move(keptResult_));
-        }
-        keptResult_ = PgResult();
+    if (fetch && fetch->kept) {
+        fetch->collect(std::move(fetch->kept));
         return true;
     }
     PGconn* conn = db_->handle();
@@ -373,25 +374,25 @@ bool Query::readResults(Fetch* fetch, bool wait) {
         if (!fetch) {
             continue;
         }
-        collect(*fetch, std::move(result));
+        fetch->collect(std::move(result));
     }
 }
 
-void Query::collect(Fetch& fetch, PgResult result) {
+void Query::Fetch::collect(PgResult result) {
     switch (PQresultStatus(result.get())) {
         case PGRES_SINGLE_TUPLE:
         case PGRES_TUPLES_OK:
-            if (!fetch.store) {
-                fetch.store = std::make_unique<ColumnStore>(result.get());
+            if (!store) {
+                store = std::make_unique<ColumnStore>(result.get());
             }
-            fetch.store->append(result.get());
+            store->append(result.get());
             break;
         case PGRES_COMMAND_OK:
-            fetch.noRows = true;
+            noRows = true;
             break;
         default:
-            if (!fetch.failure) {
-                fetch.failure = std::move(result);
+            if (!failure) {
+                failure = std::move(result);
             }
             break;
     }
@@ -405,8 +406,8 @@ void Query::open(Rows rows) {
     if (beforeOpen) {
         beforeOpen(*this);
     }
-    send(true);
     Fetch fetch;
+    send(true, &fetch);
     readResults(&fetch, true);
     install(fetch, rows);
 }
@@ -418,12 +419,13 @@ void Query::openAsync() {
     if (beforeOpen) {
         beforeOpen(*this);
     }
-    send(true);
-    fetch_ = std::make_unique<Fetch>();
+    auto fetch = std::make_unique<Fetch>();
+    send(true, fetch.get());
+    fetch_ = std::move(fetch);
     fetch_->notifier = std::make_unique<QSocketNotifier>(PQsocket(db_->handle()), QSocketNotifier::Read);
     connect(fetch_->notifier.get(), &QSocketNotifier::activated, this, &Query::readAvailable);
     db_->fetching_ = this;
-    if (keptResult_) {
+    if (fetch_->kept) {
         // Its answer is here already: no socket event will announce it.
         QMetaObject::invokeMethod(this, &Query::readAvailable, Qt::QueuedConnection);
     }
@@ -529,7 +531,7 @@ void Query::install(Fetch& fetch, Rows rows) {
 }
 
 qint64 Query::execSql() {
-    send(false);
+    send(false, nullptr);
     PgResult last;
     PgResult failure;
     while (PgResult result{PQgetResult(db_->handle())}) {

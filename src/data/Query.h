@@ -211,9 +211,9 @@ private:
     struct Fetch;
     void reparseParams();
     void scrollTo(int row);
-    void send(bool singleRow);
+    // Sends the statement; reading rows (a fetch) in single-row mode, else whole.
+    void send(bool singleRow, Fetch* fetch);
     bool readResults(Fetch* fetch, bool wait);
-    void collect(Fetch& fetch, PgResult result);
     void install(Fetch& fetch, Rows rows);
     void readAvailable();
     // Reads the rest of a fetching statement, waiting, so that the connection can take another.
@@ -228,8 +228,6 @@ private:
     std::unique_ptr<Result> result_;
     std::unique_ptr<Fetch> fetch_;
     bool keepPlan_ = false;
-    // The whole answer of a statement run on a kept plan, waiting to be read like streamed rows.
-    PgResult keptResult_;
     bool active_ = false;
     int row_ = -1;
     bool eof_ = true;
