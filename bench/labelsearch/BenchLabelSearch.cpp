@@ -3,11 +3,14 @@
 // time taken until the grid has painted the rows is set against psql running the statement the
 // screen sent, with the same values, in the same run. The statement's own execution on the server
 // is set against its floor: the labels with their product under the same filter and order, every
-// label column, nothing else joined. The locked-documents search of company 1 follows.
+// label column, nothing else joined. For each case the query's row store is then set against
+// libpq's whole result (memory and time), and the time a cancel takes is shown. The
+// locked-documents search of company 1 follows.
 //
 //   bench_labelsearch [--cluster DIR] [--labels N] [--repeat N] [--explain]
 
 #include "ScreenHarness.h"
+#include "StoreFigures.h"
 #include "UnattendedMessages.h"
 #include "data/Database.h"
 #include "data/Query.h"
@@ -142,6 +145,26 @@ Timing runScreen(const QString& conninfo, const Case& c, UnattendedMessages& mes
     return Timing{q.recordCount(), click, total, RawQuery(q)};
 }
 
+void storeTable(const QString& conninfo, const std::vector<Case>& cases,
+                const std::vector<QString>& statements, int repeat) {
+    std::printf("\n%-28s %8s %10s %10s %7s %10s %10s %10s %7s %10s\n", "case", "rows", "libpq MB", "store MB",
+                "ratio", "peak+ MB", "libpq ms", "open ms", "ratio", "cancel ms");
+    for (size_t i = 0; i < statements.size(); ++i) {
+        const StoreFigures f = measureStore(conninfo, statements[i], repeat);
+        std::printf("%-28s %8lld %10.1f %10.1f %7.2f %10.1f %10.0f %10.0f %7.2f %10.1f\n",
+                    cases[i].name.c_str(), f.rows, f.libpqBytes / 1e6, f.storeBytes / 1e6,
+                    f.storeBytes / f.libpqBytes, f.peakOverStore / 1e6, f.libpqMs, f.openMs,
+                    f.openMs / f.libpqMs, f.cancelMs);
+        std::fflush(stdout);
+    }
+    std::printf(
+        "\nlibpq: the statement's result held whole by libpq (heap bytes); store: the same rows in the "
+        "query's store; peak+: heap beyond the final store while the rows arrived asynchronously; libpq "
+        "ms: the statement run by libpq alone, result whole; open ms: the query opened (rows streamed "
+        "into its store); cancel: from a cancel halfway through the rows to the next statement's answer "
+        "(-1: the rows were in first)\n");
+}
+
 void benchmark(const QString& conninfo, int repeat, bool explain) {
     // Sample values from the big warehouse: an active unlocked box and pallet, the busiest day.
     const QString active(R"(
@@ -192,6 +215,7 @@ void benchmark(const QString& conninfo, int repeat, bool explain) {
         [&failures](const std::exception& e) { failures << QString::fromUtf8(e.what()); });
 
     std::vector<std::string> plans;
+    std::vector<QString> statements;
     std::vector<double> start;
     for (int i = 0; i < repeat; ++i) {
         start.push_back(RawQuery::processStart(conninfo));
@@ -206,6 +230,7 @@ void benchmark(const QString& conninfo, int repeat, bool explain) {
         for (int i = 0; i < repeat; ++i) {
             const Timing run = runScreen(conninfo, c, messages, failures);
             if (rows < 0) {
+                statements.push_back(run.raw.sql());
                 if (explain) {
                     plans.push_back("== " + c.name + "\n" + run.raw.plan(conninfo).toStdString());
                 }
@@ -246,6 +271,7 @@ void benchmark(const QString& conninfo, int repeat, bool explain) {
         "with their product, filter and order, every label column, on the server alone; ×floor: "
         "server / floor\n",
         repeat);
+    storeTable(conninfo, cases, statements, repeat);
     documents(conninfo, repeat);
     for (const std::string& plan : plans) {
         std::printf("\n%s\n", plan.c_str());

@@ -105,6 +105,9 @@ void Database::adopt(PGconn* handle) {
 }
 
 void Database::release() {
+    if (fetching_) {
+        fetching_->cancel();
+    }
     if (handle_ && owned_) {
         PQfinish(handle_);
     }
@@ -190,6 +193,9 @@ void Database::commit() {
     if (!inTransaction_) {
         throw Error(QStringLiteral("Não há transação ativa."));
     }
+    if (fetching_) {
+        fetching_->drainFetch();
+    }
     // The server ends the transaction whatever the outcome of COMMIT.
     inTransaction_ = false;
     PGconn* conn = handle();
@@ -227,6 +233,9 @@ void Database::rollback() {
 }
 
 PGconn* Database::ready() {
+    if (fetching_) {
+        fetching_->drainFetch();
+    }
     PGconn* conn = handle();
     if (!lost_ && !broken(conn)) {
         return conn;

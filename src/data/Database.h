@@ -92,7 +92,8 @@ private:
     void attach(Query* query);
     void detach(Query* query);
     void execCommand(const char* sql);
-    // The connection for the next statement, mended first when it was lost.
+    // The connection for the next statement, mended first when it was lost; rows still arriving for
+    // another query are read first.
     PGconn* ready();
     void reset();
     // Throws for a failed statement: ConnectionLost when the connection broke, else the server's error.
@@ -105,6 +106,7 @@ private:
     bool lost_ = false;
     QStringList params_;
     std::vector<Query*> queries_;
+    Query* fetching_ = nullptr;  // the query whose rows are still arriving, if any
     // Statements prepared in the session of the backend keptSession_, and that session's own
     // plan cache mode, put back after each run on a kept plan.
     QSet<QByteArray> kept_;

@@ -1,12 +1,16 @@
 #include "data/Query.h"
 
+#include "data/ColumnStore.h"
 #include "data/Database.h"
 #include "data/Errors.h"
 #include "data/NumberText.h"
 #include "data/ParameterScanner.h"
 #include "data/PgResult.h"
+#include "data/PgTypes.h"
 
 #include <libpq-fe.h>
+
+#include <QSocketNotifier>
 
 #include <charconv>
 #include <cstring>
@@ -16,26 +20,9 @@
 
 namespace qe {
 
-namespace {
+using namespace pgtype;
 
-// Type OIDs of the server (pg_type.oid), fixed for every PostgreSQL release.
-constexpr Oid kBool = 16;
-constexpr Oid kName = 19;
-constexpr Oid kInt8 = 20;
-constexpr Oid kInt2 = 21;
-constexpr Oid kInt4 = 23;
-constexpr Oid kText = 25;
-constexpr Oid kFloat4 = 700;
-constexpr Oid kFloat8 = 701;
-constexpr Oid kChar = 18;
-constexpr Oid kBpchar = 1042;
-constexpr Oid kVarchar = 1043;
-constexpr Oid kDate = 1082;
-constexpr Oid kTimestamp = 1114;
-constexpr Oid kTimestampTz = 1184;
-constexpr Oid kNumeric = 1700;
-// Untyped: the server takes the type the statement gives the parameter.
-constexpr Oid kUntyped = 0;
+namespace {
 
 FieldType fieldTypeOf(Oid oid) {
     switch (oid) {
@@ -64,91 +51,6 @@ FieldType fieldTypeOf(Oid oid) {
     }
 }
 
-bool readInt(const char* text, qint64& out) {
-    const char* end = text + std::strlen(text);
-    const auto r = std::from_chars(text, end, out);
-    return r.ec == std::errc() && r.ptr == end;
-}
-
-double readDouble(const char* text) {
-    double out = 0;
-    const char* end = text + std::strlen(text);
-    std::from_chars(text, end, out);
-    return out;
-}
-
-int digits(const char*& p, int count) {
-    int v = 0;
-    for (int i = 0; i < count; ++i, ++p) {
-        if (*p < '0' || *p > '9') {
-            return -1;
-        }
-        v = v * 10 + (*p - '0');
-    }
-    return v;
-}
-
-// The server's ISO output: "2026-12-16", "2026-12-16 08:30:00.25", "2026-12-16 08:30:00-03".
-// Other forms (infinity, BC years) read as an invalid date-time.
-QDateTime readTimestamp(const char* p) {
-    const int year = digits(p, 4);
-    if (year < 0 || *p++ != '-') {
-        return {};
-    }
-    const int month = digits(p, 2);
-    if (month < 0 || *p++ != '-') {
-        return {};
-    }
-    const int day = digits(p, 2);
-    const QDate date(year, month, day);
-    if (day < 0 || !date.isValid()) {
-        return {};
-    }
-    if (*p == '\0') {
-        return QDateTime(date, QTime(0, 0));
-    }
-    if (*p++ != ' ') {
-        return {};
-    }
-    const int hour = digits(p, 2);
-    if (hour < 0 || *p++ != ':') {
-        return {};
-    }
-    const int minute = digits(p, 2);
-    if (minute < 0 || *p++ != ':') {
-        return {};
-    }
-    const int second = digits(p, 2);
-    if (second < 0) {
-        return {};
-    }
-    int msec = 0;
-    if (*p == '.') {
-        ++p;
-        int scale = 100;
-        while (*p >= '0' && *p <= '9') {
-            msec += (*p - '0') * scale;
-            scale /= 10;
-            ++p;
-        }
-    }
-    const QTime time(hour, minute, second, msec);
-    if (*p == '\0') {
-        return QDateTime(date, time);
-    }
-    if (*p != '+' && *p != '-') {
-        return {};
-    }
-    // timestamptz: shown in the workstation's time.
-    const int sign = *p++ == '-' ? -1 : 1;
-    int offset = digits(p, 2) * 3600;
-    if (*p == ':') {
-        ++p;
-        offset += digits(p, 2) * 60;
-    }
-    return QDateTime(date, time, Qt::OffsetFromUTC, sign * offset).toLocalTime();
-}
-
 QString displayText(const QDateTime& v) {
     if (!v.isValid()) {
         return {};
@@ -163,57 +65,45 @@ QString displayText(const QDateTime& v) {
 
 }  // namespace
 
-// The rows as the server sent them, read in place; edits live beside them, per column and only
-// for the rows edited, so a mark on a million-row grid costs one entry per marked row.
+// The results of a statement sent, as they are read.
+struct Query::Fetch {
+    std::unique_ptr<ColumnStore> store;
+    PgResult failure;     // the first failure the server or the connection reported
+    bool noRows = false;  // the statement returns no rows
+    // Asynchronous openings: the connection's socket, watched while rows are to come.
+    std::unique_ptr<QSocketNotifier> notifier;
+    bool complete = false;  // every result read; the opening waits for the event loop
+    // The whole answer of a statement run on a kept plan, waiting to be read like streamed rows.
+    PgResult kept;
+
+    void collect(PgResult result);
+};
+
+// The rows in the query's own store; edits live beside them, per column and only for the rows
+// edited, so a mark on a million-row grid costs one entry per marked row.
 struct Query::Result {
-    PgResult pg;
-    int rows = 0;
-    int columns = 0;
-    std::vector<QString> names;
+    explicit Result(std::unique_ptr<ColumnStore> rows) : store(std::move(rows)) {
+        for (int c = 0; c < store->columns(); ++c) {
+            types.push_back(fieldTypeOf(store->oid(c)));
+        }
+        edits.resize(size_t(store->columns()));
+    }
+    std::unique_ptr<ColumnStore> store;
     std::vector<FieldType> types;
-    std::vector<Oid> oids;
     std::vector<std::unordered_map<int, Variant>> edits;
 
+    int rows() const { return store->rows(); }
+    int columns() const { return store->columns(); }
     const Variant* edited(int row, int column) const {
-        const auto& map = edits[column];
+        const auto& map = edits[size_t(column)];
         if (map.empty()) {
             return nullptr;
         }
         const auto it = map.find(row);
         return it == map.end() ? nullptr : &it->second;
     }
-    bool serverNull(int row, int column) const { return PQgetisnull(pg.get(), row, column); }
-    const char* raw(int row, int column) const { return PQgetvalue(pg.get(), row, column); }
-
-    Variant serverValue(int row, int column) const {
-        if (serverNull(row, column)) {
-            return Variant::null();
-        }
-        const char* text = raw(row, column);
-        switch (types[column]) {
-            case FieldType::Integer: {
-                qint64 v = 0;
-                readInt(text, v);
-                // Values that fit 32 bits read as the ERP's integer, which the key lists take.
-                if (oids[column] == kInt2) {
-                    return Variant::int16(std::int16_t(v));
-                }
-                if (v >= std::numeric_limits<std::int32_t>::min() &&
-                    v <= std::numeric_limits<std::int32_t>::max()) {
-                    return Variant::int32(std::int32_t(v));
-                }
-                return Variant::int64(v);
-            }
-            case FieldType::Float:
-                return Variant::real(readDouble(text));
-            case FieldType::DateTime:
-                return Variant::dateTime(readTimestamp(text));
-            case FieldType::Boolean:
-                return Variant::boolean(text[0] == 't');
-            default:
-                return Variant::text(QString::fromUtf8(text));
-        }
-    }
+    // A cell as the server sent it: neither NULL nor edited.
+    bool stored(int row, int column) const { return !edited(row, column) && !store->isNull(row, column); }
 };
 
 // Param ---------------------------------------------------------------------------------------
@@ -351,6 +241,7 @@ Query::Query(Database& db, QObject* parent) : QObject(parent), db_(&db) {
 }
 
 Query::~Query() {
+    cancel();
     db_->detach(this);
 }
 
@@ -399,8 +290,9 @@ Param& Query::paramByName(const QString& name) {
     return *p;
 }
 
-// Sends the statement with its parameters; the result is checked by the caller.
-PGresult* Query::execute() {
+// Sends the statement with its parameters; its results are read by the caller. In single-row
+// mode the rows come one by one, so no result is ever held whole.
+void Query::send(bool singleRow, Fetch* fetch) {
     const int count = int(params_.size());
     std::vector<QByteArray> texts(count);
     std::vector<const char*> values(count, nullptr);
@@ -446,51 +338,186 @@ PGresult* Query::execute() {
         values[i] = texts[i].constData();
     }
     const QByteArray sql = serverText_.toUtf8();
-    if (keepPlan_) {
-        return db_->execKeptPlan(sql, count, types.data(), values.data());
+    if (keepPlan_ && fetch) {
+        // Kept plans serve small lookups: their answer comes whole and is read as if streamed.
+        fetch->kept = PgResult(db_->execKeptPlan(sql, count, types.data(), values.data()));
+        return;
     }
-    return PQexecParams(db_->ready(), sql.constData(), count, types.data(), values.data(), nullptr, nullptr,
-                        0);
+    PGconn* conn = db_->ready();
+    if (!PQsendQueryParams(conn, sql.constData(), count, types.data(), values.data(), nullptr, nullptr, 0)) {
+        db_->failed(nullptr, singleRow ? Database::Statement::Read : Database::Statement::Write);
+    }
+    if (singleRow) {
+        PQsetSingleRowMode(conn);
+    }
+}
+
+// Reads the results of the statement sent, rows into the store (or nowhere without a fetch), until
+// the last one (true) or, when not waiting, until the connection has nothing more at hand (false).
+bool Query::readResults(Fetch* fetch, bool wait) {
+    if (fetch && fetch->kept) {
+        fetch->collect(std::move(fetch->kept));
+        return true;
+    }
+    PGconn* conn = db_->handle();
+    if (!wait) {
+        PQconsumeInput(conn);
+    }
+    for (;;) {
+        if (!wait && PQisBusy(conn)) {
+            return false;
+        }
+        PgResult result(PQgetResult(conn));
+        if (!result) {
+            return true;
+        }
+        if (!fetch) {
+            continue;
+        }
+        fetch->collect(std::move(result));
+    }
+}
+
+void Query::Fetch::collect(PgResult result) {
+    switch (PQresultStatus(result.get())) {
+        case PGRES_SINGLE_TUPLE:
+        case PGRES_TUPLES_OK:
+            if (!store) {
+                store = std::make_unique<ColumnStore>(result.get());
+            }
+            store->append(result.get());
+            break;
+        case PGRES_COMMAND_OK:
+            noRows = true;
+            break;
+        default:
+            if (!failure) {
+                failure = std::move(result);
+            }
+            break;
+    }
 }
 
 void Query::open(Rows rows) {
     if (active_) {
         return;
     }
+    cancel();
     if (beforeOpen) {
         beforeOpen(*this);
     }
-    PgResult pg(execute());
-    if (!pg || PQresultStatus(pg.get()) != PGRES_TUPLES_OK) {
-        if (pg && PQresultStatus(pg.get()) == PGRES_COMMAND_OK) {
+    Fetch fetch;
+    send(true, &fetch);
+    readResults(&fetch, true);
+    install(fetch, rows);
+}
+
+void Query::openAsync() {
+    if (active_ || fetch_) {
+        return;
+    }
+    if (beforeOpen) {
+        beforeOpen(*this);
+    }
+    auto fetch = std::make_unique<Fetch>();
+    send(true, fetch.get());
+    fetch_ = std::move(fetch);
+    fetch_->notifier = std::make_unique<QSocketNotifier>(PQsocket(db_->handle()), QSocketNotifier::Read);
+    connect(fetch_->notifier.get(), &QSocketNotifier::activated, this, &Query::readAvailable);
+    db_->fetching_ = this;
+    if (fetch_->kept) {
+        // Its answer is here already: no socket event will announce it.
+        QMetaObject::invokeMethod(this, &Query::readAvailable, Qt::QueuedConnection);
+    }
+}
+
+int Query::rowsFetched() const {
+    return fetch_ && fetch_->store ? fetch_->store->rows() : 0;
+}
+
+void Query::readAvailable() {
+    if (!fetch_ || fetch_->complete) {
+        return;
+    }
+    const int before = rowsFetched();
+    if (readResults(fetch_.get(), false)) {
+        finishAsync();
+    } else if (rowsFetched() != before) {
+        emit fetchProgress(rowsFetched());
+    }
+}
+
+void Query::drainFetch() {
+    if (!fetch_ || fetch_->complete) {
+        return;
+    }
+    readResults(fetch_.get(), true);
+    fetch_->complete = true;
+    fetch_->notifier.reset();
+    db_->fetching_ = nullptr;
+    // The opening's events run from the event loop, not inside the statement that waited.
+    QMetaObject::invokeMethod(this, &Query::finishAsync, Qt::QueuedConnection);
+}
+
+void Query::finishAsync() {
+    if (!fetch_) {
+        return;
+    }
+    const std::unique_ptr<Fetch> fetch = std::move(fetch_);
+    if (db_->fetching_ == this) {
+        db_->fetching_ = nullptr;
+    }
+    try {
+        install(*fetch, Rows::Any);
+    } catch (...) {
+        if (fetchFailed) {
+            fetchFailed(std::current_exception());
+        }
+    }
+}
+
+void Query::cancel() {
+    if (!fetch_) {
+        return;
+    }
+    const std::unique_ptr<Fetch> fetch = std::move(fetch_);
+    fetch->notifier.reset();
+    if (db_->fetching_ != this) {
+        return;  // read whole already
+    }
+    db_->fetching_ = nullptr;
+    fetch->store.reset();
+    PGconn* conn = db_->handle();
+    if (PGcancel* request = PQgetCancel(conn)) {
+        char message[256];
+        PQcancel(request, message, sizeof message);
+        PQfreeCancel(request);
+    }
+    // What the server sent before it stopped is read and dropped, so the connection is free again.
+    readResults(nullptr, true);
+}
+
+// Makes the rows read the query's rows, or throws what the server answered.
+void Query::install(Fetch& fetch, Rows rows) {
+    if (fetch.failure || !fetch.store) {
+        if (!fetch.failure && fetch.noRows) {
             throw Error(
                 QStringLiteral("A instrução não retorna registros: use a execução em vez da abertura."));
         }
-        db_->failed(pg.get(), Database::Statement::Read);
+        db_->failed(fetch.failure.get(), Database::Statement::Read);
     }
-    const int count = PQntuples(pg.get());
+    const int count = fetch.store->rows();
     if ((rows == Rows::ExactlyOne && count != 1) || (rows == Rows::AtMostOne && count > 1)) {
         throw RowCountError(QStringLiteral("A consulta deveria retornar %1 registro, mas retornou %2.")
                                 .arg(rows == Rows::ExactlyOne ? QStringLiteral("exatamente um")
                                                               : QStringLiteral("no máximo um"))
                                 .arg(count));
     }
-    auto result = std::make_unique<Result>();
-    result->rows = PQntuples(pg.get());
-    result->columns = PQnfields(pg.get());
-    result->names.reserve(result->columns);
-    for (int c = 0; c < result->columns; ++c) {
-        result->names.push_back(QString::fromUtf8(PQfname(pg.get(), c)));
-        result->oids.push_back(PQftype(pg.get(), c));
-        result->types.push_back(fieldTypeOf(result->oids.back()));
-    }
-    result->edits.resize(result->columns);
-    result->pg = std::move(pg);
-    result_ = std::move(result);
+    result_ = std::make_unique<Result>(std::move(fetch.store));
     active_ = true;
     bof_ = true;
-    eof_ = result_->rows == 0;
-    row_ = result_->rows > 0 ? 0 : -1;
+    eof_ = result_->rows() == 0;
+    row_ = result_->rows() > 0 ? 0 : -1;
     emit opened();
     if (afterOpen) {
         afterOpen(*this);
@@ -504,17 +531,30 @@ void Query::open(Rows rows) {
 }
 
 qint64 Query::execSql() {
-    const PgResult pg(execute());
-    const ExecStatusType status = pg ? PQresultStatus(pg.get()) : PGRES_FATAL_ERROR;
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-        db_->failed(pg.get(), Database::Statement::Write);
+    send(false, nullptr);
+    PgResult last;
+    PgResult failure;
+    while (PgResult result{PQgetResult(db_->handle())}) {
+        const ExecStatusType status = PQresultStatus(result.get());
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+            if (!failure) {
+                failure = std::move(result);
+            }
+        } else {
+            last = std::move(result);
+        }
+    }
+    if (failure || !last) {
+        db_->failed(failure.get(), Database::Statement::Write);
     }
     qint64 affected = 0;
-    readInt(PQcmdTuples(pg.get()), affected);
+    const char* tuples = PQcmdTuples(last.get());
+    std::from_chars(tuples, tuples + std::strlen(tuples), affected);
     return affected;
 }
 
 void Query::close() {
+    cancel();
     if (!active_) {
         return;
     }
@@ -530,25 +570,25 @@ void Query::close() {
 }
 
 int Query::recordCount() const {
-    return active_ ? result_->rows : 0;
+    return active_ ? result_->rows() : 0;
 }
 
 void Query::first() {
     if (!active_) {
         notOpen();
     }
-    if (result_->rows > 0) {
+    if (result_->rows() > 0) {
         scrollTo(0);
     }
     bof_ = true;
-    eof_ = result_->rows == 0;
+    eof_ = result_->rows() == 0;
 }
 
 void Query::next() {
     if (!active_) {
         notOpen();
     }
-    if (row_ + 1 < result_->rows) {
+    if (row_ + 1 < result_->rows()) {
         scrollTo(row_ + 1);
         bof_ = false;
         eof_ = false;
@@ -574,24 +614,24 @@ void Query::last() {
     if (!active_) {
         notOpen();
     }
-    if (result_->rows > 0) {
-        scrollTo(result_->rows - 1);
+    if (result_->rows() > 0) {
+        scrollTo(result_->rows() - 1);
     }
     eof_ = true;
-    bof_ = result_->rows == 0;
+    bof_ = result_->rows() == 0;
 }
 
 void Query::moveTo(int row) {
     if (!active_) {
         notOpen();
     }
-    if (result_->rows == 0) {
+    if (result_->rows() == 0) {
         return;
     }
-    const int target = std::clamp(row, 0, result_->rows - 1);
+    const int target = std::clamp(row, 0, result_->rows() - 1);
     scrollTo(target);
     bof_ = row < 0;
-    eof_ = row >= result_->rows;
+    eof_ = row >= result_->rows();
 }
 
 void Query::scrollTo(int row) {
@@ -606,15 +646,15 @@ void Query::scrollTo(int row) {
 }
 
 int Query::fieldCount() const {
-    return active_ ? result_->columns : 0;
+    return active_ ? result_->columns() : 0;
 }
 
 int Query::fieldIndex(const QString& name) const {
     if (!active_) {
         return -1;
     }
-    for (int c = 0; c < result_->columns; ++c) {
-        if (result_->names[c].compare(name, Qt::CaseInsensitive) == 0) {
+    for (int c = 0; c < result_->columns(); ++c) {
+        if (result_->store->name(c).compare(name, Qt::CaseInsensitive) == 0) {
             return c;
         }
     }
@@ -623,12 +663,12 @@ int Query::fieldIndex(const QString& name) const {
 
 const QString& Query::fieldName(int column) const {
     checkCell(0, column, false);
-    return result_->names[column];
+    return result_->store->name(column);
 }
 
 FieldType Query::fieldType(int column) const {
     checkCell(0, column, false);
-    return result_->types[column];
+    return result_->types[size_t(column)];
 }
 
 Field Query::fieldByName(const QString& name) {
@@ -646,10 +686,10 @@ void Query::checkCell(int row, int column, bool checkRow) const {
     if (!active_) {
         notOpen();
     }
-    if (column < 0 || column >= result_->columns) {
+    if (column < 0 || column >= result_->columns()) {
         throw Error(QStringLiteral("Coluna %1 inexistente na consulta.").arg(column));
     }
-    if (checkRow && (row < 0 || row >= result_->rows)) {
+    if (checkRow && (row < 0 || row >= result_->rows())) {
         throw Error(QStringLiteral("Registro %1 inexistente na consulta.").arg(row));
     }
 }
@@ -659,7 +699,7 @@ bool Query::isNull(int row, int column) const {
     if (const Variant* v = result_->edited(row, column)) {
         return v->isEmptyOrNull();
     }
-    return result_->serverNull(row, column);
+    return result_->store->isNull(row, column);
 }
 
 Variant Query::value(int row, int column) const {
@@ -667,7 +707,7 @@ Variant Query::value(int row, int column) const {
     if (const Variant* v = result_->edited(row, column)) {
         return *v;
     }
-    return result_->serverValue(row, column);
+    return result_->store->value(row, column);
 }
 
 QString Query::text(int row, int column) const {
@@ -675,30 +715,43 @@ QString Query::text(int row, int column) const {
     if (const Variant* v = result_->edited(row, column)) {
         return v->kind() == Variant::Kind::DateTime ? displayText(v->toDateTime()) : v->toString();
     }
-    if (result_->serverNull(row, column)) {
+    if (result_->store->isNull(row, column)) {
         return {};
     }
-    switch (result_->types[column]) {
+    switch (result_->types[size_t(column)]) {
         case FieldType::DateTime:
-            return displayText(readTimestamp(result_->raw(row, column)));
+            return displayText(result_->store->value(row, column).toDateTime());
         case FieldType::Boolean:
-            return result_->raw(row, column)[0] == 't' ? QStringLiteral("True") : QStringLiteral("False");
+            return result_->store->value(row, column).toBool() ? QStringLiteral("True")
+                                                               : QStringLiteral("False");
         default:
-            return QString::fromUtf8(result_->raw(row, column));
+            return result_->store->serverText(row, column);
     }
 }
 
 const char* Query::rawText(int row, int column) const {
     checkCell(row, column, true);
-    if (result_->edited(row, column) || result_->serverNull(row, column)) {
-        return nullptr;
-    }
-    return result_->raw(row, column);
+    return result_->stored(row, column) ? result_->store->text(row, column) : nullptr;
+}
+
+bool Query::storedNumber(int row, int column, double& out) const {
+    checkCell(row, column, true);
+    return result_->stored(row, column) && result_->store->number(row, column, out);
+}
+
+bool Query::storedInteger(int row, int column, qint64& out) const {
+    checkCell(row, column, true);
+    return result_->stored(row, column) && result_->store->integer(row, column, out);
+}
+
+bool Query::storedDateKey(int row, int column, qint64& out) const {
+    checkCell(row, column, true);
+    return result_->stored(row, column) && result_->store->dateKey(row, column, out);
 }
 
 void Query::setValue(int row, int column, const Variant& v) {
     checkCell(row, column, true);
-    result_->edits[column][row] = v;
+    result_->edits[size_t(column)][row] = v;
     emit valueChanged(row, column);
 }
 
@@ -706,9 +759,9 @@ void Query::discardEdits() {
     if (!active_) {
         return;
     }
-    for (int c = 0; c < result_->columns; ++c) {
-        auto edits = std::move(result_->edits[c]);
-        result_->edits[c].clear();
+    for (int c = 0; c < result_->columns(); ++c) {
+        auto edits = std::move(result_->edits[size_t(c)]);
+        result_->edits[size_t(c)].clear();
         for (const auto& [row, value] : edits) {
             emit valueChanged(row, c);
         }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -87,8 +88,8 @@ private:
     int row_;
 };
 
-// A statement with named parameters on a Database, holding its result rows in memory (read in
-// place, never copied row by row) with a cursor and in-memory edits.
+// A statement with named parameters on a Database, holding its result rows in a store of its own
+// (read as they arrive, column by column and typed) with a cursor and in-memory edits.
 //
 // SQL conventions: ":name" is a parameter, "::" a literal colon; comments are scanned like the
 // rest, text inside single quotes is not.
@@ -130,8 +131,23 @@ public:
     // one); otherwise qe::Error. A result with another number of rows than `rows` requires leaves
     // the query closed and throws RowCountError.
     void open(Rows rows = Rows::Any);
+    // Sends the statement and returns at once: the rows are read as they arrive, on the event loop,
+    // while the query stays closed; then it opens as open() does (its events run then). What the
+    // server answers instead goes to fetchFailed. beforeOpen runs here, before anything is sent.
+    // Another statement on the database first waits for the rows still to come.
+    void openAsync();
+    bool fetching() const { return fetch_ != nullptr; }
+    int rowsFetched() const;
+    // Stops the statement on the server and drops what was read: the query stays closed and
+    // nothing is reported. Does nothing when no statement is fetching.
+    void cancel();
+    // A failure of an asynchronous opening (the server's error, a lost connection, an exception of
+    // the "after open" events); without it, the failure is dropped.
+    std::function<void(std::exception_ptr)> fetchFailed;
+
     // Runs a statement that returns no rows; returns the number of rows it affected.
     qint64 execSql();
+    // Also cancels a statement still fetching.
     void close();
     bool active() const { return active_; }
 
@@ -160,9 +176,15 @@ public:
     bool isNull(int row, int column) const;
     Variant value(int row, int column) const;
     QString text(int row, int column) const;  // as Field::asString
-    // The server's text of a cell, for readers that convert a whole column at once: nullptr when
-    // the cell is NULL or was edited in memory (read those through value()). Valid while open.
+    // Cells as stored, for readers that go over a whole column at once: false (nullptr) when the
+    // cell is NULL, was edited in memory or is of another kind (read those through value()).
+    // The bytes of a text cell (UTF-8), valid while the query stays open.
     const char* rawText(int row, int column) const;
+    // A number cell (whole numbers too).
+    bool storedNumber(int row, int column, double& out) const;
+    bool storedInteger(int row, int column, qint64& out) const;
+    // A date cell without time zone, as wall-clock milliseconds from Julian day 0.
+    bool storedDateKey(int row, int column, qint64& out) const;
     void setValue(int row, int column, const Variant& v);
     // Clears every in-memory edit.
     void discardEdits();
@@ -180,12 +202,23 @@ signals:
     void closed();
     void currentRowChanged(int row);
     void valueChanged(int row, int column);
+    // Rows read so far by an asynchronous opening, now and then while they arrive.
+    void fetchProgress(int rows);
 
 private:
+    friend class Database;
     struct Result;
+    struct Fetch;
     void reparseParams();
     void scrollTo(int row);
-    PGresult* execute();
+    // Sends the statement; reading rows (a fetch) in single-row mode, else whole.
+    void send(bool singleRow, Fetch* fetch);
+    bool readResults(Fetch* fetch, bool wait);
+    void install(Fetch& fetch, Rows rows);
+    void readAvailable();
+    // Reads the rest of a fetching statement, waiting, so that the connection can take another.
+    void drainFetch();
+    void finishAsync();
     void checkCell(int row, int column, bool checkRow) const;
 
     Database* db_;
@@ -193,6 +226,7 @@ private:
     std::vector<Param> params_;
     QString serverText_;
     std::unique_ptr<Result> result_;
+    std::unique_ptr<Fetch> fetch_;
     bool keepPlan_ = false;
     bool active_ = false;
     int row_ = -1;

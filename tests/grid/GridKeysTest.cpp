@@ -201,14 +201,16 @@ TEST_F(GridKeysTest, GroupFootersFollowASort) {
     EXPECT_EQ(model->index(3, peso, produzida).data().toString(), QStringLiteral("1.335,000"));
 }
 
-TEST_F(GridKeysTest, QueryHandsOutServerTextsOfUneditedCells) {
+TEST_F(GridKeysTest, QueryHandsOutStoredValuesOfUneditedCells) {
     query_->open();
     const int peso = query_->fieldIndex(QStringLiteral("PESO"));
-    EXPECT_STREQ(query_->rawText(0, peso), "1234.500");
-    EXPECT_EQ(query_->rawText(3, peso), nullptr);  // NULL
+    double d = 0;
+    EXPECT_TRUE(query_->storedNumber(0, peso, d));
+    EXPECT_EQ(d, 1234.5);
+    EXPECT_FALSE(query_->storedNumber(3, peso, d));  // NULL
     query_->setValue(0, peso, Variant::real(1));
-    EXPECT_EQ(query_->rawText(0, peso), nullptr);  // edited: read through value()
-    EXPECT_THROW(query_->rawText(6, peso), Error);
+    EXPECT_FALSE(query_->storedNumber(0, peso, d));  // edited: read through value()
+    EXPECT_THROW(query_->storedNumber(6, peso, d), Error);
 }
 
 }  // namespace

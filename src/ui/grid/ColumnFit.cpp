@@ -10,6 +10,7 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <numeric>
 
@@ -25,10 +26,34 @@ constexpr int kTextCapChars = 40;
 // ... and while the view's width is shared out, gives way down to this many.
 constexpr int kTextFloorChars = 12;
 
-// A server timestamp ("yyyy-mm-dd hh:mm:ss") whose time is not midnight shows its time.
-bool showsTime(const char* raw) {
-    const size_t n = std::strlen(raw);
-    return n > 10 && std::strcmp(raw + n - 8, "00:00:00") != 0;
+constexpr qint64 kMsPerDay = 86400000;
+
+// How long a cell shows, cheaply: the characters of a stored text, the digits of a stored number;
+// anything else (an edit in memory, another kind) through its shown text.
+size_t shownLength(const Query& query, int row, int field, FieldType type, const QString& format) {
+    if (query.isNull(row, field))
+        return 0;
+    if (const char* raw = query.rawText(row, field))
+        return std::strlen(raw);
+    if (type == FieldType::Integer || type == FieldType::Float) {
+        double number = 0;
+        if (query.storedNumber(row, field, number)) {
+            // Digits of the whole part and a sign rank numbers as wide as their formatted text.
+            const double magnitude = std::abs(number);
+            return (magnitude < 1 ? 1 : size_t(std::log10(magnitude)) + 1) + (number < 0 ? 1 : 0);
+        }
+    }
+    return size_t(cellText(query, row, field, format).size());
+}
+
+// A date shows its time only when it has one.
+bool showsTime(const Query& query, int row, int field) {
+    qint64 key = 0;
+    if (query.storedDateKey(row, field, key))
+        return key % kMsPerDay != 0;
+    if (query.isNull(row, field))
+        return false;
+    return query.value(row, field).toDateTime().time() != QTime(0, 0);
 }
 
 int textMargin(const QWidget* view) {
@@ -43,10 +68,10 @@ FieldExtent measureField(const Query& query, int field, const QString& format, c
     if (rows == 0)
         return extent;
     std::vector<std::pair<size_t, int>> longest;  // (length, row), longest first
+    const FieldType type = query.fieldType(field);
     auto consider = [&](int row) {
-        const char* raw = query.rawText(row, field);
-        const size_t length = raw ? std::strlen(raw) : 0;
-        if (!raw || (longest.size() == kMeasuredRows && length <= longest.back().first))
+        const size_t length = shownLength(query, row, field, type, format);
+        if (length == 0 || (longest.size() == kMeasuredRows && length <= longest.back().first))
             return;
         if (longest.size() == kMeasuredRows)
             longest.pop_back();
@@ -61,11 +86,10 @@ FieldExtent measureField(const Query& query, int field, const QString& format, c
     std::vector<int> measured;
     for (const auto& [length, row] : longest)
         measured.push_back(row);
-    // A date shows its time only when it has one: one such row in the whole result widens the column.
-    if (query.fieldType(field) == FieldType::DateTime) {
+    // One date with a time in the whole result widens the column.
+    if (type == FieldType::DateTime) {
         for (int row = 0; row < rows; ++row) {
-            const char* raw = query.rawText(row, field);
-            if (raw && showsTime(raw)) {
+            if (showsTime(query, row, field)) {
                 measured.push_back(row);
                 break;
             }

@@ -6,7 +6,6 @@
 #include <QLocale>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <deque>
@@ -38,44 +37,6 @@ double fromOrderedBits(uint64_t key) {
     double v = 0;
     std::memcpy(&v, &bits, sizeof v);
     return v;
-}
-
-bool readDigits(const char*& p, int count, int& out) {
-    out = 0;
-    for (int i = 0; i < count; ++i, ++p) {
-        if (*p < '0' || *p > '9')
-            return false;
-        out = out * 10 + (*p - '0');
-    }
-    return true;
-}
-
-// Wall-clock milliseconds of the server's "yyyy-mm-dd[ hh:mm:ss[.ffffff]]". Other forms (time
-// zones, infinity, BC years) return false: the caller reads them through the typed value.
-bool readDateKey(const char* p, qint64& out) {
-    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-    if (!readDigits(p, 4, year) || *p++ != '-' || !readDigits(p, 2, month) || *p++ != '-' ||
-        !readDigits(p, 2, day))
-        return false;
-    const QDate date(year, month, day);
-    if (!date.isValid())
-        return false;
-    int msec = 0;
-    if (*p == ' ') {
-        ++p;
-        if (!readDigits(p, 2, hour) || *p++ != ':' || !readDigits(p, 2, minute) || *p++ != ':' ||
-            !readDigits(p, 2, second))
-            return false;
-        if (*p == '.') {
-            ++p;
-            for (int scale = 100; *p >= '0' && *p <= '9'; ++p, scale /= 10)
-                msec += (*p - '0') * scale;
-        }
-    }
-    if (*p != '\0')
-        return false;
-    out = date.toJulianDay() * 86400000 + ((hour * 60 + minute) * 60 + second) * 1000 + msec;
-    return true;
 }
 
 qint64 dateKey(const QDateTime& v) {
@@ -199,20 +160,10 @@ void ColumnKeys::buildNumbers(int field, bool integer) {
     int firstBlank = -1;
     for (int r = 0; r < rows; ++r) {
         double d = 0;
-        int64_t i = 0;
-        if (const char* raw = q.rawText(r, field)) {
-            const char* end = raw + std::strlen(raw);
-            bool ok = false;
-            if (integer) {
-                ok = std::from_chars(raw, end, i).ec == std::errc();
+        qint64 i = 0;
+        if (integer ? q.storedInteger(r, field, i) : q.storedNumber(r, field, d)) {
+            if (integer)
                 d = double(i);
-            } else {
-                ok = std::from_chars(raw, end, d).ec == std::errc();
-            }
-            if (!ok) {
-                const Variant v = q.value(r, field);
-                d = v.toDouble();
-            }
         } else if (q.isNull(r, field)) {
             if (firstBlank < 0)
                 firstBlank = r;
@@ -241,8 +192,7 @@ void ColumnKeys::buildDates(int field) {
     int firstBlank = -1;
     for (int r = 0; r < rows; ++r) {
         qint64 key = 0;
-        const char* raw = q.rawText(r, field);
-        if (!raw || !readDateKey(raw, key)) {
+        if (!q.storedDateKey(r, field, key)) {
             const QDateTime v = q.isNull(r, field) ? QDateTime() : q.value(r, field).toDateTime();
             // An unreadable date shows as a blank cell and is one.
             if (!v.isValid()) {

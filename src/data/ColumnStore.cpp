@@ -1,0 +1,463 @@
+#include "data/ColumnStore.h"
+
+#include "data/PgTypes.h"
+
+#include <QDateTime>
+
+#include <charconv>
+#include <cstring>
+#include <limits>
+#include <string_view>
+#include <system_error>
+
+namespace qe {
+
+using namespace pgtype;
+
+namespace {
+
+constexpr qint64 kMsecPerDay = 86400000;
+// A date the server wrote in a form that reads as no date (infinity, years before Christ).
+constexpr qint64 kInvalidDate = std::numeric_limits<qint64>::min();
+// Decimals written with more places than a cell keeps: their text is kept whole.
+constexpr int kMaxScale = 100;
+
+ColumnStore::Kind kindOf(Oid oid) {
+    switch (oid) {
+        case kInt2:
+        case kInt4:
+        case kInt8:
+            return ColumnStore::Kind::Integer;
+        case kNumeric:
+            return ColumnStore::Kind::Decimal;
+        case kFloat4:
+        case kFloat8:
+            return ColumnStore::Kind::Float;
+        case kTimestamp:
+        case kDate:
+            return ColumnStore::Kind::Date;
+        case kTimestampTz:
+            return ColumnStore::Kind::ZonedDate;
+        case kBool:
+            return ColumnStore::Kind::Boolean;
+        default:
+            return ColumnStore::Kind::Text;
+    }
+}
+
+int digits(const char*& p, int count) {
+    int v = 0;
+    for (int i = 0; i < count; ++i, ++p) {
+        if (*p < '0' || *p > '9') {
+            return -1;
+        }
+        v = v * 10 + (*p - '0');
+    }
+    return v;
+}
+
+// The server's ISO output: "2026-12-16", "2026-12-16 08:30:00.25", "2026-12-16 08:30:00-03".
+// Other forms (infinity, BC years) read as an invalid date-time.
+QDateTime readTimestamp(const char* p) {
+    const int year = digits(p, 4);
+    if (year < 0 || *p++ != '-') {
+        return {};
+    }
+    const int month = digits(p, 2);
+    if (month < 0 || *p++ != '-') {
+        return {};
+    }
+    const int day = digits(p, 2);
+    const QDate date(year, month, day);
+    if (day < 0 || !date.isValid()) {
+        return {};
+    }
+    if (*p == '\0') {
+        return QDateTime(date, QTime(0, 0));
+    }
+    if (*p++ != ' ') {
+        return {};
+    }
+    const int hour = digits(p, 2);
+    if (hour < 0 || *p++ != ':') {
+        return {};
+    }
+    const int minute = digits(p, 2);
+    if (minute < 0 || *p++ != ':') {
+        return {};
+    }
+    const int second = digits(p, 2);
+    if (second < 0) {
+        return {};
+    }
+    int msec = 0;
+    if (*p == '.') {
+        ++p;
+        int scale = 100;
+        while (*p >= '0' && *p <= '9') {
+            msec += (*p - '0') * scale;
+            scale /= 10;
+            ++p;
+        }
+    }
+    const QTime time(hour, minute, second, msec);
+    if (*p == '\0') {
+        return QDateTime(date, time);
+    }
+    if (*p != '+' && *p != '-') {
+        return {};
+    }
+    // timestamptz: shown in the workstation's time.
+    const int sign = *p++ == '-' ? -1 : 1;
+    int offset = digits(p, 2) * 3600;
+    if (*p == ':') {
+        ++p;
+        offset += digits(p, 2) * 60;
+    }
+    return QDateTime(date, time, Qt::OffsetFromUTC, sign * offset).toLocalTime();
+}
+
+// The text a double gives with `scale` decimals (shortest exact form when negative).
+std::string_view render(double v, int scale, char (&buffer)[128]) {
+    const auto r = scale < 0
+                       ? std::to_chars(buffer, buffer + sizeof buffer, v)
+                       : std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, scale);
+    return r.ec == std::errc() ? std::string_view(buffer, size_t(r.ptr - buffer)) : std::string_view();
+}
+
+// Distinct texts of a column, each kept once in blocks of bytes that never move. A column whose
+// texts hardly repeat (codes, numbers) stops looking for repeats and only appends.
+class TextPool {
+public:
+    uint32_t add(std::string_view s) {
+        ++added_;
+        if (dedupe_) {
+            if (added_ == kProbe && strings_.size() * 10 > kProbe * 9) {
+                dedupe_ = false;
+                table_ = {};
+            } else {
+                return addUnique(s);
+            }
+        }
+        strings_.push_back(copy(s));
+        return uint32_t(strings_.size() - 1);
+    }
+    const char* at(uint32_t id) const { return strings_[id]; }
+    size_t bytes() const { return strings_.bytes() + arenaBytes_ + table_.capacity() * sizeof(uint32_t); }
+
+private:
+    static constexpr size_t kProbe = 4096;
+    static constexpr size_t kFirstArena = 256;
+    static constexpr size_t kMaxArena = 64 * 1024;
+
+    uint32_t addUnique(std::string_view s) {
+        if ((strings_.size() + 1) * 2 > table_.size()) {
+            grow();
+        }
+        const size_t mask = table_.size() - 1;
+        size_t slot = std::hash<std::string_view>{}(s)&mask;
+        while (const uint32_t id = table_[slot]) {
+            const char* known = strings_[id - 1];
+            if (std::memcmp(known, s.data(), s.size()) == 0 && known[s.size()] == '\0') {
+                return id - 1;
+            }
+            slot = (slot + 1) & mask;
+        }
+        strings_.push_back(copy(s));
+        table_[slot] = uint32_t(strings_.size());
+        return uint32_t(strings_.size() - 1);
+    }
+    void grow() {
+        table_.assign(std::max<size_t>(64, table_.size() * 2), 0);
+        const size_t mask = table_.size() - 1;
+        for (size_t id = 0; id < strings_.size(); ++id) {
+            size_t slot = std::hash<std::string_view>{}(std::string_view(strings_[id])) & mask;
+            while (table_[slot] != 0) {
+                slot = (slot + 1) & mask;
+            }
+            table_[slot] = uint32_t(id + 1);
+        }
+    }
+    const char* copy(std::string_view s) {
+        if (arenaUsed_ + s.size() + 1 > arenaSize_) {
+            arenaSize_ =
+                std::max(s.size() + 1, std::min(kMaxArena, arenas_.empty() ? kFirstArena : arenaSize_ * 2));
+            arenas_.push_back(std::make_unique_for_overwrite<char[]>(arenaSize_));
+            arenaBytes_ += arenaSize_;
+            arenaUsed_ = 0;
+        }
+        char* out = arenas_.back().get() + arenaUsed_;
+        std::memcpy(out, s.data(), s.size());
+        out[s.size()] = '\0';
+        arenaUsed_ += s.size() + 1;
+        return out;
+    }
+
+    std::vector<std::unique_ptr<char[]>> arenas_;
+    size_t arenaSize_ = 0;
+    size_t arenaUsed_ = 0;
+    size_t arenaBytes_ = 0;
+    BlockArray<const char*> strings_;
+    std::vector<uint32_t> table_;  // id + 1 of each distinct text; 0 is a free slot
+    size_t added_ = 0;
+    bool dedupe_ = true;
+};
+
+}  // namespace
+
+struct ColumnStore::Column {
+    QString name;
+    Oid oid = 0;
+    Kind kind = Kind::Text;
+    BlockArray<uint64_t> nulls;  // one bit per row
+    // Integer: 32 bits until a value needs 64.
+    BlockArray<int32_t> narrow;
+    BlockArray<int64_t> wide;
+    bool isWide = false;
+    // Decimal and Float: the value and the decimals written (-1: the shortest exact form).
+    BlockArray<double> numbers;
+    BlockArray<int8_t> scales;
+    std::unordered_map<int, std::string> numberTexts;  // texts a double does not give back
+    // Date (wall-clock milliseconds from Julian day 0) and ZonedDate (milliseconds since the epoch).
+    BlockArray<qint64> dates;
+    BlockArray<uint8_t> flags;  // Boolean
+    TextPool texts;             // Text: ids per row
+    BlockArray<uint32_t> ids;
+
+    void appendInteger(std::string_view v, bool null) {
+        qint64 n = 0;
+        if (!null) {
+            std::from_chars(v.data(), v.data() + v.size(), n);
+        }
+        if (!isWide && (n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max())) {
+            for (size_t i = 0; i < narrow.size(); ++i) {
+                wide.push_back(narrow[i]);
+            }
+            narrow.clear();
+            isWide = true;
+        }
+        if (isWide) {
+            wide.push_back(n);
+        } else {
+            narrow.push_back(int32_t(n));
+        }
+    }
+    qint64 integerAt(int row) const { return isWide ? wide[size_t(row)] : narrow[size_t(row)]; }
+
+    void appendNumber(std::string_view v, bool null, int row) {
+        double n = 0;
+        int scale = -1;
+        if (!null) {
+            std::from_chars(v.data(), v.data() + v.size(), n);
+            if (kind == Kind::Decimal) {
+                const size_t dot = v.find('.');
+                scale = dot == std::string_view::npos ? 0 : int(v.size() - dot - 1);
+            }
+            char buffer[128];
+            if (scale > kMaxScale || render(n, scale, buffer) != v) {
+                numberTexts.emplace(row, std::string(v));
+            }
+        }
+        numbers.push_back(n);
+        scales.push_back(int8_t(std::min(scale, kMaxScale)));
+    }
+
+    void appendDate(const char* v, bool null) {
+        qint64 key = kInvalidDate;
+        if (!null) {
+            const QDateTime d = readTimestamp(v);
+            if (d.isValid()) {
+                key = kind == Kind::ZonedDate
+                          ? d.toMSecsSinceEpoch()
+                          : d.date().toJulianDay() * kMsecPerDay + d.time().msecsSinceStartOfDay();
+            }
+        }
+        dates.push_back(key);
+    }
+    QDateTime dateAt(int row) const {
+        const qint64 key = dates[size_t(row)];
+        if (key == kInvalidDate) {
+            return {};
+        }
+        if (kind == Kind::ZonedDate) {
+            return QDateTime::fromMSecsSinceEpoch(key);
+        }
+        return QDateTime(QDate::fromJulianDay(key / kMsecPerDay),
+                         QTime::fromMSecsSinceStartOfDay(int(key % kMsecPerDay)));
+    }
+
+    size_t bytes() const {
+        return sizeof(*this) + nulls.bytes() + narrow.bytes() + wide.bytes() + numbers.bytes() +
+               scales.bytes() + numberTexts.size() * 64 + dates.bytes() + flags.bytes() + texts.bytes() +
+               ids.bytes();
+    }
+};
+
+ColumnStore::ColumnStore(const PGresult* description) {
+    const int count = PQnfields(description);
+    columns_.reserve(size_t(count));
+    for (int c = 0; c < count; ++c) {
+        auto column = std::make_unique<Column>();
+        column->name = QString::fromUtf8(PQfname(description, c));
+        column->oid = PQftype(description, c);
+        column->kind = kindOf(column->oid);
+        columns_.push_back(std::move(column));
+    }
+}
+
+ColumnStore::~ColumnStore() = default;
+
+void ColumnStore::append(const PGresult* result) {
+    const int count = PQntuples(result);
+    for (int r = 0; r < count; ++r, ++rows_) {
+        for (int c = 0; c < columns(); ++c) {
+            Column& column = *columns_[size_t(c)];
+            const bool null = PQgetisnull(result, r, c);
+            if ((rows_ & 63) == 0) {
+                column.nulls.push_back(0);
+            }
+            if (null) {
+                column.nulls[size_t(rows_) >> 6] |= uint64_t(1) << (rows_ & 63);
+            }
+            const char* value = PQgetvalue(result, r, c);
+            const std::string_view text(value, size_t(PQgetlength(result, r, c)));
+            switch (column.kind) {
+                case Kind::Integer:
+                    column.appendInteger(text, null);
+                    break;
+                case Kind::Decimal:
+                case Kind::Float:
+                    column.appendNumber(text, null, rows_);
+                    break;
+                case Kind::Date:
+                case Kind::ZonedDate:
+                    column.appendDate(value, null);
+                    break;
+                case Kind::Boolean:
+                    column.flags.push_back(!null && value[0] == 't');
+                    break;
+                case Kind::Text:
+                    column.ids.push_back(null ? 0 : column.texts.add(text));
+                    break;
+            }
+        }
+    }
+}
+
+const QString& ColumnStore::name(int column) const {
+    return columns_[size_t(column)]->name;
+}
+
+unsigned ColumnStore::oid(int column) const {
+    return columns_[size_t(column)]->oid;
+}
+
+ColumnStore::Kind ColumnStore::kind(int column) const {
+    return columns_[size_t(column)]->kind;
+}
+
+bool ColumnStore::isNull(int row, int column) const {
+    return (columns_[size_t(column)]->nulls[size_t(row) >> 6] >> (row & 63)) & 1;
+}
+
+Variant ColumnStore::value(int row, int column) const {
+    if (isNull(row, column)) {
+        return Variant::null();
+    }
+    const Column& c = *columns_[size_t(column)];
+    switch (c.kind) {
+        case Kind::Integer: {
+            const qint64 v = c.integerAt(row);
+            // Values that fit 32 bits read as the ERP's integer, which the key lists take.
+            if (c.oid == kInt2) {
+                return Variant::int16(std::int16_t(v));
+            }
+            if (v >= std::numeric_limits<std::int32_t>::min() &&
+                v <= std::numeric_limits<std::int32_t>::max()) {
+                return Variant::int32(std::int32_t(v));
+            }
+            return Variant::int64(v);
+        }
+        case Kind::Decimal:
+        case Kind::Float:
+            return Variant::real(c.numbers[size_t(row)]);
+        case Kind::Date:
+        case Kind::ZonedDate:
+            return Variant::dateTime(c.dateAt(row));
+        case Kind::Boolean:
+            return Variant::boolean(c.flags[size_t(row)] != 0);
+        case Kind::Text:
+            break;
+    }
+    return Variant::text(QString::fromUtf8(c.texts.at(c.ids[size_t(row)])));
+}
+
+QString ColumnStore::serverText(int row, int column) const {
+    const Column& c = *columns_[size_t(column)];
+    switch (c.kind) {
+        case Kind::Integer:
+            return QString::number(c.integerAt(row));
+        case Kind::Decimal:
+        case Kind::Float: {
+            if (!c.numberTexts.empty()) {
+                const auto it = c.numberTexts.find(row);
+                if (it != c.numberTexts.end()) {
+                    return QString::fromStdString(it->second);
+                }
+            }
+            char buffer[128];
+            const std::string_view s = render(c.numbers[size_t(row)], c.scales[size_t(row)], buffer);
+            return QString::fromLatin1(s.data(), qsizetype(s.size()));
+        }
+        case Kind::Text:
+            return QString::fromUtf8(c.texts.at(c.ids[size_t(row)]));
+        default:
+            return value(row, column).toString();
+    }
+}
+
+bool ColumnStore::integer(int row, int column, qint64& out) const {
+    const Column& c = *columns_[size_t(column)];
+    if (c.kind != Kind::Integer) {
+        return false;
+    }
+    out = c.integerAt(row);
+    return true;
+}
+
+bool ColumnStore::number(int row, int column, double& out) const {
+    const Column& c = *columns_[size_t(column)];
+    if (c.kind == Kind::Integer) {
+        out = double(c.integerAt(row));
+        return true;
+    }
+    if (c.kind != Kind::Decimal && c.kind != Kind::Float) {
+        return false;
+    }
+    out = c.numbers[size_t(row)];
+    return true;
+}
+
+bool ColumnStore::dateKey(int row, int column, qint64& out) const {
+    const Column& c = *columns_[size_t(column)];
+    if (c.kind != Kind::Date || c.dates[size_t(row)] == kInvalidDate) {
+        return false;
+    }
+    out = c.dates[size_t(row)];
+    return true;
+}
+
+const char* ColumnStore::text(int row, int column) const {
+    const Column& c = *columns_[size_t(column)];
+    return c.kind == Kind::Text ? c.texts.at(c.ids[size_t(row)]) : nullptr;
+}
+
+size_t ColumnStore::bytes() const {
+    size_t total = sizeof(*this) + columns_.capacity() * sizeof(void*);
+    for (const auto& c : columns_) {
+        total += c->bytes();
+    }
+    return total;
+}
+
+}  // namespace qe

@@ -1,0 +1,169 @@
+// Asynchronous openings: rows arrive on the event loop, a cancel stops the server and leaves the
+// query closed, failures arrive through fetchFailed, and other statements wait for the rows.
+#include "ServerFixture.h"
+#include "data/Errors.h"
+#include "data/Query.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <thread>
+
+namespace qe {
+namespace {
+
+using QueryAsyncTest = test::ServerTest;
+
+// Runs the event loop until the query leaves its fetching state (or a generous limit passes).
+void waitForRows(Query& q) {
+    QElapsedTimer limit;
+    limit.start();
+    while (q.fetching() && limit.elapsed() < 20000) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
+    ASSERT_FALSE(q.fetching());
+}
+
+TEST_F(QueryAsyncTest, RowsArriveWhileTheEventLoopRunsAndOpenAsOpenDoes) {
+    // Given a statement that keeps the server busy before its rows come
+    const QString sql =
+        "select g, 'linha ' || g nome from generate_series(1, 50000) g, "
+        "(select pg_sleep(0.3)) espera order by g";
+    Query q(db());
+    q.setSqlText(sql);
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start(20);
+    QSignalSpy progress(&q, &Query::fetchProgress);
+    std::vector<std::string> events;
+    q.afterOpen = [&](Query& s) { events.push_back("afterOpen " + std::to_string(s.recordCount())); };
+    q.afterScroll = [&](Query& s) {
+        events.push_back("scroll " + s.fieldByName("g").asString().toStdString());
+    };
+
+    // When it opens asynchronously
+    QElapsedTimer clock;
+    clock.start();
+    q.openAsync();
+    EXPECT_LT(clock.elapsed(), 200);  // control came back before the server answered
+    EXPECT_TRUE(q.fetching());
+    EXPECT_FALSE(q.active());
+    waitForRows(q);
+
+    // Then the event loop ran meanwhile, progress was told, and the query opened whole
+    EXPECT_GE(ticks, 5);
+    EXPECT_FALSE(progress.isEmpty());
+    ASSERT_TRUE(q.active());
+    EXPECT_EQ(q.recordCount(), 50000);
+    EXPECT_EQ(q.text(49999, 1), "linha 50000");
+    EXPECT_EQ(events, (std::vector<std::string>{"afterOpen 50000", "scroll 1"}));
+}
+
+TEST_F(QueryAsyncTest, ACancelReturnsAtOnceWritesNothingAndLeavesTheQueryClosed) {
+    scratch().exec("create table if not exists q_async (id integer); truncate q_async");
+    Query q(db());
+    q.setSqlText("with w as (insert into q_async values (1) returning id) select id, pg_sleep(30) from w");
+    bool failed = false;
+    q.fetchFailed = [&](std::exception_ptr) { failed = true; };
+    q.openAsync();
+    QTest::qWait(200);  // the server is asleep inside the statement
+
+    QElapsedTimer clock;
+    clock.start();
+    q.cancel();
+    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_FALSE(q.fetching());
+    EXPECT_FALSE(q.active());
+    QTest::qWait(50);
+    EXPECT_FALSE(failed);  // the user's own cancel is no failure
+    EXPECT_EQ(scratch().scalar("select count(*) from q_async"), "0");
+
+    // The connection serves the next statement at once
+    Query next(db());
+    next.setSqlText("select 42 n");
+    next.open();
+    EXPECT_EQ(next.fieldByName("n").asInteger(), 42);
+}
+
+TEST_F(QueryAsyncTest, ACancelRacingTheLastRowsLeavesTheQueryClosedAndTheNextStatementWhole) {
+    // A cancel that reaches the server before, while or after the statement ends
+    const int delaysMs[] = {0, 1, 3, 10, 30};
+    for (const int delay : delaysMs) {
+        SCOPED_TRACE(delay);
+        Query q(db());
+        q.setSqlText("select g from generate_series(1, 2000) g");
+        q.openAsync();
+        std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+        q.cancel();
+        EXPECT_FALSE(q.active());
+        EXPECT_FALSE(q.fetching());
+        QTest::qWait(5);
+        Query next(db());
+        next.setSqlText("select count(*) n from generate_series(1, 3000) g, (select pg_sleep(0.02)) s");
+        next.open();
+        EXPECT_EQ(next.fieldByName("n").asInteger(), 3000);
+    }
+}
+
+TEST_F(QueryAsyncTest, AServerErrorMidFetchArrivesAsTheFailureAndKeepsTheQueryClosed) {
+    Query q(db());
+    q.setSqlText("select g, 1 / (g - 40000) x from generate_series(1, 50000) g");
+    std::exception_ptr failure;
+    q.fetchFailed = [&](std::exception_ptr e) { failure = e; };
+    q.openAsync();
+    waitForRows(q);
+    ASSERT_TRUE(failure);
+    try {
+        std::rethrow_exception(failure);
+    } catch (const DatabaseError& e) {
+        EXPECT_EQ(e.sqlState(), "22012");
+    }
+    EXPECT_FALSE(q.active());
+    q.setSqlText("select 1 n");
+    q.open();
+    EXPECT_EQ(q.recordCount(), 1);
+}
+
+TEST_F(QueryAsyncTest, AnotherStatementWaitsForTheRowsAndTheOpeningFollowsOnTheEventLoop) {
+    Query search(db());
+    search.setSqlText("select g from generate_series(1, 30000) g, (select pg_sleep(0.1)) s");
+    int opened = 0;
+    search.afterOpen = [&](Query&) { ++opened; };
+    search.openAsync();
+
+    Query lookup(db());
+    lookup.setSqlText("select 7 n");
+    lookup.open();
+    EXPECT_EQ(lookup.fieldByName("n").asInteger(), 7);
+    EXPECT_EQ(opened, 0);  // its events do not run inside the other statement
+    EXPECT_EQ(search.rowsFetched(), 30000);
+
+    waitForRows(search);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(search.recordCount(), 30000);
+}
+
+TEST_F(QueryAsyncTest, ClosingOrDestroyingAFetchingQueryCancelsIt) {
+    {
+        Query q(db());
+        q.setSqlText("select pg_sleep(30)");
+        q.openAsync();
+        QTest::qWait(50);
+        q.close();
+        EXPECT_FALSE(q.fetching());
+        q.openAsync();
+        QTest::qWait(50);
+    }  // destroyed while fetching
+    Query next(db());
+    next.setSqlText("select 1 n");
+    QElapsedTimer clock;
+    clock.start();
+    next.open();
+    EXPECT_LT(clock.elapsed(), 2000);
+}
+
+}  // namespace
+}  // namespace qe
