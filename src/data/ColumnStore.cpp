@@ -56,65 +56,78 @@ int digits(const char*& p, int count) {
     return v;
 }
 
-// The server's ISO output: "2026-12-16", "2026-12-16 08:30:00.25", "2026-12-16 08:30:00-03".
-// Other forms (infinity, BC years) read as an invalid date-time.
-QDateTime readTimestamp(const char* p) {
+// The server's ISO output: "2026-12-16", "2026-12-16 08:30:00.25", "2026-12-16 08:30:00-03", as the
+// cell's key: wall-clock milliseconds from Julian day 0, or for a zoned column milliseconds since the
+// epoch. Read by hand: a local date-time per cell would consult the time zone files every time.
+// Other forms (infinity, BC years) read as no date.
+qint64 readDateKey(const char* p, bool zoned) {
     const int year = digits(p, 4);
     if (year < 0 || *p++ != '-') {
-        return {};
+        return kInvalidDate;
     }
     const int month = digits(p, 2);
     if (month < 0 || *p++ != '-') {
-        return {};
+        return kInvalidDate;
     }
     const int day = digits(p, 2);
-    const QDate date(year, month, day);
-    if (day < 0 || !date.isValid()) {
-        return {};
+    if (day < 0 || !QDate::isValid(year, month, day)) {
+        return kInvalidDate;
     }
-    if (*p == '\0') {
-        return QDateTime(date, QTime(0, 0));
-    }
-    if (*p++ != ' ') {
-        return {};
-    }
-    const int hour = digits(p, 2);
-    if (hour < 0 || *p++ != ':') {
-        return {};
-    }
-    const int minute = digits(p, 2);
-    if (minute < 0 || *p++ != ':') {
-        return {};
-    }
-    const int second = digits(p, 2);
-    if (second < 0) {
-        return {};
-    }
-    int msec = 0;
-    if (*p == '.') {
-        ++p;
-        int scale = 100;
-        while (*p >= '0' && *p <= '9') {
-            msec += (*p - '0') * scale;
-            scale /= 10;
+    const qint64 julianDay = QDate(year, month, day).toJulianDay();
+    int hour = 0, minute = 0, second = 0, msec = 0;
+    if (*p != '\0') {
+        if (*p++ != ' ') {
+            return kInvalidDate;
+        }
+        hour = digits(p, 2);
+        if (hour < 0 || *p++ != ':') {
+            return kInvalidDate;
+        }
+        minute = digits(p, 2);
+        if (minute < 0 || *p++ != ':') {
+            return kInvalidDate;
+        }
+        second = digits(p, 2);
+        if (second < 0) {
+            return kInvalidDate;
+        }
+        if (*p == '.') {
             ++p;
+            int scale = 100;
+            while (*p >= '0' && *p <= '9') {
+                msec += (*p - '0') * scale;
+                scale /= 10;
+                ++p;
+            }
+        }
+        if (!QTime::isValid(hour, minute, second, msec)) {
+            return kInvalidDate;
         }
     }
-    const QTime time(hour, minute, second, msec);
+    const qint64 wallClock = julianDay * kMsecPerDay + ((hour * 60 + minute) * 60 + second) * 1000 + msec;
     if (*p == '\0') {
-        return QDateTime(date, time);
+        if (!zoned) {
+            return wallClock;
+        }
+        // A zoned value written without its offset reads as the workstation's time.
+        const QDateTime local(QDate::fromJulianDay(julianDay), QTime(hour, minute, second, msec));
+        return local.isValid() ? local.toMSecsSinceEpoch() : kInvalidDate;
     }
-    if (*p != '+' && *p != '-') {
-        return {};
+    if ((*p != '+' && *p != '-') || !zoned) {
+        return kInvalidDate;
     }
-    // timestamptz: shown in the workstation's time.
     const int sign = *p++ == '-' ? -1 : 1;
     int offset = digits(p, 2) * 3600;
     if (*p == ':') {
         ++p;
         offset += digits(p, 2) * 60;
+        if (*p == ':') {
+            ++p;
+            offset += digits(p, 2);
+        }
     }
-    return QDateTime(date, time, Qt::OffsetFromUTC, sign * offset).toLocalTime();
+    constexpr qint64 kEpochJulianDay = 2440588;
+    return wallClock - kEpochJulianDay * kMsecPerDay - qint64(sign) * offset * 1000;
 }
 
 // The text a double gives with `scale` decimals (shortest exact form when negative).
@@ -263,16 +276,7 @@ struct ColumnStore::Column {
     }
 
     void appendDate(const char* v, bool null) {
-        qint64 key = kInvalidDate;
-        if (!null) {
-            const QDateTime d = readTimestamp(v);
-            if (d.isValid()) {
-                key = kind == Kind::ZonedDate
-                          ? d.toMSecsSinceEpoch()
-                          : d.date().toJulianDay() * kMsecPerDay + d.time().msecsSinceStartOfDay();
-            }
-        }
-        dates.push_back(key);
+        dates.push_back(null ? kInvalidDate : readDateKey(v, kind == Kind::ZonedDate));
     }
     QDateTime dateAt(int row) const {
         const qint64 key = dates[size_t(row)];

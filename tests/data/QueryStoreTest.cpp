@@ -82,7 +82,8 @@ TEST_F(QueryStoreTest, ExtremeValuesReadAsLibpqGivesThem) {
                CAST(0.1 AS float4) f4, CAST(1.7976931348623157e308 AS float8) f_max,
                '' empty_text, repeat('ação ', 20000) long_text, CAST('x' AS char(3)) padded,
                CAST('0001-01-01' AS date) first_day, CAST('9999-12-31 23:59:59.999' AS timestamp) last_ms,
-               CAST('2024-02-29 12:00:00' AS timestamp) leap, false flag,
+               CAST('2024-02-29 12:00:00' AS timestamp) leap, CAST('2026-03-01 10:00:00' AS date) plain_day,
+               CAST('2026-03-01 10:00:00.5+05:30' AS timestamptz) zoned, false flag,
                CAST(NULL AS numeric) dec_null, CAST(NULL AS text) text_null, CAST(NULL AS boolean) flag_null)";
     Query q(db());
     expectSameAsLibpq(q, conn(), sql);
