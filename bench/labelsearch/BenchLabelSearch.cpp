@@ -186,20 +186,14 @@ void storeTable(const QString& conninfo, const std::vector<Case>& cases,
         "(-1: the rows were in first)\n");
 }
 
-// The module's session runs without JIT compilation (quila.set_nls_parameters); every session of
-// this benchmark is opened the same way.
-QString moduleSession(const QString& conninfo) {
-    return conninfo + QStringLiteral(" options='-c jit=off'");
-}
-
 // The server's execution of a statement with JIT compilation on (the server's default) and off (the
-// module's session), in turn: what the session setting saves.
+// module's session, as conninfo opens it), in turn: what the session setting saves.
 void jitFigures(const QString& conninfo, const std::string& name, const QString& statement, int repeat) {
     const QString withJit = conninfo + QStringLiteral(" options='-c jit=on'");
     std::vector<double> on, off;
     for (int i = 0; i < repeat; ++i) {
         on.push_back(RawQuery::serverTimesOf(withJit, statement).execution);
-        off.push_back(RawQuery::serverTimesOf(moduleSession(conninfo), statement).execution);
+        off.push_back(RawQuery::serverTimesOf(conninfo, statement).execution);
     }
     std::printf("\n%s, server with JIT on: %.0f ms, off (the module's session): %.0f ms\n", name.c_str(),
                 median(on), median(off));
@@ -349,9 +343,9 @@ void benchmark(const QString& conninfo, int repeat, bool explain) {
 int main(int argc, char** argv) {
     qe::bench::measureOffscreen();
     QApplication app(argc, argv);
-    return qe::bench::runSearchBench(
-        app, "bench_labelsearch", QStringLiteral(QE_BINARY_DIR "/labelsearch-cluster"), 3,
-        [](const QString& conninfo, const qe::bench::SearchBenchOptions& o) {
-            qe::bench::benchmark(qe::bench::moduleSession(conninfo), o.repeat, o.explain);
-        });
+    return qe::bench::runSearchBench(app, "bench_labelsearch",
+                                     QStringLiteral(QE_BINARY_DIR "/labelsearch-cluster"), 3,
+                                     [](const QString& conninfo, const qe::bench::SearchBenchOptions& o) {
+                                         qe::bench::benchmark(conninfo, o.repeat, o.explain);
+                                     });
 }
