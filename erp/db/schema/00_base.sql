@@ -43,8 +43,8 @@ CREATE FUNCTION quila.usuario() RETURNS varchar
     AS $$ SELECT upper(session_user::text)::varchar $$;
 
 -- The session settings the module needs, run when it takes the session over. JIT compilation is
--- off: the searches cost enough to trigger it, it took 250-500 ms of compiling per search and the
--- compiled expressions gave none of it back (their time is in joins, sorts and text formatting).
+-- off: the searches cost enough to trigger it, it took 250-500 ms of compiling per search, and their
+-- time is in joins, sorts and text formatting, which compiled expressions shorten little.
 CREATE FUNCTION quila.set_nls_parameters() RETURNS void
     LANGUAGE plpgsql
     AS $$
