@@ -79,13 +79,25 @@ QString floorSql(const QString& condition) {
         .arg(condition);
 }
 
-// The locked-documents search of company 1, every document open, as the documents tab sends it.
+// The open documents of company 1 with the figures the documents search shows (weight and count of
+// their labels not cancelled), read by one join of their history and grouped: the documents search's
+// floor, with its filter and order.
+const QString kDocumentsFloor = QStringLiteral(
+    "SELECT b.*, sum(le.peso) peso_etiquetas, count(*) qtde_etiquetas"
+    "  FROM quila_pcp.bloqueio_lote_entrada b"
+    "  JOIN quila_pcp.hist_bloqueio_lote_entrada h ON h.id_bloqueio_lote_entrada = b.id_bloqueio_lote_entrada"
+    "  JOIN quila_pcp.lote_entrada le ON le.id_lote_entrada = h.id_lote_entrada AND le.cancelado = 0"
+    " WHERE b.codigo_empresa = 1 AND b.data_desbloqueio IS NULL"
+    " GROUP BY b.id_bloqueio_lote_entrada"
+    " ORDER BY b.data_bloqueio, b.codigo_empresa");
+
+// The locked-documents search of company 1, every document open, as the documents tab sends it,
+// against its floor, the two in turn.
 void documents(const QString& conninfo, int repeat) {
     Connection conn(conninfo);
     Database db;
     db.adopt(conn.handle());
-    RawQuery::ServerTimes first;
-    std::vector<double> servers;
+    std::vector<double> servers, floors;
     qint64 rows = 0;
     {
         Query q(db);
@@ -98,12 +110,21 @@ void documents(const QString& conninfo, int repeat) {
         }
         const RawQuery raw(q);
         rows = raw.rows(conninfo);
+        const qint64 floorRows =
+            psql(conninfo, "SELECT count(*) FROM (" + kDocumentsFloor + ") f").toLongLong();
+        if (floorRows != rows) {
+            db.release();
+            throw std::runtime_error("the documents floor counts " + std::to_string(floorRows) +
+                                     " rows, the search " + std::to_string(rows));
+        }
         for (int i = 0; i < repeat; ++i) {
             servers.push_back(raw.serverTime(conninfo));
+            floors.push_back(RawQuery::serverTimesOf(conninfo, kDocumentsFloor).execution);
         }
     }
     db.release();
-    std::printf("\nlocked documents of company 1: %lld rows, server %.0f ms\n", rows, median(servers));
+    std::printf("\nlocked documents of company 1: %lld rows, server %.0f ms, floor %.0f ms, ×floor %.2f\n",
+                rows, median(servers), median(floors), median(servers) / median(floors));
 }
 
 struct Timing {
@@ -165,6 +186,36 @@ void storeTable(const QString& conninfo, const std::vector<Case>& cases,
         "(-1: the rows were in first)\n");
 }
 
+// The server's execution of a statement with JIT compilation on (the server's default) and off (the
+// module's session, as conninfo opens it), in turn: what the session setting saves.
+void jitFigures(const QString& conninfo, const std::string& name, const QString& statement, int repeat) {
+    const QString withJit = conninfo + QStringLiteral(" options='-c jit=on'");
+    std::vector<double> on, off;
+    for (int i = 0; i < repeat; ++i) {
+        on.push_back(RawQuery::serverTimesOf(withJit, statement).execution);
+        off.push_back(RawQuery::serverTimesOf(conninfo, statement).execution);
+    }
+    std::printf("\n%s, server with JIT on: %.0f ms, off (the module's session): %.0f ms\n", name.c_str(),
+                median(on), median(off));
+}
+
+// One line per size, to set runs on different label counts side by side.
+struct ScaleFigures {
+    int rows = 0;
+    double server = 0;
+    double floor = 0;
+    double screen = 0;
+    double psql = 0;
+};
+
+void scaleLine(const QString& conninfo, const std::string& name, const ScaleFigures& f) {
+    const QString labels = psql(conninfo, QStringLiteral("SELECT count(*) FROM quila_pcp.lote_entrada"));
+    std::printf(
+        "\nscale  %-24s labels %10s  rows %9d  server %8.0f ms  floor %8.0f ms  ×floor %5.2f  screen %8.0f ms"
+        "  psql %8.0f ms\n",
+        name.c_str(), qPrintable(labels), f.rows, f.server, f.floor, f.server / f.floor, f.screen, f.psql);
+}
+
 void benchmark(const QString& conninfo, int repeat, bool explain) {
     // Sample values from the big warehouse: an active unlocked box and pallet, the busiest day.
     const QString active(R"(
@@ -223,6 +274,7 @@ void benchmark(const QString& conninfo, int repeat, bool explain) {
     std::printf("psql process start and connection (select 1): %.1f ms\n\n", median(start));
     std::printf("%-28s %8s %10s %10s %10s %7s %10s %10s %7s\n", "case", "rows", "click ms", "screen ms",
                 "psql ms", "ratio", "server ms", "floor ms", "×floor");
+    ScaleFigures scale;
     for (const Case& c : cases) {
         const QString floor = floorSql(c.floorCondition);
         std::vector<double> clicks, screens, raws, servers, floors;
@@ -260,6 +312,9 @@ void benchmark(const QString& conninfo, int repeat, bool explain) {
         const double raw = median(raws);
         const double server = median(servers);
         const double floorMs = median(floors);
+        if (&c == &cases.front()) {
+            scale = ScaleFigures{rows, server, floorMs, screen, raw};
+        }
         std::printf("%-28s %8d %10.0f %10.0f %10.0f %7.2f %10.0f %10.0f %7.2f\n", c.name.c_str(), rows,
                     median(clicks), screen, raw, screen / raw, server, floorMs, server / floorMs);
         std::fflush(stdout);
@@ -271,8 +326,10 @@ void benchmark(const QString& conninfo, int repeat, bool explain) {
         "with their product, filter and order, every label column, on the server alone; ×floor: "
         "server / floor\n",
         repeat);
+    jitFigures(conninfo, cases.front().name, statements.front(), repeat);
     storeTable(conninfo, cases, statements, repeat);
     documents(conninfo, repeat);
+    scaleLine(conninfo, cases.front().name, scale);
     for (const std::string& plan : plans) {
         std::printf("\n%s\n", plan.c_str());
     }

@@ -18,6 +18,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -32,6 +33,45 @@ struct Case {
     std::string name;
     std::function<void(ReturnFilter&)> change;
 };
+
+// The return documents of company 1 with their bulletin, customer and invoice and the three figures
+// per document (labels, labels released, weight locked), read by one join of their history and
+// grouped: the floor of the search without a filter, with its order.
+const QString kFloor = QStringLiteral(R"(
+    SELECT b.*, bo.codigo_cliente, c.razao_social, c.nome_fantazia, bo.sequencial_pedido,
+           bo.sequencial_nota_entrada, nt.nota_entrada, nt.serie, nt.especie, bo.sequencial_nota_saida,
+           bo.id_armazem_exportacao, bo.id_remessa_armazenagem,
+           count(DISTINCT h.id_lote_entrada) qtde_etiquetas,
+           count(DISTINCT h.id_lote_entrada) FILTER (WHERE h.bloqueado = 0) qtde_etiquetas_desbloqueada,
+           sum(le.peso) FILTER (WHERE h.bloqueado = 1) peso_etiquetas
+      FROM quila_pcp.bloqueio_lote_entrada b
+      JOIN quila_ven.boletim_ocorrencia_dev bo ON bo.id_boletim_ocorrencia_dev = b.id_boletim_ocorrencia_dev
+      JOIN quila_fin.cliente c ON c.codigo_cliente = bo.codigo_cliente
+      LEFT JOIN quila_mat.nota_entrada nt ON nt.sequencial_nota_entrada = bo.sequencial_nota_entrada
+      LEFT JOIN quila_pcp.hist_bloqueio_lote_entrada h ON h.id_bloqueio_lote_entrada = b.id_bloqueio_lote_entrada
+      LEFT JOIN quila_pcp.lote_entrada le ON le.id_lote_entrada = h.id_lote_entrada
+     WHERE b.codigo_empresa = 1 AND bo.sequencial_pedido IS NOT NULL
+     GROUP BY b.id_bloqueio_lote_entrada, bo.id_boletim_ocorrencia_dev, c.codigo_cliente,
+              nt.sequencial_nota_entrada
+     ORDER BY b.data_bloqueio, b.codigo_empresa)");
+
+// The search without a filter against its floor, the two in turn.
+void floorFigures(const QString& conninfo, const RawQuery& search, qint64 rows, int repeat) {
+    const qint64 floorRows = psql(conninfo, "SELECT count(*) FROM (" + kFloor + ") f").toLongLong();
+    if (floorRows != rows) {
+        throw std::runtime_error("the floor counts " + std::to_string(floorRows) + " rows, the search " +
+                                 std::to_string(rows));
+    }
+    std::vector<double> servers, floors;
+    for (int i = 0; i < repeat; ++i) {
+        servers.push_back(search.serverTime(conninfo));
+        floors.push_back(RawQuery::serverTimesOf(conninfo, kFloor).execution);
+    }
+    std::printf(
+        "\nempresa 1, todos: server %.1f ms, floor %.1f ms, ×floor %.2f (the floor: the same documents and "
+        "figures by one grouped join of their history)\n",
+        median(servers), median(floors), median(servers) / median(floors));
+}
 
 void benchmark(const QString& conninfo, int repeat, bool explain) {
     std::printf(
@@ -71,6 +111,8 @@ void benchmark(const QString& conninfo, int repeat, bool explain) {
     Database db(QStringLiteral("Data_Base"));
     db.adopt(conn.handle());
     std::vector<std::string> plans;
+    std::unique_ptr<RawQuery> first;
+    qint64 firstRows = 0;
     std::printf("%-28s %8s %10s %10s %7s %10s %7s\n", "case", "rows", "open ms", "server ms", "ratio",
                 "+plan ms", "ratio");
     for (const Case& c : cases) {
@@ -100,9 +142,15 @@ void benchmark(const QString& conninfo, int repeat, bool explain) {
                 }
             }
             rows = q.recordCount();
+            if (i == 0 && &c == &cases.front()) {
+                first = std::make_unique<RawQuery>(raw);
+            }
             const RawQuery::ServerTimes server = raw.serverTimes(conninfo);
             servers.push_back(server.execution);
             planned.push_back(server.planning + server.execution);
+        }
+        if (&c == &cases.front()) {
+            firstRows = rows;
         }
         const double open = median(opens);
         const double server = median(servers);
@@ -116,6 +164,7 @@ void benchmark(const QString& conninfo, int repeat, bool explain) {
         "statement's execution on the server alone (EXPLAIN ANALYZE); +plan: with its planning, which "
         "every opening pays too; ratio: open / server, open / +plan\n",
         repeat);
+    floorFigures(conninfo, *first, firstRows, repeat);
     for (const std::string& plan : plans) {
         std::printf("\n%s\n", plan.c_str());
     }

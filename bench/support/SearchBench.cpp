@@ -35,7 +35,7 @@ int runSearchBench(QCoreApplication& app, const char* name, const QString& defau
         const Cluster cluster(labels, parser.value(clusterOption));
         std::printf("cluster %s with %d labels: %s in %.1f s\n", qPrintable(parser.value(clusterOption)),
                     labels, cluster.built() ? "demo built" : "demo reused", double(t.elapsed()) / 1000);
-        benchmark(cluster.conninfo(), options);
+        benchmark(cluster.conninfo() + QStringLiteral(" options='-c jit=off'"), options);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s: %s\n", name, e.what());
         return 1;

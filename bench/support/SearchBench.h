@@ -17,7 +17,8 @@ struct SearchBenchOptions {
 
 // Reads the command line, builds or reuses the demo cluster (default folder defaultCluster, default
 // 1,000,000 labels) and runs the benchmark on it; the program's exit code (2 for bad options, 1 when
-// the benchmark failed, with its message after the program's name).
+// the benchmark failed, with its message after the program's name). The conninfo opens sessions set
+// as the module sets its own (JIT compilation off, see quila.set_nls_parameters).
 int runSearchBench(QCoreApplication& app, const char* name, const QString& defaultCluster, int defaultRepeat,
                    const std::function<void(const QString& conninfo, const SearchBenchOptions&)>& benchmark);
 

@@ -229,6 +229,7 @@ TEST_F(DatabaseTest, SessionDefaultsClockAndUser) {
     EXPECT_EQ(s->text("SELECT quila.usuario() = upper(session_user)"), "t");
     s->exec("SELECT quila.set_nls_parameters()");
     EXPECT_EQ(s->text("SELECT '05/04/2026'::date"), "2026-04-05");
+    EXPECT_EQ(s->text("SHOW jit"), "off");
 }
 
 TEST_F(DatabaseTest, TraceabilityCodes) {

@@ -42,11 +42,15 @@ CREATE FUNCTION quila.usuario() RETURNS varchar
     LANGUAGE sql STABLE PARALLEL SAFE
     AS $$ SELECT upper(session_user::text)::varchar $$;
 
+-- The session settings the module needs, run when it takes the session over. JIT compilation is
+-- off: the searches cost enough to trigger it, it took 250-500 ms of compiling per search, and their
+-- time is in joins, sorts and text formatting, which compiled expressions shorten little.
 CREATE FUNCTION quila.set_nls_parameters() RETURNS void
     LANGUAGE plpgsql
     AS $$
 BEGIN
     PERFORM set_config('datestyle', 'ISO, DMY', false);
     PERFORM set_config('intervalstyle', 'postgres', false);
+    PERFORM set_config('jit', 'off', false);
 END
 $$;
