@@ -33,6 +33,8 @@ public:
     Query& Q_MesmaOrigem() const { return *Q_MesmaOrigem_; }
     Query& Q_Distribuicao() const { return *Q_Distribuicao_; }
     Query& Q_Balanco() const { return *Q_Balanco_; }
+    // The statement that builds the pack, which the parts read.
+    Query& Q_Montar() const { return *Q_Montar_; }
 
     struct Resumo {
         int caixas = 0;
