@@ -22,6 +22,7 @@
 #include "support/SearchBench.h"
 #include "support/Timing.h"
 #include "ui/Guard.h"
+#include "ui/NumericEdit.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -189,6 +190,7 @@ void benchmark(const QString& conninfo, int repeat, bool explain) {
     ui::installErrorHandler([&](const std::exception& e) { failures << QString::fromUtf8(e.what()); });
     OpenScreen screen(conninfo);
     Database& db = dataBase();
+    type(control<ui::NumericEdit>(*screen, "edtEmpresa"), QStringLiteral("1"));
     control<QTabWidget>(*screen, "PgC_ControleQualidade")
         ->setCurrentWidget(control<QWidget>(*screen, "TbS_DocumentosBloqueados"));
     QApplication::processEvents();
@@ -200,7 +202,8 @@ void benchmark(const QString& conninfo, int repeat, bool explain) {
             linha = r;
     }
     if (linha < 0)
-        throw std::runtime_error("the documents tab does not list the benchmark's document");
+        throw std::runtime_error("the documents tab does not list the benchmark's document among its " +
+                                 std::to_string(documentos.recordCount()));
 
     std::vector<double> commands, servers, planned;
     Pack last;
