@@ -17,20 +17,41 @@ CREATE FUNCTION quila_pcp.rastreio_origem(p_caixas bigint[])
                    id_lote_abate bigint, data_abate timestamp(0) without time zone, peso numeric)
     LANGUAGE sql STABLE PARALLEL SAFE
     AS $$
-    WITH caixa AS (
+    WITH dado AS (
         SELECT l.id_lote_entrada, l.id_tabela_pcp, p.tipo_classificacao,
                DATE_TRUNC('day', COALESCE(l.data_abate, l.data_producao)) AS dia_abate,
-               -- Its own chain: its order weighed quarters and the box is not a quarter itself.
-               EXISTS (SELECT 1
-                         FROM quila_pcp.ordem_producao o2
-                         JOIN quila_pec.pesagem_desossa pd2 ON pd2.id_ordem_producao = o2.id_ordem_producao
-                         JOIN quila_pcp.quarteio q2 ON q2.id_lote_entrada = pd2.id_lote_entrada
-                        WHERE o2.id_tabela_pcp = l.id_tabela_pcp
-                          AND NOT EXISTS (SELECT 1 FROM quila_pcp.quarteio q3
-                                           WHERE q3.id_lote_entrada = l.id_lote_entrada)) AS cadeia_propria
+               EXISTS (SELECT 1 FROM quila_pcp.quarteio q3 WHERE q3.id_lote_entrada = l.id_lote_entrada) AS quarto
           FROM quila_pcp.lote_entrada l
           JOIN quila_ven.produto p ON p.sequencial_produto = l.sequencial_produto
          WHERE l.id_lote_entrada = ANY (p_caixas)
+    ),
+    -- The production orders (by program) that weighed quarters, looked up once per program.
+    programa_com_quartos AS (
+        SELECT t.id_tabela_pcp
+          FROM (SELECT DISTINCT id_tabela_pcp FROM dado) t
+         WHERE EXISTS (SELECT 1
+                         FROM quila_pcp.ordem_producao o2
+                         JOIN quila_pec.pesagem_desossa pd2 ON pd2.id_ordem_producao = o2.id_ordem_producao
+                         JOIN quila_pcp.quarteio q2 ON q2.id_lote_entrada = pd2.id_lote_entrada
+                        WHERE o2.id_tabela_pcp = t.id_tabela_pcp)
+    ),
+    caixa AS (
+        -- Its own chain: its order weighed quarters and the box is not a quarter itself.
+        SELECT d.id_lote_entrada, d.id_tabela_pcp, d.tipo_classificacao, d.dia_abate,
+               NOT d.quarto AND d.id_tabela_pcp IN (SELECT id_tabela_pcp FROM programa_com_quartos) AS cadeia_propria
+          FROM dado d
+    ),
+    -- A boneless box and the boxes whose orders' quarters it came from: itself or, without a chain of
+    -- its own, every boneless box printed on its slaughter date.
+    fonte AS (
+        SELECT c.id_lote_entrada, c.id_lote_entrada AS id_fonte, c.id_tabela_pcp
+          FROM caixa c
+         WHERE c.tipo_classificacao = 'CSO'
+        UNION ALL
+        SELECT c.id_lote_entrada, l.id_lote_entrada, l.id_tabela_pcp
+          FROM caixa c
+          JOIN quila_pcp.lote_entrada l ON l.data_impressa = c.dia_abate AND l.id_lote_entrada <> c.id_lote_entrada
+         WHERE c.tipo_classificacao = 'CSO' AND NOT c.cadeia_propria
     )
     SELECT c.id_lote_entrada, r.id_recepcao_produto, ir.id_recepcao_item_rastreado, NULL::bigint,
            lq.data_abate, pd.peso
@@ -49,18 +70,14 @@ CREATE FUNCTION quila_pcp.rastreio_origem(p_caixas bigint[])
       JOIN quila_pec.lote_abate la ON la.id_lote_abate = r.id_lote_abate
      WHERE c.tipo_classificacao = 'CCO'
     UNION ALL
-    SELECT c.id_lote_entrada, NULL, NULL, r.id_lote_abate, la.data, COALESCE(pd.peso, q.peso)
-      FROM caixa c
-      JOIN quila_pcp.lote_entrada l
-        ON l.id_lote_entrada = c.id_lote_entrada
-        OR (NOT c.cadeia_propria AND l.data_impressa = c.dia_abate)
-      JOIN quila_pcp.ordem_producao o ON o.id_tabela_pcp = l.id_tabela_pcp
+    SELECT f.id_lote_entrada, NULL, NULL, r.id_lote_abate, la.data, COALESCE(pd.peso, q.peso)
+      FROM fonte f
+      JOIN quila_pcp.ordem_producao o ON o.id_tabela_pcp = f.id_tabela_pcp
       JOIN quila_pec.pesagem_desossa pd ON pd.id_ordem_producao = o.id_ordem_producao
       JOIN quila_pcp.quarteio q ON q.id_lote_entrada = pd.id_lote_entrada
       JOIN quila_pec.registro_abate r ON r.id_registro_abate = q.id_registro_abate
       JOIN quila_pec.lote_abate la ON la.id_lote_abate = r.id_lote_abate
-     WHERE c.tipo_classificacao = 'CSO'
-       AND NOT EXISTS (SELECT 1 FROM quila_pcp.quarteio qp WHERE qp.id_lote_entrada = l.id_lote_entrada)
+     WHERE NOT EXISTS (SELECT 1 FROM quila_pcp.quarteio qp WHERE qp.id_lote_entrada = f.id_fonte)
     UNION ALL
     SELECT DISTINCT c.id_lote_entrada, NULL::bigint, NULL::bigint, la.id_lote_abate, la.data, l.peso
       FROM caixa c
@@ -159,9 +176,11 @@ CREATE FUNCTION quila_pcp.recall_montar(p_caixas bigint[])
     LANGUAGE plpgsql VOLATILE
     SET client_min_messages = warning
     AS $$
+DECLARE
+    v_candidatas bigint[];
 BEGIN
     DROP TABLE IF EXISTS pg_temp.recall_propria, pg_temp.recall_origem, pg_temp.recall_primeira,
-                         pg_temp.recall_caixa, pg_temp.recall_estado, pg_temp.recall_detalhe,
+                         pg_temp.recall_candidata, pg_temp.recall_caixa, pg_temp.recall_estado, pg_temp.recall_detalhe,
                          pg_temp.recall_balanco;
 
     CREATE TEMP TABLE recall_propria AS SELECT * FROM quila_pcp.rastreio_origem(p_caixas);
@@ -201,29 +220,36 @@ BEGIN
                ARRAY(SELECT id_recepcao_produto FROM pg_temp.recall_origem WHERE id_recepcao_produto IS NOT NULL)) pg;
     ANALYZE pg_temp.recall_primeira;
 
+    CREATE TEMP TABLE recall_candidata AS
+    SELECT p.id_lote_entrada, 1 AS nivel FROM pg_temp.recall_primeira p
+    UNION
+    SELECT l2.id_lote_entrada, 2
+      FROM (SELECT DISTINCT id_lote_entrada FROM pg_temp.recall_primeira) p
+      JOIN quila_pec.pesagem_desossa pd ON pd.id_lote_entrada = p.id_lote_entrada
+      JOIN quila_pcp.ordem_producao o ON o.id_ordem_producao = pd.id_ordem_producao
+      JOIN quila_pcp.lote_entrada l2 ON l2.id_tabela_pcp = o.id_tabela_pcp
+    UNION
+    SELECT l.id_lote_entrada, 1
+      FROM pg_temp.recall_origem ori
+      JOIN quila_pec.lote_abate la ON la.id_lote_abate = ori.id_lote_abate
+      JOIN quila_pec.ordem_compra_gado oc ON oc.id_ordem_compra_gado = la.id_ordem_compra_gado
+      JOIN quila_pcp.tabela_pcp t ON t.data_programacao = la.data AND t.codigo_empresa = oc.codigo_empresa
+      JOIN quila_pcp.lote_entrada l ON l.id_tabela_pcp = t.id_tabela_pcp
+      JOIN quila_ven.produto p ON p.sequencial_produto = l.sequencial_produto AND p.tipo_classificacao = 'MIU';
+    ANALYZE pg_temp.recall_candidata;
+    -- A value, not a subquery, so that the planner sees the boxes when it plans their traceability.
+    v_candidatas := ARRAY(SELECT DISTINCT id_lote_entrada FROM pg_temp.recall_candidata);
+
     CREATE TEMP TABLE recall_caixa AS
-    WITH candidata AS (
-        SELECT p.id_lote_entrada, 1 AS nivel FROM pg_temp.recall_primeira p
-        UNION
-        SELECT l2.id_lote_entrada, 2
-          FROM (SELECT DISTINCT id_lote_entrada FROM pg_temp.recall_primeira) p
-          JOIN quila_pec.pesagem_desossa pd ON pd.id_lote_entrada = p.id_lote_entrada
-          JOIN quila_pcp.ordem_producao o ON o.id_ordem_producao = pd.id_ordem_producao
-          JOIN quila_pcp.lote_entrada l2 ON l2.id_tabela_pcp = o.id_tabela_pcp
-        UNION
-        SELECT l.id_lote_entrada, 1
-          FROM pg_temp.recall_origem ori
-          JOIN quila_pec.lote_abate la ON la.id_lote_abate = ori.id_lote_abate
-          JOIN quila_pec.ordem_compra_gado oc ON oc.id_ordem_compra_gado = la.id_ordem_compra_gado
-          JOIN quila_pcp.tabela_pcp t ON t.data_programacao = la.data AND t.codigo_empresa = oc.codigo_empresa
-          JOIN quila_pcp.lote_entrada l ON l.id_tabela_pcp = t.id_tabela_pcp
-          JOIN quila_ven.produto p ON p.sequencial_produto = l.sequencial_produto AND p.tipo_classificacao = 'MIU'
-    ),
+    WITH rastreio AS MATERIALIZED (SELECT * FROM quila_pcp.rastreio_origem(v_candidatas)),
     ligacao AS (
         SELECT o.id_lote_entrada, ori.origem
-          FROM quila_pcp.rastreio_origem(ARRAY(SELECT DISTINCT c.id_lote_entrada FROM candidata c)) o
-          JOIN pg_temp.recall_origem ori
-            ON ori.id_lote_abate = o.id_lote_abate OR ori.id_recepcao_produto = o.id_recepcao_produto
+          FROM rastreio o
+          JOIN pg_temp.recall_origem ori ON ori.id_lote_abate = o.id_lote_abate
+        UNION
+        SELECT o.id_lote_entrada, ori.origem
+          FROM rastreio o
+          JOIN pg_temp.recall_origem ori ON ori.id_recepcao_produto = o.id_recepcao_produto
         UNION
         SELECT p.id_lote_entrada, ori.origem
           FROM pg_temp.recall_primeira p
@@ -240,7 +266,7 @@ BEGIN
     UNION ALL
     SELECT g.id_lote_entrada, MIN(c.nivel)::smallint, string_agg(DISTINCT g.origem, '; ')
       FROM ligacao g
-      JOIN candidata c ON c.id_lote_entrada = g.id_lote_entrada
+      JOIN pg_temp.recall_candidata c ON c.id_lote_entrada = g.id_lote_entrada
      WHERE NOT g.id_lote_entrada = ANY (p_caixas)
      GROUP BY g.id_lote_entrada;
     ANALYZE pg_temp.recall_caixa;
