@@ -49,11 +49,11 @@ TEST_F(RecallEntryTest, FocusedDocumentsPackHandsItsBoxesInStockToTheLabelTab) {
         },
         QStringLiteral("TF_Rastreabilidade"));
     messages_->expectInformation(
-        "4 caixas em estoque carregadas na Lista de Caixas. Informe o Almoxarifado e clique em Localizar.");
+        "5 caixas em estoque carregadas na Lista de Caixas. Informe o Almoxarifado e clique em Localizar.");
     control<QToolButton>("B_Rastreabilidade")->click();
     EXPECT_TRUE(driver.ran());
     EXPECT_EQ(control<QTabWidget>("PgC_ControleQualidade")->currentWidget(), &labelTab());
-    EXPECT_EQ(boxList(), (QStringList{"7700000001", "7700000005", "7700000021", "7700000012"}));
+    EXPECT_EQ(boxList(), (QStringList{"7700000001", "7700000005", "7700000021", "7700000013", "7700000012"}));
 }
 
 // The details dialog of the focused document (not of the other one listed) opens that document's
@@ -86,14 +86,14 @@ TEST_F(RecallEntryTest, DocumentDetailsOpenThePackOfTheirDocument) {
         },
         QStringLiteral("F_BloqueioProducaoDetalheDocumento"));
     messages_->expectInformation(
-        "3 caixas em estoque carregadas na Lista de Caixas. Informe o Almoxarifado e clique em Localizar.");
+        "4 caixas em estoque carregadas na Lista de Caixas. Informe o Almoxarifado e clique em Localizar.");
     control<QToolButton>("Spb_DetalhesDocumentosBloqueio")->click();
     ASSERT_TRUE(detalhes.ran());
     EXPECT_TRUE(pacote.ran());
     EXPECT_EQ(detalhesAbertos, false);
     EXPECT_EQ(control<QTabWidget>("PgC_ControleQualidade")->currentWidget(), &labelTab());
     // The quarter held by the other document stays out.
-    EXPECT_EQ(boxList(), (QStringList{"7700000001", "7700000021", "7700000012"}));
+    EXPECT_EQ(boxList(), (QStringList{"7700000001", "7700000021", "7700000013", "7700000012"}));
 }
 
 // The label tab without marks, and a documents tab without a search, have nothing to trace.

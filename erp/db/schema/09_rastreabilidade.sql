@@ -2,6 +2,21 @@
 -- the origins of a box through quila_pcp.rastreio_origem, and the pack finds the boxes of the same
 -- origins with the same rules.
 
+-- Of the given production programs, those whose orders weighed quarters: what gives a box made in
+-- them a chain of its own.
+CREATE FUNCTION quila_pcp.rastreio_programas_com_quartos(p_programas bigint[])
+    RETURNS TABLE (id_tabela_pcp bigint)
+    LANGUAGE sql STABLE PARALLEL SAFE
+    AS $$
+    SELECT t.id
+      FROM (SELECT DISTINCT unnest(p_programas) AS id) t
+     WHERE EXISTS (SELECT 1
+                     FROM quila_pcp.ordem_producao o
+                     JOIN quila_pec.pesagem_desossa pd ON pd.id_ordem_producao = o.id_ordem_producao
+                     JOIN quila_pcp.quarteio q ON q.id_lote_entrada = pd.id_lote_entrada
+                    WHERE o.id_tabela_pcp = t.id)
+$$;
+
 -- One row per piece of meat that went into a box: a received quarter (id_recepcao_produto, with the
 -- traced item that carries its SIF) or a quarter of the plant's own slaughter (id_lote_abate), with
 -- its kilos and its slaughter date (the quarter label's for receptions, the lot's for slaughter).
@@ -25,15 +40,8 @@ CREATE FUNCTION quila_pcp.rastreio_origem(p_caixas bigint[])
           JOIN quila_ven.produto p ON p.sequencial_produto = l.sequencial_produto
          WHERE l.id_lote_entrada = ANY (p_caixas)
     ),
-    -- The production orders (by program) that weighed quarters, looked up once per program.
     programa_com_quartos AS (
-        SELECT t.id_tabela_pcp
-          FROM (SELECT DISTINCT id_tabela_pcp FROM dado) t
-         WHERE EXISTS (SELECT 1
-                         FROM quila_pcp.ordem_producao o2
-                         JOIN quila_pec.pesagem_desossa pd2 ON pd2.id_ordem_producao = o2.id_ordem_producao
-                         JOIN quila_pcp.quarteio q2 ON q2.id_lote_entrada = pd2.id_lote_entrada
-                        WHERE o2.id_tabela_pcp = t.id_tabela_pcp)
+        SELECT * FROM quila_pcp.rastreio_programas_com_quartos(ARRAY(SELECT DISTINCT id_tabela_pcp FROM dado))
     ),
     caixa AS (
         -- Its own chain: its order weighed quarters and the box is not a quarter itself.
@@ -236,6 +244,28 @@ BEGIN
       JOIN quila_pcp.tabela_pcp t ON t.data_programacao = la.data AND t.codigo_empresa = oc.codigo_empresa
       JOIN quila_pcp.lote_entrada l ON l.id_tabela_pcp = t.id_tabela_pcp
       JOIN quila_ven.produto p ON p.sequencial_produto = l.sequencial_produto AND p.tipo_classificacao = 'MIU';
+    -- A boneless box without a chain of its own traces back through the orders of every box printed
+    -- on its slaughter date: the days the consuming orders' boxes were printed bring such boxes in,
+    -- and the traceability below keeps those that lead back to the origins.
+    INSERT INTO pg_temp.recall_candidata
+    WITH dia AS (
+        SELECT DISTINCT l2.data_impressa
+          FROM pg_temp.recall_candidata c
+          JOIN quila_pcp.lote_entrada l2 ON l2.id_lote_entrada = c.id_lote_entrada
+         WHERE c.nivel = 2 AND l2.data_impressa IS NOT NULL),
+    desossada AS MATERIALIZED (
+        SELECT l.id_lote_entrada, l.id_tabela_pcp
+          FROM quila_pcp.lote_entrada l
+          JOIN quila_ven.produto p ON p.sequencial_produto = l.sequencial_produto AND p.tipo_classificacao = 'CSO'
+         WHERE DATE_TRUNC('day', COALESCE(l.data_abate, l.data_producao)) IN (SELECT data_impressa FROM dia)
+           AND NOT EXISTS (SELECT 1 FROM pg_temp.recall_candidata c WHERE c.id_lote_entrada = l.id_lote_entrada))
+    SELECT d.id_lote_entrada, 2
+      FROM desossada d
+     WHERE d.id_tabela_pcp IS NULL
+        OR d.id_tabela_pcp NOT IN (
+               SELECT pq.id_tabela_pcp
+                 FROM quila_pcp.rastreio_programas_com_quartos(
+                          ARRAY(SELECT DISTINCT id_tabela_pcp FROM desossada WHERE id_tabela_pcp IS NOT NULL)) pq);
     ANALYZE pg_temp.recall_candidata;
     -- A value, not a subquery, so that the planner sees the boxes when it plans their traceability.
     v_candidatas := ARRAY(SELECT DISTINCT id_lote_entrada FROM pg_temp.recall_candidata);
