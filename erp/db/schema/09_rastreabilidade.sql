@@ -185,7 +185,9 @@ CREATE FUNCTION quila_pcp.recall_montar(p_caixas bigint[])
     SET client_min_messages = warning
     AS $$
 DECLARE
+    -- Values, not subqueries, so that the planner sees the boxes when it plans the functions over them.
     v_candidatas bigint[];
+    v_caixas bigint[];
 BEGIN
     DROP TABLE IF EXISTS pg_temp.recall_propria, pg_temp.recall_origem, pg_temp.recall_primeira,
                          pg_temp.recall_candidata, pg_temp.recall_caixa, pg_temp.recall_estado, pg_temp.recall_detalhe,
@@ -232,10 +234,11 @@ BEGIN
     SELECT p.id_lote_entrada, 1 AS nivel FROM pg_temp.recall_primeira p
     UNION
     SELECT l2.id_lote_entrada, 2
-      FROM (SELECT DISTINCT id_lote_entrada FROM pg_temp.recall_primeira) p
-      JOIN quila_pec.pesagem_desossa pd ON pd.id_lote_entrada = p.id_lote_entrada
-      JOIN quila_pcp.ordem_producao o ON o.id_ordem_producao = pd.id_ordem_producao
-      JOIN quila_pcp.lote_entrada l2 ON l2.id_tabela_pcp = o.id_tabela_pcp
+      FROM quila_pcp.lote_entrada l2
+     WHERE l2.id_tabela_pcp IN (SELECT o.id_tabela_pcp
+                                  FROM pg_temp.recall_primeira p
+                                  JOIN quila_pec.pesagem_desossa pd ON pd.id_lote_entrada = p.id_lote_entrada
+                                  JOIN quila_pcp.ordem_producao o ON o.id_ordem_producao = pd.id_ordem_producao)
     UNION
     SELECT l.id_lote_entrada, 1
       FROM pg_temp.recall_origem ori
@@ -267,11 +270,12 @@ BEGIN
                  FROM quila_pcp.rastreio_programas_com_quartos(
                           ARRAY(SELECT DISTINCT id_tabela_pcp FROM desossada WHERE id_tabela_pcp IS NOT NULL)) pq);
     ANALYZE pg_temp.recall_candidata;
-    -- A value, not a subquery, so that the planner sees the boxes when it plans their traceability.
     v_candidatas := ARRAY(SELECT DISTINCT id_lote_entrada FROM pg_temp.recall_candidata);
 
     CREATE TEMP TABLE recall_caixa AS
-    WITH rastreio AS MATERIALIZED (SELECT * FROM quila_pcp.rastreio_origem(v_candidatas)),
+    WITH rastreio AS MATERIALIZED (
+        SELECT DISTINCT o.id_lote_entrada, o.id_lote_abate, o.id_recepcao_produto
+          FROM quila_pcp.rastreio_origem(v_candidatas) o),
     ligacao AS (
         SELECT o.id_lote_entrada, ori.origem
           FROM rastreio o
@@ -302,11 +306,10 @@ BEGIN
     ANALYZE pg_temp.recall_caixa;
 
     -- The status of every box the other parts show or weigh, found once.
-    CREATE TEMP TABLE recall_estado AS
-    SELECT *
-      FROM quila_pcp.recall_situacao(ARRAY(SELECT id_lote_entrada FROM pg_temp.recall_caixa
-                                           UNION
-                                           SELECT id_lote_entrada FROM pg_temp.recall_primeira));
+    v_caixas := ARRAY(SELECT id_lote_entrada FROM pg_temp.recall_caixa
+                      UNION
+                      SELECT id_lote_entrada FROM pg_temp.recall_primeira);
+    CREATE TEMP TABLE recall_estado AS SELECT * FROM quila_pcp.recall_situacao(v_caixas);
     ANALYZE pg_temp.recall_estado;
 
     CREATE TEMP TABLE recall_detalhe AS
