@@ -241,8 +241,9 @@ void benchmark(const QString& conninfo, int repeat, bool explain) {
         for (const QString& sql : last.statements)
             std::printf("== %s\n%s\n\n", qPrintable(sql.left(200)), qPrintable(plan(server, sql)));
     }
-    std::printf("pack: %d boxes, %d origins, %d boxes of the same origins, %d shipments, %d balance rows\n\n",
-                last.caixas, last.origens, last.mesmaOrigem, last.distribuicao, last.balanco);
+    std::printf(
+        "pack: %d boxes, %d origins, %d boxes of the same origins, %d distribution rows, %d balance rows\n\n",
+        last.caixas, last.origens, last.mesmaOrigem, last.distribuicao, last.balanco);
     const double command = median(commands);
     const double execution = median(servers);
     const double withPlan = median(planned);
