@@ -52,6 +52,7 @@ RecallPack::RecallPack(Database& database, QObject* parent) : QObject(parent) {
     Q_Origens_ = make("Q_RecallOrigens", "Q_RecallOrigens");
     Q_Distribuicao_ = make("Q_RecallDistribuicao", "Q_RecallDistribuicao");
     Q_Balanco_ = make("Q_RecallBalanco", "Q_RecallBalanco");
+    Q_Montar_ = make("Q_RecallMontar", "Q_RecallMontar");
     for (Query* q : {Q_Caixas_, Q_MesmaOrigem_, Q_Origens_, Q_Distribuicao_, Q_Balanco_}) {
         q->afterOpen = [](Query& query) {
             for (const char* field : {"PESO", "PESO_ENTRADA", "PESO_CAIXAS", "PESO_ESTOQUE", "PESO_BLOQUEADO",
@@ -83,9 +84,8 @@ void RecallPack::fechar() {
 void RecallPack::abrir(const QList<qint64>& caixas) {
     fechar();
     caixas_ = caixas;
-    const QString ids = arrayLiteral(caixas);
-    for (Query* q : {Q_Caixas_, Q_MesmaOrigem_, Q_Origens_, Q_Distribuicao_, Q_Balanco_})
-        q->paramByName(QStringLiteral("caixas")).setAsString(ids);
+    Q_Montar_->paramByName(QStringLiteral("caixas")).setAsString(arrayLiteral(caixas));
+    Q_Montar_->execSql();
     Q_Caixas_->paramByName(QStringLiteral("selecionadas")).setAsInteger(1);
     Q_MesmaOrigem_->paramByName(QStringLiteral("selecionadas")).setAsInteger(0);
     for (Query* q : {Q_Caixas_, Q_MesmaOrigem_, Q_Origens_, Q_Distribuicao_, Q_Balanco_})

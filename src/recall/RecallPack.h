@@ -11,9 +11,10 @@ class Query;
 
 namespace qe::recall {
 
-// The recall pack of a set of boxes, built by the server in set-based queries (one per part, every
-// label at once): the boxes themselves, their origins, the other boxes of those origins with their
-// status, the distribution list and the mass balance per origin.
+// The recall pack of a set of boxes, built by the server once, in one pass of set-based statements
+// over every label at once, into session tables that one query per part reads: the boxes
+// themselves, their origins, the other boxes of those origins with their status, the distribution
+// list and the mass balance per origin.
 class RecallPack : public QObject {
     Q_OBJECT
 public:
@@ -32,6 +33,8 @@ public:
     Query& Q_MesmaOrigem() const { return *Q_MesmaOrigem_; }
     Query& Q_Distribuicao() const { return *Q_Distribuicao_; }
     Query& Q_Balanco() const { return *Q_Balanco_; }
+    // The statement that builds the pack, which the parts read.
+    Query& Q_Montar() const { return *Q_Montar_; }
 
     struct Resumo {
         int caixas = 0;
@@ -51,7 +54,7 @@ private:
     Query* parte(const char* name, const char* sql);
 
     QList<qint64> caixas_;
-    Query *Q_Caixas_, *Q_Origens_, *Q_MesmaOrigem_, *Q_Distribuicao_, *Q_Balanco_;
+    Query *Q_Caixas_, *Q_Origens_, *Q_MesmaOrigem_, *Q_Distribuicao_, *Q_Balanco_, *Q_Montar_;
 };
 
 // The query text of a resource of this folder ("Q_RecallCaixas").

@@ -5,6 +5,7 @@
 #include "recall/TF_Rastreabilidade.h"
 #include "support/ui/ModalDriver.h"
 #include "support/ui/ScriptedMessages.h"
+#include "ui/grid/DataGrid.h"
 
 #include <QTableView>
 #include <QToolButton>
@@ -16,14 +17,23 @@
 namespace qe::test {
 namespace {
 
-using RecallEntryTest = DocumentTabFixture;
+class RecallEntryTest : public DocumentTabFixture {
+protected:
+    // The small world of the recall pack's own tests.
+    void loadRecallFixture() {
+        std::ifstream file(std::string(qgetenv("QE_SOURCE_DIR").constData()) + "/tests/recall/fixture.sql");
+        std::stringstream sql;
+        sql << file.rdbuf();
+        scratch().exec(sql.str());
+    }
+    QStringList boxList() {
+        return static_cast<quality::BoxListModel*>(control<QTableView>("grdListaCaixas")->model())->caixas();
+    }
+};
 
 // From the focused document to the pack, and its boxes in stock back to the label tab.
 TEST_F(RecallEntryTest, FocusedDocumentsPackHandsItsBoxesInStockToTheLabelTab) {
-    std::ifstream file(std::string(qgetenv("QE_SOURCE_DIR").constData()) + "/tests/recall/fixture.sql");
-    std::stringstream sql;
-    sql << file.rdbuf();
-    scratch().exec(sql.str());
+    loadRecallFixture();
     const long long documento = lock({7000000011}, {.numero = "RECALL-1", .data = "2030-01-12 08:00:00"});
     openDocumentsTab();
     ASSERT_EQ(listed(), std::vector<qint64>{documento});
@@ -39,12 +49,51 @@ TEST_F(RecallEntryTest, FocusedDocumentsPackHandsItsBoxesInStockToTheLabelTab) {
         },
         QStringLiteral("TF_Rastreabilidade"));
     messages_->expectInformation(
-        "4 caixas em estoque carregadas na Lista de Caixas. Informe o Almoxarifado e clique em Localizar.");
+        "5 caixas em estoque carregadas na Lista de Caixas. Informe o Almoxarifado e clique em Localizar.");
     control<QToolButton>("B_Rastreabilidade")->click();
     EXPECT_TRUE(driver.ran());
     EXPECT_EQ(control<QTabWidget>("PgC_ControleQualidade")->currentWidget(), &labelTab());
-    auto& lista = *static_cast<quality::BoxListModel*>(control<QTableView>("grdListaCaixas")->model());
-    EXPECT_EQ(lista.caixas(), (QStringList{"7700000001", "7700000005", "7700000021", "7700000012"}));
+    EXPECT_EQ(boxList(), (QStringList{"7700000001", "7700000005", "7700000021", "7700000013", "7700000012"}));
+}
+
+// The details dialog of the focused document (not of the other one listed) opens that document's
+// pack over itself; handing the boxes in stock over closes both windows and fills the box list.
+TEST_F(RecallEntryTest, DocumentDetailsOpenThePackOfTheirDocument) {
+    loadRecallFixture();
+    const long long outro = lock({7000000005}, {.numero = "RECALL-2", .data = "2030-01-11 08:00:00"});
+    const long long documento = lock({7000000011}, {.numero = "RECALL-1", .data = "2030-01-12 08:00:00"});
+    openDocumentsTab();
+    ASSERT_EQ(listed(), (std::vector<qint64>{outro, documento}));
+    control<ui::DataGrid>("Grid_DocumentosBloqueados")->setCurrentRow(1);
+
+    // Both windows are modal, one over the other: each driver waits for its own window by name.
+    ModalDriver detalhes, pacote;
+    std::optional<bool> detalhesAbertos;
+    detalhes.queue(
+        [&](QWidget* w) {
+            pacote.queue(
+                [&](QWidget* window) {
+                    auto& pack = *static_cast<recall::TF_Rastreabilidade*>(window);
+                    EXPECT_EQ(
+                        pack.windowTitle(),
+                        QStringLiteral("Rastreabilidade / Recall - Documento de bloqueio %1").arg(documento));
+                    EXPECT_EQ(pack.pacote().caixas(), QList<qint64>{7000000011});
+                    pack.B_BloquearEmEstoque->click();
+                },
+                QStringLiteral("TF_Rastreabilidade"));
+            w->findChild<QToolButton*>(QStringLiteral("B_Rastreabilidade"))->click();
+            detalhesAbertos = w->isVisible();
+        },
+        QStringLiteral("F_BloqueioProducaoDetalheDocumento"));
+    messages_->expectInformation(
+        "4 caixas em estoque carregadas na Lista de Caixas. Informe o Almoxarifado e clique em Localizar.");
+    control<QToolButton>("Spb_DetalhesDocumentosBloqueio")->click();
+    ASSERT_TRUE(detalhes.ran());
+    EXPECT_TRUE(pacote.ran());
+    EXPECT_EQ(detalhesAbertos, false);
+    EXPECT_EQ(control<QTabWidget>("PgC_ControleQualidade")->currentWidget(), &labelTab());
+    // The quarter held by the other document stays out.
+    EXPECT_EQ(boxList(), (QStringList{"7700000001", "7700000021", "7700000013", "7700000012"}));
 }
 
 // The label tab without marks, and a documents tab without a search, have nothing to trace.

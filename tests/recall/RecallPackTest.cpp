@@ -108,7 +108,8 @@ TEST_F(RecallPackTest, EveryPartOfADocumentsPackAsComputedByHand) {
         EXPECT_EQ(rowsOf(p.Q_Origens(), {"TIPO", "ORIGEM", "PROCEDENCIA", "CAIXAS", "PESO"}),
                   (QStringList{"Recepção|Recepção 7001|97001 - Frigorífico Teste - SIF: 9999|1|30,000",
                                "Abate|Abate 10/01/2030 - Lote 1|Fazenda Teste - Cuiabá/MT|1|50,000"}));
-        // Lot 2's quarter 7700000004 is no part of it; B2 comes through the deboning order.
+        // Lot 2's quarter 7700000004 is no part of it; B2 comes through the deboning order, N through the
+        // boxes printed on its slaughter day.
         EXPECT_EQ(rowsOf(p.Q_MesmaOrigem(), kCaixa),
                   (QStringList{
                       "7700000001|60,000|Em estoque|Direta|Abate 10/01/2030 - Lote 1||||",
@@ -118,6 +119,7 @@ TEST_F(RecallPackTest, EveryPartOfADocumentsPackAsComputedByHand) {
                       "7700000005|40,000|Bloqueada|Direta|Abate 10/01/2030 - Lote 1|" + outro() + "|||",
                       "7700000021|10,000|Em estoque|Direta|Abate 10/01/2030 - Lote 1||||",
                       "7700000006|30,000|Consumida|Direta|Recepção 7001||||",
+                      "7700000013|15,000|Em estoque|Via O.P.|Abate 10/01/2030 - Lote 1||||",
                       "7700000012|25,000|Em estoque|Via O.P.|Abate 10/01/2030 - Lote 1; Recepção 7001||||",
                   }));
         EXPECT_EQ(rowsOf(p.Q_Distribuicao(), {"CLIENTE", "PEDIDO", "NOTA_FISCAL", "CAIXAS", "PESO"}),
@@ -130,7 +132,7 @@ TEST_F(RecallPackTest, EveryPartOfADocumentsPackAsComputedByHand) {
                          "Abate 10/01/2030 - Lote 1|250,000|4|205,000|60,000|40,000|55,000|50,000|0,000|"
                          "45,000"}));
         EXPECT_EQ(w.Lbl_ResumoCaixas->text(), "1 (20,000 kg)");
-        EXPECT_EQ(w.Lbl_ResumoMesmaOrigem->text(), "7 caixas (270,000 kg)");
+        EXPECT_EQ(w.Lbl_ResumoMesmaOrigem->text(), "8 caixas (285,000 kg)");
         EXPECT_EQ(w.Lbl_ResumoClientes->text(), "1 (55,000 kg expedidos)");
         EXPECT_EQ(w.Lbl_ResumoDiferenca->text(), "47,000 kg");
     });
@@ -231,7 +233,7 @@ TEST_F(RecallPackTest, BloquearEmEstoqueHandsOverThePacksBoxesInStockAndCloses) 
         w.B_BloquearEmEstoque->click();
         EXPECT_FALSE(w.isVisible());
     });
-    EXPECT_EQ(numeros, (QStringList{"7700000001", "7700000021", "7700000012"}));
+    EXPECT_EQ(numeros, (QStringList{"7700000001", "7700000021", "7700000013", "7700000012"}));
 }
 
 }  // namespace

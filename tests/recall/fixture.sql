@@ -3,8 +3,9 @@
 -- Lot 1 (250 kg of carcasses) gave quarters Q1 60 in stock, Q2 55 shipped, Q3 50 consumed and Q5 40
 -- held: 205 kg, 45 kg unexplained. Lot 2 (100 kg) gave Q4 45, which no box of the pack comes from.
 -- Reception 7001 (32 kg) gave R1 30, consumed: 2 kg unexplained. Q3 and R1 went into deboning order
--- 7002, which made B1 20 (the locked document's box) and B2 25 in stock. Offal M1 10 was made on the
--- slaughter day.
+-- 7002, which made B1 20 (the locked document's box) and B2 25 in stock, both printed on 11/01. Offal M1
+-- 10 was made on the slaughter day. Boneless N 15, in stock, slaughtered on 11/01, was made in order 7004,
+-- which weighed nothing: it traces back through the boxes printed that day, so to lot 1 through Q3.
 INSERT INTO quila_pec.propriedade_rural (id_propriedade_rural, nome, cidade, uf)
     VALUES (7001, 'Fazenda Teste', 'Cuiabá', 'MT');
 INSERT INTO quila_pec.ordem_compra_gado (id_ordem_compra_gado, codigo_empresa, id_propriedade_rural)
@@ -27,10 +28,11 @@ INSERT INTO quila_ven.item_recepcao_produto (id_item_recepcao_produto, id_recepc
 INSERT INTO quila_pcp.tabela_pcp (id_tabela_pcp, codigo_empresa, descricao, data_programacao, id_linha_producao)
     VALUES (7001, 1, 'Quarteio', timestamp '2030-01-10', 1),
            (7002, 1, 'Desossa', timestamp '2030-01-11', 1),
-           (7003, 1, 'Miúdos', timestamp '2030-01-10', 1);
+           (7003, 1, 'Miúdos', timestamp '2030-01-10', 1),
+           (7004, 1, 'Desossa sem pesagem', timestamp '2030-01-12', 1);
 INSERT INTO quila_pcp.ordem_producao (id_ordem_producao, id_tabela_pcp, data)
     VALUES (7001, 7001, timestamp '2030-01-10'), (7002, 7002, timestamp '2030-01-11'),
-           (7003, 7003, timestamp '2030-01-10');
+           (7003, 7003, timestamp '2030-01-10'), (7004, 7004, timestamp '2030-01-12');
 
 INSERT INTO quila_ven.pedido (sequencial_pedido, codigo_empresa, codigo_cliente, data_emissao)
     VALUES (7001, 1, 2, timestamp '2030-01-12');
@@ -53,7 +55,10 @@ INSERT INTO quila_pcp.lote_entrada (id_lote_entrada, numero_caixa, sequencial_pr
            (7000000006, '7700000006', 7, 102, NULL, 30, '2030-01-09', '2030-01-09', '2030-01-09 07:00', 7001, NULL, 0),
            (7000000011, '7700000011', 4, 102, 7002, 20, '2030-01-10', '2030-01-11', '2030-01-11 12:00', NULL, NULL, 0),
            (7000000012, '7700000012', 4, 102, 7002, 25, '2030-01-10', '2030-01-11', '2030-01-11 12:00', NULL, NULL, 0),
-           (7000000021, '7700000021', 9, 102, 7003, 10, '2030-01-10', '2030-01-10', '2030-01-10 09:00', NULL, NULL, 0);
+           (7000000021, '7700000021', 9, 102, 7003, 10, '2030-01-10', '2030-01-10', '2030-01-10 09:00', NULL, NULL, 0),
+           (7000000013, '7700000013', 4, 102, 7004, 15, '2030-01-11', '2030-01-12', '2030-01-12 12:00', NULL, NULL, 0);
+UPDATE quila_pcp.lote_entrada SET data_impressa = timestamp '2030-01-11'
+ WHERE id_lote_entrada IN (7000000011, 7000000012);
 INSERT INTO quila_pcp.quarteio (id_quarteio, id_lote_entrada, id_tabela_pcp, id_registro_abate, banda, peso)
     VALUES (7001, 7000000001, 7001, 7001, 1, 60), (7002, 7000000002, 7001, 7001, 2, 55),
            (7003, 7000000003, 7001, 7001, 1, 50), (7004, 7000000004, 7001, 7002, 1, 45),

@@ -2,6 +2,21 @@
 -- the origins of a box through quila_pcp.rastreio_origem, and the pack finds the boxes of the same
 -- origins with the same rules.
 
+-- Of the given production programs, those whose orders weighed quarters: what gives a box made in
+-- them a chain of its own.
+CREATE FUNCTION quila_pcp.rastreio_programas_com_quartos(p_programas bigint[])
+    RETURNS TABLE (id_tabela_pcp bigint)
+    LANGUAGE sql STABLE PARALLEL SAFE
+    AS $$
+    SELECT t.id
+      FROM (SELECT DISTINCT unnest(p_programas) AS id) t
+     WHERE EXISTS (SELECT 1
+                     FROM quila_pcp.ordem_producao o
+                     JOIN quila_pec.pesagem_desossa pd ON pd.id_ordem_producao = o.id_ordem_producao
+                     JOIN quila_pcp.quarteio q ON q.id_lote_entrada = pd.id_lote_entrada
+                    WHERE o.id_tabela_pcp = t.id)
+$$;
+
 -- One row per piece of meat that went into a box: a received quarter (id_recepcao_produto, with the
 -- traced item that carries its SIF) or a quarter of the plant's own slaughter (id_lote_abate), with
 -- its kilos and its slaughter date (the quarter label's for receptions, the lot's for slaughter).
@@ -17,20 +32,34 @@ CREATE FUNCTION quila_pcp.rastreio_origem(p_caixas bigint[])
                    id_lote_abate bigint, data_abate timestamp(0) without time zone, peso numeric)
     LANGUAGE sql STABLE PARALLEL SAFE
     AS $$
-    WITH caixa AS (
+    WITH dado AS (
         SELECT l.id_lote_entrada, l.id_tabela_pcp, p.tipo_classificacao,
                DATE_TRUNC('day', COALESCE(l.data_abate, l.data_producao)) AS dia_abate,
-               -- Its own chain: its order weighed quarters and the box is not a quarter itself.
-               EXISTS (SELECT 1
-                         FROM quila_pcp.ordem_producao o2
-                         JOIN quila_pec.pesagem_desossa pd2 ON pd2.id_ordem_producao = o2.id_ordem_producao
-                         JOIN quila_pcp.quarteio q2 ON q2.id_lote_entrada = pd2.id_lote_entrada
-                        WHERE o2.id_tabela_pcp = l.id_tabela_pcp
-                          AND NOT EXISTS (SELECT 1 FROM quila_pcp.quarteio q3
-                                           WHERE q3.id_lote_entrada = l.id_lote_entrada)) AS cadeia_propria
+               EXISTS (SELECT 1 FROM quila_pcp.quarteio q3 WHERE q3.id_lote_entrada = l.id_lote_entrada) AS quarto
           FROM quila_pcp.lote_entrada l
           JOIN quila_ven.produto p ON p.sequencial_produto = l.sequencial_produto
          WHERE l.id_lote_entrada = ANY (p_caixas)
+    ),
+    programa_com_quartos AS (
+        SELECT * FROM quila_pcp.rastreio_programas_com_quartos(ARRAY(SELECT DISTINCT id_tabela_pcp FROM dado))
+    ),
+    caixa AS (
+        -- Its own chain: its order weighed quarters and the box is not a quarter itself.
+        SELECT d.id_lote_entrada, d.id_tabela_pcp, d.tipo_classificacao, d.dia_abate,
+               NOT d.quarto AND d.id_tabela_pcp IN (SELECT id_tabela_pcp FROM programa_com_quartos) AS cadeia_propria
+          FROM dado d
+    ),
+    -- A boneless box and the boxes whose orders' quarters it came from: itself or, without a chain of
+    -- its own, every boneless box printed on its slaughter date.
+    fonte AS (
+        SELECT c.id_lote_entrada, c.id_lote_entrada AS id_fonte, c.id_tabela_pcp
+          FROM caixa c
+         WHERE c.tipo_classificacao = 'CSO'
+        UNION ALL
+        SELECT c.id_lote_entrada, l.id_lote_entrada, l.id_tabela_pcp
+          FROM caixa c
+          JOIN quila_pcp.lote_entrada l ON l.data_impressa = c.dia_abate AND l.id_lote_entrada <> c.id_lote_entrada
+         WHERE c.tipo_classificacao = 'CSO' AND NOT c.cadeia_propria
     )
     SELECT c.id_lote_entrada, r.id_recepcao_produto, ir.id_recepcao_item_rastreado, NULL::bigint,
            lq.data_abate, pd.peso
@@ -49,18 +78,14 @@ CREATE FUNCTION quila_pcp.rastreio_origem(p_caixas bigint[])
       JOIN quila_pec.lote_abate la ON la.id_lote_abate = r.id_lote_abate
      WHERE c.tipo_classificacao = 'CCO'
     UNION ALL
-    SELECT c.id_lote_entrada, NULL, NULL, r.id_lote_abate, la.data, COALESCE(pd.peso, q.peso)
-      FROM caixa c
-      JOIN quila_pcp.lote_entrada l
-        ON l.id_lote_entrada = c.id_lote_entrada
-        OR (NOT c.cadeia_propria AND l.data_impressa = c.dia_abate)
-      JOIN quila_pcp.ordem_producao o ON o.id_tabela_pcp = l.id_tabela_pcp
+    SELECT f.id_lote_entrada, NULL, NULL, r.id_lote_abate, la.data, COALESCE(pd.peso, q.peso)
+      FROM fonte f
+      JOIN quila_pcp.ordem_producao o ON o.id_tabela_pcp = f.id_tabela_pcp
       JOIN quila_pec.pesagem_desossa pd ON pd.id_ordem_producao = o.id_ordem_producao
       JOIN quila_pcp.quarteio q ON q.id_lote_entrada = pd.id_lote_entrada
       JOIN quila_pec.registro_abate r ON r.id_registro_abate = q.id_registro_abate
       JOIN quila_pec.lote_abate la ON la.id_lote_abate = r.id_lote_abate
-     WHERE c.tipo_classificacao = 'CSO'
-       AND NOT EXISTS (SELECT 1 FROM quila_pcp.quarteio qp WHERE qp.id_lote_entrada = l.id_lote_entrada)
+     WHERE NOT EXISTS (SELECT 1 FROM quila_pcp.quarteio qp WHERE qp.id_lote_entrada = f.id_fonte)
     UNION ALL
     SELECT DISTINCT c.id_lote_entrada, NULL::bigint, NULL::bigint, la.id_lote_abate, la.data, l.peso
       FROM caixa c
@@ -73,37 +98,6 @@ CREATE FUNCTION quila_pcp.rastreio_origem(p_caixas bigint[])
        AND EXISTS (SELECT 1 FROM quila_pec.carcaca_pesagem cp WHERE cp.id_lote_abate = la.id_lote_abate)
 $$;
 
--- The origins of the given boxes, one row per slaughter lot or supplier reception, with a text that
--- names it the same way in every part of the recall pack.
-CREATE FUNCTION quila_pcp.recall_origens(p_caixas bigint[])
-    RETURNS TABLE (tipo text, id_lote_abate bigint, id_recepcao_produto bigint, origem text,
-                   data_origem timestamp(0) without time zone, procedencia text, caixas bigint, peso numeric)
-    LANGUAGE sql STABLE PARALLEL SAFE
-    AS $$
-    WITH o AS (SELECT * FROM quila_pcp.rastreio_origem(p_caixas))
-    SELECT 'Abate', la.id_lote_abate, NULL::bigint,
-           CONCAT('Abate ', TO_CHAR(la.data, 'DD/MM/YYYY'), ' - Lote ', la.sequencia),
-           la.data, quila_pec.pkg_lote_abate_propriedade_rural_lote_cidade(la.id_lote_abate)::text,
-           COUNT(DISTINCT o.id_lote_entrada), SUM(o.peso)
-      FROM o
-      JOIN quila_pec.lote_abate la ON la.id_lote_abate = o.id_lote_abate
-     GROUP BY la.id_lote_abate
-    UNION ALL
-    SELECT 'Recepção', NULL, r.id_recepcao_produto,
-           CONCAT('Recepção ', r.id_recepcao_produto),
-           r.data_recepcao,
-           CONCAT(e.codigo_entidade, ' - ', e.nome,
-                  (SELECT CONCAT(' - SIF: ', string_agg(DISTINCT rir.sif, ', '))
-                     FROM quila_pcp.recepcao_item_rastreado rir
-                    WHERE rir.id_recepcao_item_rastreado IN (SELECT o2.id_recepcao_item_rastreado FROM o o2
-                                                              WHERE o2.id_recepcao_produto = r.id_recepcao_produto)
-                   HAVING COUNT(rir.sif) > 0)),
-           COUNT(DISTINCT o.id_lote_entrada), SUM(o.peso)
-      FROM o
-      JOIN quila_ven.recepcao_produto r ON r.id_recepcao_produto = o.id_recepcao_produto
-      LEFT JOIN quila_ven.entidade e ON e.id_entidade = r.id_entidade
-     GROUP BY r.id_recepcao_produto, e.id_entidade
-$$;
 
 -- The boxes made directly from the given origins: the quarters cut from a lot's carcasses and the
 -- boxes received in a reception (what the mass balance weighs against the kilos that came in).
@@ -122,58 +116,6 @@ CREATE FUNCTION quila_pcp.recall_primeira_geracao(p_lotes_abate bigint[], p_rece
      WHERE ir.id_recepcao_produto = ANY (p_recepcoes)
 $$;
 
--- Every box of the recall pack: the given boxes and every box of their origins: the first generation,
--- the boxes of the production orders that consumed it and the offal of the lots' days, kept when the
--- traceability rules above lead them back to one of those origins (the first generation always).
--- nivel: 0 a given box, 1 made from the origin, 2 made in a production order from consumed boxes.
-CREATE FUNCTION quila_pcp.recall_caixas(p_caixas bigint[])
-    RETURNS TABLE (id_lote_entrada bigint, nivel smallint, origens text)
-    LANGUAGE sql STABLE PARALLEL SAFE
-    AS $$
-    WITH ori AS (SELECT * FROM quila_pcp.recall_origens(p_caixas)),
-    propria AS MATERIALIZED (SELECT * FROM quila_pcp.rastreio_origem(p_caixas)),
-    lotes AS (SELECT ARRAY(SELECT id_lote_abate FROM ori WHERE id_lote_abate IS NOT NULL) AS a),
-    receps AS (SELECT ARRAY(SELECT id_recepcao_produto FROM ori WHERE id_recepcao_produto IS NOT NULL) AS a),
-    primeira AS (SELECT pg.* FROM lotes, receps, quila_pcp.recall_primeira_geracao(lotes.a, receps.a) pg),
-    candidata AS (
-        SELECT p.id_lote_entrada, 1 AS nivel FROM primeira p
-        UNION
-        SELECT l2.id_lote_entrada, 2
-          FROM (SELECT DISTINCT id_lote_entrada FROM primeira) p
-          JOIN quila_pec.pesagem_desossa pd ON pd.id_lote_entrada = p.id_lote_entrada
-          JOIN quila_pcp.ordem_producao o ON o.id_ordem_producao = pd.id_ordem_producao
-          JOIN quila_pcp.lote_entrada l2 ON l2.id_tabela_pcp = o.id_tabela_pcp
-        UNION
-        SELECT l.id_lote_entrada, 1
-          FROM lotes
-          JOIN quila_pec.lote_abate la ON la.id_lote_abate = ANY (lotes.a)
-          JOIN quila_pec.ordem_compra_gado oc ON oc.id_ordem_compra_gado = la.id_ordem_compra_gado
-          JOIN quila_pcp.tabela_pcp t ON t.data_programacao = la.data AND t.codigo_empresa = oc.codigo_empresa
-          JOIN quila_pcp.lote_entrada l ON l.id_tabela_pcp = t.id_tabela_pcp
-          JOIN quila_ven.produto p ON p.sequencial_produto = l.sequencial_produto AND p.tipo_classificacao = 'MIU'
-    ),
-    ligacao AS (
-        SELECT o.id_lote_entrada, ori.origem
-          FROM quila_pcp.rastreio_origem(ARRAY(SELECT DISTINCT c.id_lote_entrada FROM candidata c)) o
-          JOIN ori ON ori.id_lote_abate = o.id_lote_abate OR ori.id_recepcao_produto = o.id_recepcao_produto
-        UNION
-        SELECT p.id_lote_entrada, ori.origem
-          FROM primeira p
-          JOIN ori ON ori.id_lote_abate = p.id_lote_abate OR ori.id_recepcao_produto = p.id_recepcao_produto
-    )
-    SELECT k.id, 0::smallint,
-           (SELECT string_agg(DISTINCT ori.origem, '; ')
-              FROM propria o
-              JOIN ori ON ori.id_lote_abate = o.id_lote_abate OR ori.id_recepcao_produto = o.id_recepcao_produto
-             WHERE o.id_lote_entrada = k.id)
-      FROM (SELECT DISTINCT unnest(p_caixas) AS id) k
-    UNION ALL
-    SELECT g.id_lote_entrada, MIN(c.nivel)::smallint, string_agg(DISTINCT g.origem, '; ')
-      FROM ligacao g
-      JOIN candidata c ON c.id_lote_entrada = g.id_lote_entrada
-     WHERE NOT g.id_lote_entrada = ANY (p_caixas)
-     GROUP BY g.id_lote_entrada
-$$;
 
 -- Each box's status after the latest operation of its history (a lock, an unlock, shipping,
 -- consumption, requisition, inventory cancellation, reclassification; production or reception before
@@ -224,61 +166,181 @@ CREATE FUNCTION quila_pcp.recall_situacao(p_caixas bigint[])
      ORDER BY e.id_lote_entrada, e.data DESC NULLS LAST, e.prioridade DESC
 $$;
 
--- The recall pack's boxes with their product, status, place and, once shipped, customer, order and
--- invoice.
-CREATE FUNCTION quila_pcp.recall_detalhe(p_caixas bigint[])
-    RETURNS TABLE (id_lote_entrada bigint, nivel smallint, numero_caixa text, produto text, peso numeric,
-                   situacao text, data_situacao timestamp(0) without time zone, origens text,
-                   almoxarifado text, camara text, endereco text, documento_bloqueio bigint,
-                   op_producao bigint, op_consumo bigint, codigo_cliente bigint, cliente text,
-                   pedido bigint, nota_fiscal bigint, data_expedicao timestamp(0) without time zone,
-                   peso_expedido numeric)
-    LANGUAGE sql STABLE PARALLEL SAFE
+
+-- The recall pack of the given boxes, built once per call in one pass of set-based statements into
+-- tables private to the session, which every part of the pack then reads:
+--  recall_origem: the origins of the given boxes, one row per slaughter lot or supplier reception,
+--    named the same way in every part, with the given boxes' kilos from each;
+--  recall_caixa: the given boxes (nivel 0) and every box of their origins: the first generation
+--    (nivel 1), the boxes of the production orders that consumed it (nivel 2) and the offal of the
+--    lots' days (nivel 1), kept when the traceability rules above lead them back to one of those
+--    origins (the first generation always);
+--  recall_detalhe: those boxes with product, status, place and, once shipped, customer, order, invoice;
+--  recall_balanco: per origin, the kilos that came in (carcass weighings of a lot, items of a
+--    reception), the kilos of the boxes made directly from it by their status, and the difference
+--    nothing explains.
+CREATE FUNCTION quila_pcp.recall_montar(p_caixas bigint[])
+    RETURNS void
+    LANGUAGE plpgsql VOLATILE
+    SET client_min_messages = warning
     AS $$
-    WITH rc AS MATERIALIZED (SELECT * FROM quila_pcp.recall_caixas(p_caixas))
-    SELECT l.id_lote_entrada, rc.nivel, l.numero_caixa::text,
-           CONCAT(p.codigo_produto, ' - ', p.descricao), l.peso,
+DECLARE
+    -- Values, not subqueries, so that the planner sees the boxes when it plans the functions over them.
+    v_candidatas bigint[];
+    v_caixas bigint[];
+BEGIN
+    DROP TABLE IF EXISTS pg_temp.recall_propria, pg_temp.recall_origem, pg_temp.recall_primeira,
+                         pg_temp.recall_candidata, pg_temp.recall_caixa, pg_temp.recall_estado, pg_temp.recall_detalhe,
+                         pg_temp.recall_balanco;
+
+    CREATE TEMP TABLE recall_propria AS SELECT * FROM quila_pcp.rastreio_origem(p_caixas);
+    ANALYZE pg_temp.recall_propria;
+
+    CREATE TEMP TABLE recall_origem AS
+    SELECT 'Abate'::text AS tipo, la.id_lote_abate, NULL::bigint AS id_recepcao_produto,
+           CONCAT('Abate ', TO_CHAR(la.data, 'DD/MM/YYYY'), ' - Lote ', la.sequencia) AS origem,
+           CAST(la.data AS timestamp(0) without time zone) AS data_origem,
+           quila_pec.pkg_lote_abate_propriedade_rural_lote_cidade(la.id_lote_abate)::text AS procedencia,
+           COUNT(DISTINCT o.id_lote_entrada) AS caixas, SUM(o.peso) AS peso
+      FROM pg_temp.recall_propria o
+      JOIN quila_pec.lote_abate la ON la.id_lote_abate = o.id_lote_abate
+     GROUP BY la.id_lote_abate
+    UNION ALL
+    SELECT 'Recepção', NULL, r.id_recepcao_produto,
+           CONCAT('Recepção ', r.id_recepcao_produto),
+           r.data_recepcao,
+           CONCAT(e.codigo_entidade, ' - ', e.nome,
+                  (SELECT CONCAT(' - SIF: ', string_agg(DISTINCT rir.sif, ', '))
+                     FROM quila_pcp.recepcao_item_rastreado rir
+                    WHERE rir.id_recepcao_item_rastreado IN (SELECT o2.id_recepcao_item_rastreado
+                                                               FROM pg_temp.recall_propria o2
+                                                              WHERE o2.id_recepcao_produto = r.id_recepcao_produto)
+                   HAVING COUNT(rir.sif) > 0)),
+           COUNT(DISTINCT o.id_lote_entrada), SUM(o.peso)
+      FROM pg_temp.recall_propria o
+      JOIN quila_ven.recepcao_produto r ON r.id_recepcao_produto = o.id_recepcao_produto
+      LEFT JOIN quila_ven.entidade e ON e.id_entidade = r.id_entidade
+     GROUP BY r.id_recepcao_produto, e.id_entidade;
+    ANALYZE pg_temp.recall_origem;
+
+    CREATE TEMP TABLE recall_primeira AS
+    SELECT pg.*
+      FROM quila_pcp.recall_primeira_geracao(
+               ARRAY(SELECT id_lote_abate FROM pg_temp.recall_origem WHERE id_lote_abate IS NOT NULL),
+               ARRAY(SELECT id_recepcao_produto FROM pg_temp.recall_origem WHERE id_recepcao_produto IS NOT NULL)) pg;
+    ANALYZE pg_temp.recall_primeira;
+
+    CREATE TEMP TABLE recall_candidata AS
+    SELECT p.id_lote_entrada, 1 AS nivel FROM pg_temp.recall_primeira p
+    UNION
+    SELECT l2.id_lote_entrada, 2
+      FROM quila_pcp.lote_entrada l2
+     WHERE l2.id_tabela_pcp IN (SELECT o.id_tabela_pcp
+                                  FROM pg_temp.recall_primeira p
+                                  JOIN quila_pec.pesagem_desossa pd ON pd.id_lote_entrada = p.id_lote_entrada
+                                  JOIN quila_pcp.ordem_producao o ON o.id_ordem_producao = pd.id_ordem_producao)
+    UNION
+    SELECT l.id_lote_entrada, 1
+      FROM pg_temp.recall_origem ori
+      JOIN quila_pec.lote_abate la ON la.id_lote_abate = ori.id_lote_abate
+      JOIN quila_pec.ordem_compra_gado oc ON oc.id_ordem_compra_gado = la.id_ordem_compra_gado
+      JOIN quila_pcp.tabela_pcp t ON t.data_programacao = la.data AND t.codigo_empresa = oc.codigo_empresa
+      JOIN quila_pcp.lote_entrada l ON l.id_tabela_pcp = t.id_tabela_pcp
+      JOIN quila_ven.produto p ON p.sequencial_produto = l.sequencial_produto AND p.tipo_classificacao = 'MIU';
+    -- A boneless box without a chain of its own traces back through the orders of every box printed
+    -- on its slaughter date: the days the consuming orders' boxes were printed bring such boxes in,
+    -- and the traceability below keeps those that lead back to the origins.
+    INSERT INTO pg_temp.recall_candidata
+    WITH dia AS (
+        SELECT DISTINCT l2.data_impressa
+          FROM pg_temp.recall_candidata c
+          JOIN quila_pcp.lote_entrada l2 ON l2.id_lote_entrada = c.id_lote_entrada
+         WHERE c.nivel = 2 AND l2.data_impressa IS NOT NULL),
+    desossada AS MATERIALIZED (
+        SELECT l.id_lote_entrada, l.id_tabela_pcp
+          FROM quila_pcp.lote_entrada l
+          JOIN quila_ven.produto p ON p.sequencial_produto = l.sequencial_produto AND p.tipo_classificacao = 'CSO'
+         WHERE DATE_TRUNC('day', COALESCE(l.data_abate, l.data_producao)) IN (SELECT data_impressa FROM dia)
+           AND NOT EXISTS (SELECT 1 FROM pg_temp.recall_candidata c WHERE c.id_lote_entrada = l.id_lote_entrada))
+    SELECT d.id_lote_entrada, 2
+      FROM desossada d
+     WHERE d.id_tabela_pcp IS NULL
+        OR d.id_tabela_pcp NOT IN (
+               SELECT pq.id_tabela_pcp
+                 FROM quila_pcp.rastreio_programas_com_quartos(
+                          ARRAY(SELECT DISTINCT id_tabela_pcp FROM desossada WHERE id_tabela_pcp IS NOT NULL)) pq);
+    ANALYZE pg_temp.recall_candidata;
+    v_candidatas := ARRAY(SELECT DISTINCT id_lote_entrada FROM pg_temp.recall_candidata);
+
+    CREATE TEMP TABLE recall_caixa AS
+    WITH rastreio AS MATERIALIZED (
+        SELECT DISTINCT o.id_lote_entrada, o.id_lote_abate, o.id_recepcao_produto
+          FROM quila_pcp.rastreio_origem(v_candidatas) o),
+    ligacao AS (
+        SELECT o.id_lote_entrada, ori.origem
+          FROM rastreio o
+          JOIN pg_temp.recall_origem ori ON ori.id_lote_abate = o.id_lote_abate
+        UNION
+        SELECT o.id_lote_entrada, ori.origem
+          FROM rastreio o
+          JOIN pg_temp.recall_origem ori ON ori.id_recepcao_produto = o.id_recepcao_produto
+        UNION
+        SELECT p.id_lote_entrada, ori.origem
+          FROM pg_temp.recall_primeira p
+          JOIN pg_temp.recall_origem ori
+            ON ori.id_lote_abate = p.id_lote_abate OR ori.id_recepcao_produto = p.id_recepcao_produto
+    )
+    SELECT k.id AS id_lote_entrada, 0::smallint AS nivel,
+           (SELECT string_agg(DISTINCT ori.origem, '; ')
+              FROM pg_temp.recall_propria o
+              JOIN pg_temp.recall_origem ori
+                ON ori.id_lote_abate = o.id_lote_abate OR ori.id_recepcao_produto = o.id_recepcao_produto
+             WHERE o.id_lote_entrada = k.id) AS origens
+      FROM (SELECT DISTINCT unnest(p_caixas) AS id) k
+    UNION ALL
+    SELECT g.id_lote_entrada, MIN(c.nivel)::smallint, string_agg(DISTINCT g.origem, '; ')
+      FROM ligacao g
+      JOIN pg_temp.recall_candidata c ON c.id_lote_entrada = g.id_lote_entrada
+     WHERE NOT g.id_lote_entrada = ANY (p_caixas)
+     GROUP BY g.id_lote_entrada;
+    ANALYZE pg_temp.recall_caixa;
+
+    -- The status of every box the other parts show or weigh, found once.
+    v_caixas := ARRAY(SELECT id_lote_entrada FROM pg_temp.recall_caixa
+                      UNION
+                      SELECT id_lote_entrada FROM pg_temp.recall_primeira);
+    CREATE TEMP TABLE recall_estado AS SELECT * FROM quila_pcp.recall_situacao(v_caixas);
+    ANALYZE pg_temp.recall_estado;
+
+    CREATE TEMP TABLE recall_detalhe AS
+    SELECT l.id_lote_entrada, rc.nivel, l.numero_caixa::text AS numero_caixa,
+           CONCAT(p.codigo_produto, ' - ', p.descricao) AS produto, l.peso,
            s.situacao, s.data_situacao, rc.origens,
-           CONCAT(alm.codigo_almoxarifado, ' - ', alm.nome), c.descricao::text, e.descricao::text,
-           s.id_bloqueio_lote_entrada, l.id_tabela_pcp, s.id_tabela_pcp_consumo,
-           pe.codigo_cliente, cl.razao_social::text, pe.sequencial_pedido,
+           CONCAT(alm.codigo_almoxarifado, ' - ', alm.nome) AS almoxarifado, c.descricao::text AS camara,
+           e.descricao::text AS endereco, s.id_bloqueio_lote_entrada AS documento_bloqueio,
+           l.id_tabela_pcp AS op_producao, s.id_tabela_pcp_consumo AS op_consumo,
+           pe.codigo_cliente, cl.razao_social::text AS cliente, pe.sequencial_pedido AS pedido,
            (SELECT MAX(ns.nota_saida) FROM quila_mat.nota_saida ns
-             WHERE ns.sequencial_pedido = pe.sequencial_pedido AND ns.data_cancelamento IS NULL),
-           itl.data_movimentacao, itl.peso
-      FROM rc
+             WHERE ns.sequencial_pedido = pe.sequencial_pedido AND ns.data_cancelamento IS NULL) AS nota_fiscal,
+           itl.data_movimentacao AS data_expedicao, itl.peso AS peso_expedido
+      FROM pg_temp.recall_caixa rc
       JOIN quila_pcp.lote_entrada l ON l.id_lote_entrada = rc.id_lote_entrada
       JOIN quila_ven.produto p ON p.sequencial_produto = l.sequencial_produto
       JOIN quila_mat.almoxarifado alm ON alm.codigo_almoxarifado = l.codigo_almoxarifado
-      JOIN quila_pcp.recall_situacao(ARRAY(SELECT rc2.id_lote_entrada FROM rc rc2)) s
-        ON s.id_lote_entrada = l.id_lote_entrada
+      JOIN pg_temp.recall_estado s ON s.id_lote_entrada = l.id_lote_entrada
       LEFT JOIN quila_mat.camara c ON c.codigo_camara = l.id_camara
       LEFT JOIN quila_mat.endereco_almoxarifado e ON e.id_endereco_almoxarifado = l.id_endereco_almoxarifado
       LEFT JOIN quila_ven.item_pedido_lote itl ON itl.id_item_pedido_lote = l.id_item_pedido_lote
       LEFT JOIN quila_ven.item_pedido ip ON ip.id_item_pedido = itl.id_item_pedido
       LEFT JOIN quila_ven.pedido pe ON pe.sequencial_pedido = ip.sequencial_pedido
-      LEFT JOIN quila_fin.cliente cl ON cl.codigo_cliente = pe.codigo_cliente
-$$;
+      LEFT JOIN quila_fin.cliente cl ON cl.codigo_cliente = pe.codigo_cliente;
 
--- Per origin: the kilos that came in (carcass weighings of a lot, items of a reception), the kilos of
--- the boxes made directly from it by their status, and the difference nothing explains.
-CREATE FUNCTION quila_pcp.recall_balanco(p_caixas bigint[])
-    RETURNS TABLE (origem text, procedencia text, peso_entrada numeric, caixas bigint, peso_caixas numeric,
-                   peso_estoque numeric, peso_bloqueado numeric, peso_expedido numeric, peso_consumido numeric,
-                   peso_outros numeric, diferenca numeric)
-    LANGUAGE sql STABLE PARALLEL SAFE
-    AS $$
-    WITH ori AS MATERIALIZED (SELECT * FROM quila_pcp.recall_origens(p_caixas)),
-    primeira AS MATERIALIZED (
-        SELECT pg.*
-          FROM quila_pcp.recall_primeira_geracao(
-                   ARRAY(SELECT id_lote_abate FROM ori WHERE id_lote_abate IS NOT NULL),
-                   ARRAY(SELECT id_recepcao_produto FROM ori WHERE id_recepcao_produto IS NOT NULL)) pg),
-    caixa AS (
+    CREATE TEMP TABLE recall_balanco AS
+    WITH caixa AS (
         SELECT p.id_lote_abate, p.id_recepcao_produto, l.peso, s.situacao
-          FROM primeira p
+          FROM pg_temp.recall_primeira p
           JOIN quila_pcp.lote_entrada l ON l.id_lote_entrada = p.id_lote_entrada
-          JOIN quila_pcp.recall_situacao(ARRAY(SELECT DISTINCT id_lote_entrada FROM primeira)) s
-            ON s.id_lote_entrada = p.id_lote_entrada),
+          JOIN pg_temp.recall_estado s ON s.id_lote_entrada = p.id_lote_entrada),
     balanco AS (
         SELECT ori.origem, ori.procedencia, ori.data_origem,
                COALESCE(CASE WHEN ori.id_lote_abate IS NOT NULL
@@ -294,11 +356,12 @@ CREATE FUNCTION quila_pcp.recall_balanco(p_caixas bigint[])
                COALESCE(SUM(c.peso) FILTER (WHERE c.situacao = 'Consumida'), 0) AS consumido,
                COALESCE(SUM(c.peso) FILTER (WHERE c.situacao NOT IN ('Em estoque', 'Bloqueada', 'Expedida',
                                                                      'Consumida')), 0) AS outros
-          FROM ori
+          FROM pg_temp.recall_origem ori
           LEFT JOIN caixa c ON c.id_lote_abate = ori.id_lote_abate OR c.id_recepcao_produto = ori.id_recepcao_produto
          GROUP BY ori.origem, ori.procedencia, ori.data_origem, ori.id_lote_abate, ori.id_recepcao_produto)
-    SELECT origem, procedencia, entrada, caixas, total, estoque, bloqueado, expedido, consumido, outros,
-           entrada - total
-      FROM balanco
-     ORDER BY data_origem, origem
+    SELECT origem, procedencia, data_origem, entrada AS peso_entrada, caixas, total AS peso_caixas,
+           estoque AS peso_estoque, bloqueado AS peso_bloqueado, expedido AS peso_expedido,
+           consumido AS peso_consumido, outros AS peso_outros, entrada - total AS diferenca
+      FROM balanco;
+END
 $$;

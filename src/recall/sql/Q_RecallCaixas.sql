@@ -4,6 +4,6 @@ SELECT d.numero_caixa, d.produto, d.peso, d.situacao, d.data_situacao, d.origens
        d.op_producao, d.op_consumo, d.almoxarifado, d.camara, d.endereco, d.documento_bloqueio,
        CASE WHEN d.codigo_cliente IS NOT NULL THEN CONCAT(d.codigo_cliente, ' - ', d.cliente) END AS cliente,
        d.pedido, d.nota_fiscal, d.data_expedicao, d.id_lote_entrada
-  FROM quila_pcp.recall_detalhe(CAST(:caixas AS bigint[])) d
+  FROM pg_temp.recall_detalhe d
  WHERE (d.nivel = 0) = (:selecionadas = 1)
  ORDER BY d.nivel, d.origens, d.numero_caixa

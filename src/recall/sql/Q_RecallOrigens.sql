@@ -1,4 +1,4 @@
--- The origins of the given boxes and their kilos in them.
+-- The origins of the boxes of the pack and their kilos in them.
 SELECT o.tipo, o.origem, o.data_origem, o.procedencia, o.caixas, o.peso
-  FROM quila_pcp.recall_origens(CAST(:caixas AS bigint[])) o
+  FROM pg_temp.recall_origem o
  ORDER BY o.data_origem, o.origem
