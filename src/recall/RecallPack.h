@@ -51,8 +51,6 @@ public:
     QStringList caixasEmEstoque() const;
 
 private:
-    Query* parte(const char* name, const char* sql);
-
     QList<qint64> caixas_;
     Query *Q_Caixas_, *Q_Origens_, *Q_MesmaOrigem_, *Q_Distribuicao_, *Q_Balanco_, *Q_Montar_;
 };
