@@ -38,6 +38,7 @@ TEST_F(DocumentsTabTest, CompanyZeroSearchesNothing) {
     // When the user searches anyway, the company is asked for and nothing is listed.
     messages_->expectWarning(QStringLiteral("Atenção! Informe o campo Empresa!"));
     control<QToolButton>("B_Localizar")->click();
+    waitForSearch();
     EXPECT_FALSE(control<Query>("Qr_Bloqueio_Lote_Entrada")->active());
     EXPECT_EQ(control<ui::DataGrid>("Grid_DocumentosBloqueados")->displayedRowCount(), 0);
     EXPECT_EQ(control<QLabel>("Lbl_QtdeDocumentoSelecionado")->text(), QStringLiteral("0,00"));
@@ -104,6 +105,7 @@ TEST_F(DocumentsTabTest, DateFilterStartsAtTodayAndChecksTheRange) {
 
     // Equal dates pass; the final day counts up to its last second.
     control<QToolButton>("B_Localizar")->click();
+    waitForSearch();
     EXPECT_EQ(listed(), (std::vector<qint64>{midnight, evening}));
 
     struct Case {
@@ -128,6 +130,7 @@ TEST_F(DocumentsTabTest, DateFilterStartsAtTodayAndChecksTheRange) {
                         : control<ui::MaskedDateEdit>("Edt_DataBloqueioFinal")->clear();
         messages_->expectWarning(c.warning);
         control<QToolButton>("B_Localizar")->click();
+        waitForSearch();
         EXPECT_FALSE(control<Query>("Qr_Bloqueio_Lote_Entrada")->active());
     }
 
@@ -152,6 +155,7 @@ TEST_F(DocumentsTabTest, DocumentFilterNeedsATextAndMatchesByOperator) {
     messages_->expectWarning(
         QStringLiteral("Atenção! Favor informar o documento para a opção \"Contendo\"."));
     control<QToolButton>("B_Localizar")->click();
+    waitForSearch();
     EXPECT_FALSE(control<Query>("Qr_Bloqueio_Lote_Entrada")->active());
 
     struct Case {
@@ -291,6 +295,7 @@ TEST_F(DocumentsTabTest, ThreeMarkedSingleLabelDocumentsCountThree) {
     EXPECT_EQ(control<QLabel>("Lbl_QtdeDocumentoSelecionado")->text(), QStringLiteral("3,00"));
     // A new search starts unmarked.
     control<QToolButton>("B_Localizar")->click();
+    waitForSearch();
     EXPECT_EQ(control<QLabel>("Lbl_QtdeDocumentoSelecionado")->text(), QStringLiteral("0,00"));
 }
 

@@ -84,11 +84,13 @@ TEST_F(ReturnsTabTest, SearchListsReturnsBySituationWithTheirResult) {
     control<QTabWidget>("PgC_ControleQualidade")->setCurrentWidget(control<QWidget>("TbS_Devolucoes"));
     messages_->expectWarning(QStringLiteral("Atenção! Informe o campo Empresa!"));
     control<QToolButton>("B_Localizar")->click();
+    waitForSearch();
     EXPECT_FALSE(control<Query>("Qr_Bloqueio_Devolucao")->active());
     EXPECT_EQ(QApplication::focusWidget(), control<QWidget>("edtEmpresa"));
 
     type(control<ui::NumericEdit>("edtEmpresa"), QString::number(kCompany));
     control<QToolButton>("B_Localizar")->click();
+    waitForSearch();
     EXPECT_EQ(returns(), (std::vector<std::string>{row(pending, "Pendente de análise / Não liberado")}));
     EXPECT_TRUE(control<QToolButton>("B_Desbloquear")->isEnabled());
     EXPECT_TRUE(control<QToolButton>("Spb_DetalhesDevolucaoBloqueio")->isEnabled());
@@ -314,6 +316,7 @@ TEST_F(ReturnsTabTest, ClearingFiltersResetsBothTabs) {
     control<ui::NumericEdit>("Edt_Pedido")->setValue(5);
     control<ui::NumericEdit>("Edt_BO")->setValue(7);
     control<QToolButton>("B_Localizar")->click();
+    waitForSearch();
     ASSERT_TRUE(control<Query>("Qr_Bloqueio_Lote_Entrada")->active());
 
     control<QToolButton>("B_LimparFiltro")->click();

@@ -280,6 +280,7 @@ TEST_F(HoldsOverviewTest, SearchWithoutCompanyAsksForIt) {
     control<QTabWidget>("PgC_ControleQualidade")->setCurrentWidget(control<QWidget>("TbS_PainelBloqueios"));
     messages_->expectWarning(QStringLiteral("Atenção! Informe o campo Empresa!"));
     control<QToolButton>("B_Localizar")->click();
+    waitForSearch();
     EXPECT_FALSE(control<QToolButton>("B_ExportarPainel")->isEnabled());
 }
 

@@ -216,6 +216,7 @@ TEST_F(FilterPanelTest, TabChangeWithoutCompanyRunsNoQuery) {
     openScreen();
     chooseWarehouse101();
     QTest::mouseClick(control<QToolButton>("B_Localizar"), Qt::LeftButton);
+    waitForSearch();
     ASSERT_TRUE(control<Query>("Q_LoteEntrada")->active());
     control<ui::NumericEdit>("edtEmpresa")->clear();
     control<QTabWidget>("PgC_ControleQualidade")

@@ -34,6 +34,7 @@ TEST_F(GridWidthsTest, BoxNumbersDatesAndTotalsShowWholeAfterASearch) {
     openScreen();
     chooseWarehouse101();
     control<QToolButton>("B_Localizar")->click();
+    waitForSearch();
     expectWhole(*control<ui::DataGrid>("cxGridLoteEntrada"),
                 {"CODIGO_PRODUTO", "NUMERO_CAIXA", "QUANTIDADE_ETIQUETA", "PESO", "NUMERO_DOCUMENTO",
                  "STATUS", "DATA_PRODUCAO", "DATA_ABATE", "DATA_BLOQUEIO", "ID_TABELA_PCP", "ID_PALLET"});

@@ -24,7 +24,10 @@ const std::string kActive =
 
 class LabelSearchScreenTest : public ScreenFixture {
 protected:
-    void search() { QTest::mouseClick(control<QToolButton>("B_Localizar"), Qt::LeftButton); }
+    void search() {
+        QTest::mouseClick(control<QToolButton>("B_Localizar"), Qt::LeftButton);
+        waitForSearch();
+    }
 };
 
 TEST_F(LabelSearchScreenTest, MissingCompanyOrWarehouseRunsNothing) {

@@ -1,6 +1,7 @@
 #include "ScreenFixture.h"
 
 #include "data/Query.h"
+#include "support/ui/SearchWait.h"
 #include "ui/Guard.h"
 #include "ui/NumericEdit.h"
 
@@ -84,6 +85,10 @@ std::set<qint64> ScreenFixture::idsOf(const std::string& sql) const {
         ids.insert(std::stoll(item));
     }
     return ids;
+}
+
+void ScreenFixture::waitForSearch() const {
+    waitForSearches(screen_.get());
 }
 
 void ScreenFixture::chooseWarehouse101() {
