@@ -146,6 +146,9 @@ void SearchProgress::showPanel() {
         layout->addWidget(text_);
         cancelButton_ = new QPushButton(QStringLiteral("Cancelar"), panel_);
         cancelButton_->setObjectName(QStringLiteral("btnCancelarPesquisa"));
+        // Taking the focus would run the exit check of the box that had it: a statement, which would
+        // wait for the very rows being cancelled.
+        cancelButton_->setFocusPolicy(Qt::NoFocus);
         layout->addWidget(cancelButton_, 0, Qt::AlignCenter);
         connectGuarded(cancelButton_, &QPushButton::clicked, this, [this] { cancel(); });
     }

@@ -119,14 +119,14 @@ void work(QTextStream& out, int seed, int seconds, const QString& pallet) {
     for (int i = 0; clock.elapsed() < seconds * 1000; ++i) {
         const bool lock = random() % 100 < 55;
         tabs->setCurrentWidget(labelTab);
-        test::waitForSearches(screen);
+        test::waitForSearches(&screen);
         localizar->click();
-        test::waitForSearches(screen);
+        test::waitForSearches(&screen);
         if (!lock) {
             tabs->setCurrentWidget(documentTab);
-            test::waitForSearches(screen);
+            test::waitForSearches(&screen);
             localizar->click();
-            test::waitForSearches(screen);
+            test::waitForSearches(&screen);
         }
         ui::DataGrid& grid = lock ? *labels : *documents;
         Query* q = grid.query();

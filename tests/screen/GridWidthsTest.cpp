@@ -41,6 +41,7 @@ TEST_F(GridWidthsTest, BoxNumbersDatesAndTotalsShowWholeAfterASearch) {
 
     // The documents tab fits its columns to the grid's width, within the same rules.
     control<QTabWidget>("PgC_ControleQualidade")->setCurrentIndex(1);
+    waitForSearch();
     expectWhole(*control<ui::DataGrid>("Grid_DocumentosBloqueados"),
                 {"CODIGO_SETOR", "NUMERO_DOCUMENTO", "QTDE_ETIQUETAS", "PESO_ETIQUETAS", "DATA_BLOQUEIO"});
 }

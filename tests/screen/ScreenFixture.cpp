@@ -58,6 +58,8 @@ void ScreenFixture::type(QWidget* input, const QString& text) {
 void ScreenFixture::leave(QWidget* input) {
     QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
     QApplication::sendEvent(input, &out);
+    // Leaving a box may run a search (a label code, a document number).
+    waitForSearches(input->window());
 }
 
 void ScreenFixture::pressF3(QWidget* input) {

@@ -83,6 +83,7 @@ TEST_F(SelectionTest, SelectAllAndNoneReopenTheSearch) {
     EXPECT_EQ(weight(), ui::formatNumber(weightOfAll(), QStringLiteral("###,###,##0.000")));
 
     QTest::mouseClick(control<QToolButton>("b_DesmarcarTodos"), Qt::LeftButton);
+    waitForSearch();
     EXPECT_EQ(q.value(0, q.fieldIndex(QStringLiteral("SELECIONADO"))).toInt64(), 0);
     EXPECT_EQ(quantity(), QStringLiteral("0,00"));
     EXPECT_EQ(weight(), QStringLiteral("0,000"));
@@ -150,6 +151,7 @@ TEST_F(SelectionTest, LockDetailsShowTheCurrentLockReadOnly) {
     openScreen();
     chooseWarehouse101();
     control<QButtonGroup>("RdG_Situacao")->button(1)->click();
+    waitForSearch();
     Query& q = *control<Query>("Q_LoteEntrada");
     ASSERT_GT(q.recordCount(), 0);
     ASSERT_TRUE(control<QToolButton>("Spb_DetalhesBloqueio")->isEnabled());
