@@ -196,10 +196,10 @@ void cancelOnScreen(const QString& conninfo, int repeat, UnattendedMessages& mes
             throw std::runtime_error("message or failure after the cancel");
         }
     }
-    std::printf("
-\"Cancelar\" during the search of company 1, warehouse 101 (about %.0f rows read): %.1f ms "
-  "to a usable window (median of %d; goal <= 100 ms)\n",
-                median(rowsRead), median(cancels), repeat);
+    std::printf(
+        "\n\"Cancelar\" during the search of company 1, warehouse 101 (about %.0f rows read): "
+        "%.1f ms to a usable window (median of %d; goal <= 100 ms)\n",
+        median(rowsRead), median(cancels), repeat);
 }
 
 void benchmark(const QString& conninfo, int repeat, bool explain) {
