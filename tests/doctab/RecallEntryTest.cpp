@@ -41,6 +41,7 @@ TEST_F(RecallEntryTest, FocusedDocumentsPackHandsItsBoxesInStockToTheLabelTab) {
     messages_->expectInformation(
         "4 caixas em estoque carregadas na Lista de Caixas. Informe o Almoxarifado e clique em Localizar.");
     control<QToolButton>("B_Rastreabilidade")->click();
+    waitForSearch();
     EXPECT_TRUE(driver.ran());
     EXPECT_EQ(control<QTabWidget>("PgC_ControleQualidade")->currentWidget(), &labelTab());
     auto& lista = *static_cast<quality::BoxListModel*>(control<QTableView>("grdListaCaixas")->model());
@@ -52,10 +53,13 @@ TEST_F(RecallEntryTest, NothingMarkedOrFocusedWarns) {
     openScreen();
     messages_->expectWarning("Nenhuma etiqueta selecionada.");
     control<QToolButton>("B_Rastreabilidade")->click();
+    waitForSearch();
     control<QTabWidget>("PgC_ControleQualidade")
         ->setCurrentWidget(control<QWidget>("TbS_DocumentosBloqueados"));
+    waitForSearch();
     messages_->expectWarning("Nenhum documento selecionado.");
     control<QToolButton>("B_Rastreabilidade")->click();
+    waitForSearch();
 }
 
 }  // namespace
