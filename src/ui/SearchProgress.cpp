@@ -56,15 +56,23 @@ void SearchProgress::run(Query& query, std::function<void()> done) {
     query_ = &query;
     done_ = std::move(done);
     failure_ = nullptr;
-    // Its "after open" events run right after: the search ends once they did.
-    connect(&query, &Query::opened, this, [this] {
+    // Its "after open" events run right after: the search ends once they did. An ending posted by
+    // an earlier search that was cancelled meanwhile must not end this one.
+    const quint64 search = ++searches_;
+    const auto endLater = [this, search] {
         QMetaObject::invokeMethod(
-            this, [this] { ended(); }, Qt::QueuedConnection);
-    });
-    query.fetchFailed = [this](std::exception_ptr failure) {
+            this,
+            [this, search] {
+                if (search == searches_) {
+                    ended();
+                }
+            },
+            Qt::QueuedConnection);
+    };
+    connect(&query, &Query::opened, this, endLater);
+    query.fetchFailed = [this, endLater](std::exception_ptr failure) {
         failure_ = failure;
-        QMetaObject::invokeMethod(
-            this, [this] { ended(); }, Qt::QueuedConnection);
+        endLater();
     };
     try {
         query.openAsync();

@@ -65,6 +65,7 @@ private:
     QElapsedTimer elapsed_;
     QPointer<Query> query_;
     bool running_ = false;
+    quint64 searches_ = 0;  // searches sent: the number of the one running
     std::function<void()> done_;
     std::exception_ptr failure_;
 };
