@@ -34,6 +34,7 @@
 #include <QElapsedTimer>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -216,6 +217,42 @@ void scaleLine(const QString& conninfo, const std::string& name, const ScaleFigu
         name.c_str(), qPrintable(labels), f.rows, f.server, f.floor, f.server / f.floor, f.screen, f.psql);
 }
 
+// "Cancelar" clicked on the real screen while the big label search brings its rows: the time until
+// the window is usable again (the search stopped, the grid repainted, "Localizar" enabled).
+void cancelOnScreen(const QString& conninfo, int repeat, UnattendedMessages& messages,
+                    QStringList& failures) {
+    std::vector<double> cancels;
+    std::vector<double> rowsRead;
+    for (int i = 0; i < repeat; ++i) {
+        OpenScreen screen(conninfo);
+        type(control<qe::ui::NumericEdit>(*screen, "edtEmpresa"), QStringLiteral("1"));
+        type(control<qe::ui::NumericEdit>(*screen, "edtAlmoxarifado"), QStringLiteral("101"));
+        QTest::mouseClick(control<QToolButton>(*screen, "B_Localizar"), Qt::LeftButton);
+        QPushButton* cancelar = nullptr;
+        while (screen->searching() && !(cancelar && cancelar->isVisible())) {
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            cancelar = screen->findChild<QPushButton*>(QStringLiteral("btnCancelarPesquisa"));
+        }
+        if (!screen->searching()) {
+            throw std::runtime_error("the search ended before \"Cancelar\" showed");
+        }
+        rowsRead.push_back(control<qe::Query>(*screen, "Q_LoteEntrada")->rowsFetched());
+        QWidget* viewport = control<qe::ui::DataGrid>(*screen, "cxGridLoteEntrada")->view()->viewport();
+        const ClickTimes times = clickUntilPainted(cancelar, viewport);
+        if (screen->searching() || !control<QToolButton>(*screen, "B_Localizar")->isEnabled()) {
+            throw std::runtime_error("the window was not usable after the cancel");
+        }
+        cancels.push_back(times.paint);
+        if (const QStringList shown = messages.take(); !shown.isEmpty() || !failures.isEmpty()) {
+            throw std::runtime_error("message or failure after the cancel");
+        }
+    }
+    std::printf(
+        "\n\"Cancelar\" during the search of company 1, warehouse 101 (about %.0f rows read): "
+        "%.1f ms to a usable window (median of %d; goal <= 100 ms)\n",
+        median(rowsRead), median(cancels), repeat);
+}
+
 void benchmark(const QString& conninfo, int repeat, bool explain) {
     // Sample values from the big warehouse: an active unlocked box and pallet, the busiest day.
     const QString active(R"(
@@ -328,6 +365,7 @@ void benchmark(const QString& conninfo, int repeat, bool explain) {
         repeat);
     jitFigures(conninfo, cases.front().name, statements.front(), repeat);
     storeTable(conninfo, cases, statements, repeat);
+    cancelOnScreen(conninfo, repeat, messages, failures);
     documents(conninfo, repeat);
     scaleLine(conninfo, cases.front().name, scale);
     for (const std::string& plan : plans) {

@@ -95,6 +95,7 @@ struct ClickTimes {
     double paint = 0;
 };
 inline ClickTimes clickUntilPainted(QWidget* button, QWidget* painted) {
+    auto* screen = qobject_cast<quality::TF_BloqueioProducao*>(button->window());
     PaintWatch watch(painted);
     QElapsedTimer t;
     t.start();
@@ -102,7 +103,11 @@ inline ClickTimes clickUntilPainted(QWidget* button, QWidget* painted) {
     ClickTimes times;
     times.click = msSince(t);
     watch.arm();
-    while (!watch.painted()) {
+    // The rows arrive on the event loop: only a paint after the search ended counts.
+    while (!watch.painted() || (screen && screen->searching())) {
+        if (screen && screen->searching()) {
+            watch.arm();
+        }
         QApplication::processEvents(QEventLoop::AllEvents, 5);
         if (t.elapsed() > 600000) {
             throw std::runtime_error("the grid never painted");

@@ -177,6 +177,9 @@ int main(int argc, char** argv) {
             std::printf("labels %d, warehouse %d\n", labels, almoxarifado);
             for (int n : sizes) {
                 screen.B_LocalizarClick();
+                while (screen.searching()) {
+                    QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+                }
                 const ScreenTiming screenTime =
                     lockThroughScreen(screen, n, QStringLiteral("BENCH-TELA-%1").arg(n));
                 const double setBased =

@@ -17,6 +17,7 @@
 #include "ui/MaskedDateEdit.h"
 #include "ui/Messages.h"
 #include "ui/NumericEdit.h"
+#include "ui/SearchProgress.h"
 #include "ui/grid/DataGrid.h"
 #include "ui/grid/GridColumn.h"
 
@@ -71,14 +72,14 @@ DocumentsTab::DocumentsTab(TabHost& host, QWidget* parent)
     Grid_DocumentosBloqueados->setColumnsAutoWidth(true);
     Spb_DetalhesDocumentosBloqueio = build::detailsButton(QStringLiteral("Spb_DetalhesDocumentosBloqueio"));
     build::SelectionBar bar;
-    layout->addWidget(
-        build::gridArea(
-            Grid_DocumentosBloqueados, Spb_DetalhesDocumentosBloqueio,
-            {QStringLiteral("SpeedButton3"), QStringLiteral("SpeedButton2"), QStringLiteral("SpeedButton1"),
-             QStringLiteral("SpeedButton4"), QStringLiteral("Quantidade Etiquetas Selecionadas"),
-             QStringLiteral("Lbl_QtdeDocumentoSelecionado"), QStringLiteral("Lbl_PesoDocumentoSelecionado")},
-            bar),
-        1);
+    QWidget* area = build::gridArea(
+        Grid_DocumentosBloqueados, Spb_DetalhesDocumentosBloqueio,
+        {QStringLiteral("SpeedButton3"), QStringLiteral("SpeedButton2"), QStringLiteral("SpeedButton1"),
+         QStringLiteral("SpeedButton4"), QStringLiteral("Quantidade Etiquetas Selecionadas"),
+         QStringLiteral("Lbl_QtdeDocumentoSelecionado"), QStringLiteral("Lbl_PesoDocumentoSelecionado")},
+        bar);
+    layout->addWidget(area, 1);
+    watchSearch(area);
     SpeedButton3 = bar.all;
     SpeedButton2 = bar.none;
     SpeedButton1 = bar.invert;
@@ -176,7 +177,7 @@ void DocumentsTab::FormShow() {
 }
 
 void DocumentsTab::Localizar() {
-    Qr_Bloqueio_Lote_Entrada->open();
+    search_->run(*Qr_Bloqueio_Lote_Entrada);
 }
 
 void DocumentsTab::LimparFiltros() {

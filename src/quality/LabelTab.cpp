@@ -16,6 +16,7 @@
 #include "ui/MaskedDateTimeEdit.h"
 #include "ui/Messages.h"
 #include "ui/NumericEdit.h"
+#include "ui/SearchProgress.h"
 #include "ui/grid/DataGrid.h"
 #include "ui/grid/GridLayoutMemory.h"
 
@@ -61,7 +62,9 @@ LabelTab::LabelTab(TabHost& host, QWidget* parent)
     filtersLayout->addWidget(pnlFiltrosRastreioOrigem);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(build::filterArea(filters, QStringLiteral("scrFiltros")));
-    layout->addWidget(buildLabelGrid(), 1);
+    QWidget* gridArea = buildLabelGrid();
+    layout->addWidget(gridArea, 1);
+    watchSearch(gridArea);
     ui::GridLayoutMemory::attach(cxGridLoteEntrada, QStringLiteral("TF_BloqueioProducao"));
 
     connectFilters();
@@ -264,7 +267,7 @@ void LabelTab::Localizar() {
                          "consulta lenta. Deseja prosseguir?"))) {
         throw Abort();
     }
-    Q_LoteEntrada->open();
+    search_->run(*Q_LoteEntrada);
 }
 
 void LabelTab::edtEtiquetaExit() {

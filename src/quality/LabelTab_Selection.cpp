@@ -10,6 +10,7 @@
 #include "ui/InputLook.h"
 #include "ui/Messages.h"
 #include "ui/NumericEdit.h"
+#include "ui/SearchProgress.h"
 #include "ui/grid/DataGrid.h"
 #include "ui/grid/GridColumn.h"
 
@@ -45,13 +46,14 @@ void LabelTab::MarcarTodosConsulta(int marcar) {
     // The search runs again with the blocks and values of the last one; only the mark changes.
     Q_LoteEntrada->close();
     Q_LoteEntrada->paramByName(QStringLiteral("selecionar")).setAsInteger(marcar);
-    Q_LoteEntrada->open();
-    if (marcar == 1) {
-        selecao_->DefinirTotais(cxGridLoteEntrada->footerValue(footerQuantidade_),
-                                cxGridLoteEntrada->footerValue(footerPeso_));
-    } else {
-        selecao_->ZerarTotais();
-    }
+    search_->run(*Q_LoteEntrada, [this, marcar] {
+        if (marcar == 1) {
+            selecao_->DefinirTotais(cxGridLoteEntrada->footerValue(footerQuantidade_),
+                                    cxGridLoteEntrada->footerValue(footerPeso_));
+        } else {
+            selecao_->ZerarTotais();
+        }
+    });
 }
 
 // The bulk commands act on a search result: a closed query has nothing to mark and no search to repeat.

@@ -1,11 +1,16 @@
 #include "quality/QualityTab.h"
 
 #include "ui/InputLook.h"
+#include "ui/SearchProgress.h"
 
 namespace qe::quality {
 
 QualityTab::QualityTab(const QString& name, TabHost& host, QWidget* parent) : QWidget(parent), host_(host) {
     setObjectName(name);
+}
+
+void QualityTab::watchSearch(QWidget* area) {
+    search_ = new ui::SearchProgress(area);
 }
 
 void QualityTab::paintByState(QWidget* input) {

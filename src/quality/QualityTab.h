@@ -7,6 +7,10 @@ namespace qe {
 class Query;
 }
 
+namespace qe::ui {
+class SearchProgress;
+}
+
 namespace qe::quality {
 
 class CompanyBar;
@@ -51,6 +55,8 @@ public:
     virtual void LimparFiltros() = 0;
     // What the tab does each time the screen is shown.
     virtual void FormShow() = 0;
+    // The tab's running search, over its grid.
+    ui::SearchProgress& search() const { return *search_; }
 
     // The window colour while a box takes input, the button face while it does not.
     static void paintByState(QWidget* input);
@@ -58,7 +64,11 @@ public:
     static void focusWhenPossible(QWidget* box);
 
 protected:
+    // The search runs over `area`, the grid and its commands.
+    void watchSearch(QWidget* area);
+
     TabHost& host_;
+    ui::SearchProgress* search_ = nullptr;
 };
 
 }  // namespace qe::quality

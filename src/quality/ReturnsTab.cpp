@@ -16,6 +16,7 @@
 #include "ui/MaskedDateEdit.h"
 #include "ui/Messages.h"
 #include "ui/NumericEdit.h"
+#include "ui/SearchProgress.h"
 #include "ui/grid/DataGrid.h"
 #include "ui/grid/GridColumn.h"
 
@@ -90,14 +91,14 @@ ReturnsTab::ReturnsTab(TabHost& host, QWidget* parent)
                                   QSize(325, 225));
     Spb_DetalhesDevolucaoBloqueio = build::detailsButton(QStringLiteral("Spb_DetalhesDevolucaoBloqueio"));
     build::SelectionBar bar;
-    layout->addWidget(
-        build::gridArea(
-            Grid_Devolucao, Spb_DetalhesDevolucaoBloqueio,
-            {QStringLiteral("SpeedButton7"), QStringLiteral("SpeedButton8"), QStringLiteral("SpeedButton9"),
-             QStringLiteral("SpeedButton10"), QStringLiteral("Quantidade Etiquetas Selecionadas"),
-             QStringLiteral("Lbl_QtdeDevolucaoSelecionado"), QStringLiteral("Lbl_PesoDevolucaoSelecionado")},
-            bar),
-        1);
+    QWidget* area = build::gridArea(
+        Grid_Devolucao, Spb_DetalhesDevolucaoBloqueio,
+        {QStringLiteral("SpeedButton7"), QStringLiteral("SpeedButton8"), QStringLiteral("SpeedButton9"),
+         QStringLiteral("SpeedButton10"), QStringLiteral("Quantidade Etiquetas Selecionadas"),
+         QStringLiteral("Lbl_QtdeDevolucaoSelecionado"), QStringLiteral("Lbl_PesoDevolucaoSelecionado")},
+        bar);
+    layout->addWidget(area, 1);
+    watchSearch(area);
     SpeedButton7 = bar.all;
     SpeedButton8 = bar.none;
     SpeedButton9 = bar.invert;
@@ -213,7 +214,7 @@ void ReturnsTab::FormShow() {
 }
 
 void ReturnsTab::Localizar() {
-    Qr_Bloqueio_Devolucao->open();
+    search_->run(*Qr_Bloqueio_Devolucao);
 }
 
 void ReturnsTab::LimparFiltros() {

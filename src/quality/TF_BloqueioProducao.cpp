@@ -12,7 +12,9 @@
 #include "quality/ReturnsTab.h"
 #include "quality/sql/SqlText.h"
 #include "ui/Guard.h"
+#include "ui/SearchProgress.h"
 
+#include <QCloseEvent>
 #include <QMenu>
 #include <QShowEvent>
 #include <QTabWidget>
@@ -71,13 +73,19 @@ TF_BloqueioProducao::TF_BloqueioProducao(QWidget* parent) : TF_Single_Form5(pare
     ui::connectGuarded(B_ConsultaEtiqueta, &QToolButton::clicked, this,
                        [this] { TbS_Etiquetas->B_ConsultaEtiquetaClick(); });
 
+    for (QualityTab* tab :
+         {static_cast<QualityTab*>(TbS_Etiquetas), static_cast<QualityTab*>(TbS_DocumentosBloqueados),
+          static_cast<QualityTab*>(TbS_Devolucoes)}) {
+        connect(&tab->search(), &ui::SearchProgress::runningChanged, this, [this] { applyCommandStates(); });
+    }
+
     // FormCreate: the inherited part ran in the base constructor.
-    B_Bloquear->setEnabled(false);
-    B_Desbloquear->setEnabled(false);
+    applyCommandStates();
     setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 TF_BloqueioProducao::~TF_BloqueioProducao() {
+    cancelSearches();
     Q_Linha->afterScroll = nullptr;
     // The tabs go while the frame they call is whole: no tab change, no exit check on the way.
     PgC_ControleQualidade->blockSignals(true);
@@ -98,7 +106,6 @@ void TF_BloqueioProducao::buildToolBar() {
     B_ConsultaEtiqueta =
         addToolButton(QStringLiteral("B_ConsultaEtiqueta"), QStringLiteral("&Consulta Etiqueta"),
                       QStringLiteral("Consulta Etiqueta Selecionada"));
-    B_ConsultaEtiqueta->setEnabled(false);
     B_LimparFiltro = addToolButton(QStringLiteral("B_LimparFiltro"), QStringLiteral("&Limpar Filtros"),
                                    QStringLiteral("Limpar Filtros da Tela"));
     B_Rastreabilidade =
@@ -107,12 +114,39 @@ void TF_BloqueioProducao::buildToolBar() {
 }
 
 void TF_BloqueioProducao::enableLockCommands(bool bloquear, bool desbloquear) {
-    B_Bloquear->setEnabled(bloquear);
-    B_Desbloquear->setEnabled(desbloquear);
+    bloquear_ = bloquear;
+    desbloquear_ = desbloquear;
+    applyCommandStates();
 }
 
 void TF_BloqueioProducao::enableLabelInquiry(bool on) {
-    B_ConsultaEtiqueta->setEnabled(on);
+    consultaEtiqueta_ = on;
+    applyCommandStates();
+}
+
+bool TF_BloqueioProducao::searching() const {
+    return TbS_Etiquetas->search().running() || TbS_DocumentosBloqueados->search().running() ||
+           TbS_Devolucoes->search().running();
+}
+
+void TF_BloqueioProducao::applyCommandStates() {
+    const bool idle = !searching();
+    B_Localizar->setEnabled(idle);
+    B_Rastreabilidade->setEnabled(idle);
+    B_Bloquear->setEnabled(idle && bloquear_);
+    B_Desbloquear->setEnabled(idle && desbloquear_);
+    B_ConsultaEtiqueta->setEnabled(idle && consultaEtiqueta_);
+}
+
+void TF_BloqueioProducao::cancelSearches() {
+    TbS_Etiquetas->search().cancel();
+    TbS_DocumentosBloqueados->search().cancel();
+    TbS_Devolucoes->search().cancel();
+}
+
+void TF_BloqueioProducao::closeEvent(QCloseEvent* event) {
+    cancelSearches();
+    TF_Single_Form5::closeEvent(event);
 }
 
 void TF_BloqueioProducao::showEvent(QShowEvent* event) {
@@ -164,13 +198,15 @@ bool TF_BloqueioProducao::labelsActive() const {
 }
 
 void TF_BloqueioProducao::PgC_ControleQualidadeChange() {
-    B_Bloquear->setEnabled(false);
-    B_ConsultaEtiqueta->setEnabled(false);
+    bloquear_ = false;
+    consultaEtiqueta_ = false;
+    if (labelsActive() || overviewActive()) {
+        desbloquear_ = false;
+    }
+    applyCommandStates();
     if (labelsActive()) {
-        B_Desbloquear->setEnabled(false);
         TbS_Etiquetas->AtualizarConsultaEtiquetas();
     } else if (overviewActive()) {
-        B_Desbloquear->setEnabled(false);
         if (companyBar_->value() != 0) {
             B_LocalizarClick();
         }
@@ -194,6 +230,7 @@ void TF_BloqueioProducao::LimparFiltros() {
 }
 
 void TF_BloqueioProducao::B_LocalizarClick() {
+    cancelSearches();
     TbS_Etiquetas->query().close();
     TbS_DocumentosBloqueados->query().close();
     TbS_Devolucoes->query().close();

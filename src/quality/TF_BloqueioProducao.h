@@ -34,9 +34,12 @@ public:
     void B_DesbloquearClick();
     // Marked rows among those the active tab's grid displays.
     int ContarSelecionados() const;
+    // True while a tab's search waits for its rows.
+    bool searching() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     // TabHost.
@@ -46,6 +49,9 @@ private:
     void bloquearEmEstoque(const QStringList& numerosCaixa) override;
 
     void buildToolBar();
+    // The commands that act on a result wait while a search runs.
+    void applyCommandStates();
+    void cancelSearches();
     static int LerAtivaBloqueioDevolucao(qint64 codigoEmpresa);
     void FormShow();
     void B_LimparFiltroClick();
@@ -67,6 +73,10 @@ private:
     void B_RastreabilidadeClick();
 
     ScreenSession session_;
+    // The states the result asks for; applied once no search runs.
+    bool bloquear_ = false;
+    bool desbloquear_ = false;
+    bool consultaEtiqueta_ = false;
     qe::Query* Q_Linha = nullptr;
 
     QToolButton* B_Localizar = nullptr;

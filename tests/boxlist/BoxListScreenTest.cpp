@@ -42,7 +42,10 @@ protected:
     BoxListModel& model() {
         return *qobject_cast<BoxListModel*>(control<QTableView>("grdListaCaixas")->model());
     }
-    void click(const char* button) { QTest::mouseClick(control<QToolButton>(button), Qt::LeftButton); }
+    void click(const char* button) {
+        QTest::mouseClick(control<QToolButton>(button), Qt::LeftButton);
+        waitForSearch();
+    }
     void paste(const QString& text) {
         QApplication::clipboard()->setText(text);
         click("btnColarCaixas");
@@ -322,7 +325,9 @@ TEST_F(BoxListScreenTest, TenThousandCodes) {
                   .toStdString());
 
     control<QButtonGroup>("RdG_SituacaoEtiquetas")->button(1)->click();
+    waitForSearch();
     control<QButtonGroup>("RdG_Situacao")->button(2)->click();
+    waitForSearch();
     click("B_Localizar");
     const std::set<qint64> all101 =
         idsOf("select id_lote_entrada from quila_pcp.lote_entrada where codigo_almoxarifado = 101");

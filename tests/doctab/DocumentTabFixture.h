@@ -34,6 +34,7 @@ protected:
         type(control<ui::NumericEdit>("edtEmpresa"), QString::number(kCompany));
         control<QTabWidget>("PgC_ControleQualidade")
             ->setCurrentWidget(control<QWidget>("TbS_DocumentosBloqueados"));
+        waitForSearch();
     }
 
     std::vector<long long> freeLabels(int count) { return locks_->freeLabels(count); }

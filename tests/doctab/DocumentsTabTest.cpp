@@ -32,12 +32,14 @@ TEST_F(DocumentsTabTest, CompanyZeroSearchesNothing) {
     // Given no company, when the tab becomes active, then no search runs and no box shows.
     control<QTabWidget>("PgC_ControleQualidade")
         ->setCurrentWidget(control<QWidget>("TbS_DocumentosBloqueados"));
+    waitForSearch();
     EXPECT_EQ(messages_->shown().size(), 0);
     EXPECT_FALSE(control<Query>("Qr_Bloqueio_Lote_Entrada")->active());
 
     // When the user searches anyway, the company is asked for and nothing is listed.
     messages_->expectWarning(QStringLiteral("Atenção! Informe o campo Empresa!"));
     control<QToolButton>("B_Localizar")->click();
+    waitForSearch();
     EXPECT_FALSE(control<Query>("Qr_Bloqueio_Lote_Entrada")->active());
     EXPECT_EQ(control<ui::DataGrid>("Grid_DocumentosBloqueados")->displayedRowCount(), 0);
     EXPECT_EQ(control<QLabel>("Lbl_QtdeDocumentoSelecionado")->text(), QStringLiteral("0,00"));
@@ -96,6 +98,7 @@ TEST_F(DocumentsTabTest, DateFilterStartsAtTodayAndChecksTheRange) {
 
     // Checking the box fills both dates with the server's date and closes the list.
     control<QCheckBox>("CkB_DataBloqueio")->click();
+    waitForSearch();
     const QDate server = QDate::fromString(QString::fromStdString(today), Qt::ISODate);
     EXPECT_EQ(control<ui::MaskedDateEdit>("Edt_DataBloqueioInicio")->date(), server);
     EXPECT_EQ(control<ui::MaskedDateEdit>("Edt_DataBloqueioFinal")->date(), server);
@@ -104,6 +107,7 @@ TEST_F(DocumentsTabTest, DateFilterStartsAtTodayAndChecksTheRange) {
 
     // Equal dates pass; the final day counts up to its last second.
     control<QToolButton>("B_Localizar")->click();
+    waitForSearch();
     EXPECT_EQ(listed(), (std::vector<qint64>{midnight, evening}));
 
     struct Case {
@@ -128,11 +132,13 @@ TEST_F(DocumentsTabTest, DateFilterStartsAtTodayAndChecksTheRange) {
                         : control<ui::MaskedDateEdit>("Edt_DataBloqueioFinal")->clear();
         messages_->expectWarning(c.warning);
         control<QToolButton>("B_Localizar")->click();
+        waitForSearch();
         EXPECT_FALSE(control<Query>("Qr_Bloqueio_Lote_Entrada")->active());
     }
 
     // Unchecking clears and disables both boxes.
     QTest::mouseClick(control<QLabel>("Label4"), Qt::LeftButton);
+    waitForSearch();
     EXPECT_FALSE(control<QCheckBox>("CkB_DataBloqueio")->isChecked());
     EXPECT_TRUE(control<ui::MaskedDateEdit>("Edt_DataBloqueioInicio")->isBlank());
     EXPECT_FALSE(control<ui::MaskedDateEdit>("Edt_DataBloqueioFinal")->isEnabled());
@@ -144,6 +150,7 @@ TEST_F(DocumentsTabTest, DocumentFilterNeedsATextAndMatchesByOperator) {
     openDocumentsTab();
 
     control<QCheckBox>("CkB_Documentos")->click();
+    waitForSearch();
     EXPECT_EQ(control<QComboBox>("ComboOperador")->currentText(), QStringLiteral("Contendo"));
     EXPECT_TRUE(control<QLineEdit>("Edt_Documento")->isEnabled());
 
@@ -152,6 +159,7 @@ TEST_F(DocumentsTabTest, DocumentFilterNeedsATextAndMatchesByOperator) {
     messages_->expectWarning(
         QStringLiteral("Atenção! Favor informar o documento para a opção \"Contendo\"."));
     control<QToolButton>("B_Localizar")->click();
+    waitForSearch();
     EXPECT_FALSE(control<Query>("Qr_Bloqueio_Lote_Entrada")->active());
 
     struct Case {
@@ -176,6 +184,7 @@ TEST_F(DocumentsTabTest, DocumentFilterNeedsATextAndMatchesByOperator) {
 
     // Unchecking empties and disables the document inputs and closes the list.
     QTest::mouseClick(control<QLabel>("Label13"), Qt::LeftButton);
+    waitForSearch();
     EXPECT_EQ(control<QComboBox>("ComboOperador")->currentIndex(), -1);
     EXPECT_FALSE(control<QComboBox>("ComboOperador")->isEnabled());
     EXPECT_TRUE(control<QLineEdit>("Edt_Documento")->text().isEmpty());
@@ -239,6 +248,7 @@ TEST_F(DocumentsTabTest, ToolBarFollowsTheQuery) {
 
     // Closing (here by the document check box) disables everything again.
     control<QCheckBox>("CkB_Documentos")->click();
+    waitForSearch();
     EXPECT_FALSE(control<QToolButton>("B_Desbloquear")->isEnabled());
     EXPECT_FALSE(control<QToolButton>("B_Bloquear")->isEnabled());
     EXPECT_FALSE(control<QToolButton>("Spb_DetalhesDocumentosBloqueio")->isEnabled());
@@ -269,6 +279,7 @@ TEST_F(DocumentsTabTest, MarkedDocumentsAddUpTheirLabels) {
     EXPECT_EQ(control<QLabel>("Lbl_QtdeDocumentoSelecionado")->text(), QStringLiteral("2,00"));
 
     control<QToolButton>("SpeedButton3")->click();
+    waitForSearch();
     EXPECT_EQ(control<QLabel>("Lbl_QtdeDocumentoSelecionado")->text(), QStringLiteral("4,00"));
     EXPECT_EQ(control<QLabel>("Lbl_PesoDocumentoSelecionado")->text(),
               ui::formatNumber(weight, QStringLiteral("###,###,##0.000")));
@@ -278,6 +289,7 @@ TEST_F(DocumentsTabTest, MarkedDocumentsAddUpTheirLabels) {
     control<QToolButton>("SpeedButton1")->click();  // invert: all three back
     EXPECT_EQ(control<QLabel>("Lbl_QtdeDocumentoSelecionado")->text(), QStringLiteral("4,00"));
     control<QToolButton>("SpeedButton2")->click();
+    waitForSearch();
     EXPECT_EQ(control<QLabel>("Lbl_QtdeDocumentoSelecionado")->text(), QStringLiteral("0,00"));
     EXPECT_EQ(control<QLabel>("Lbl_PesoDocumentoSelecionado")->text(), QStringLiteral("0,000"));
 }
@@ -288,9 +300,11 @@ TEST_F(DocumentsTabTest, ThreeMarkedSingleLabelDocumentsCountThree) {
     }
     openDocumentsTab();
     control<QToolButton>("SpeedButton3")->click();
+    waitForSearch();
     EXPECT_EQ(control<QLabel>("Lbl_QtdeDocumentoSelecionado")->text(), QStringLiteral("3,00"));
     // A new search starts unmarked.
     control<QToolButton>("B_Localizar")->click();
+    waitForSearch();
     EXPECT_EQ(control<QLabel>("Lbl_QtdeDocumentoSelecionado")->text(), QStringLiteral("0,00"));
 }
 
@@ -321,6 +335,7 @@ TEST_F(DocumentsTabTest, DetailsOpenTheFocusedRowAndSearchAgainAfterAnUnlock) {
         },
         QStringLiteral("F_BloqueioProducaoDetalheDocumento"));
     control<QToolButton>("Spb_DetalhesDocumentosBloqueio")->click();
+    waitForSearch();
     ASSERT_TRUE(driver.ran());
     EXPECT_EQ(shown, second);
     // The search ran again: the unlocked document is gone.
@@ -337,6 +352,7 @@ TEST_F(DocumentsTabTest, ClosingTheDetailsWithoutUnlockKeepsTheList) {
     driver.queue([](QWidget* w) { static_cast<QDialog*>(w)->reject(); },
                  QStringLiteral("F_BloqueioProducaoDetalheDocumento"));
     control<QToolButton>("Spb_DetalhesDocumentosBloqueio")->click();
+    waitForSearch();
     ASSERT_TRUE(driver.ran());
     // No new search: the mark survives.
     EXPECT_EQ(listed(), std::vector<qint64>{only});

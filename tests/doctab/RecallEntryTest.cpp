@@ -51,6 +51,7 @@ TEST_F(RecallEntryTest, FocusedDocumentsPackHandsItsBoxesInStockToTheLabelTab) {
     messages_->expectInformation(
         "5 caixas em estoque carregadas na Lista de Caixas. Informe o Almoxarifado e clique em Localizar.");
     control<QToolButton>("B_Rastreabilidade")->click();
+    waitForSearch();
     EXPECT_TRUE(driver.ran());
     EXPECT_EQ(control<QTabWidget>("PgC_ControleQualidade")->currentWidget(), &labelTab());
     EXPECT_EQ(boxList(), (QStringList{"7700000001", "7700000005", "7700000021", "7700000013", "7700000012"}));
@@ -101,10 +102,13 @@ TEST_F(RecallEntryTest, NothingMarkedOrFocusedWarns) {
     openScreen();
     messages_->expectWarning("Nenhuma etiqueta selecionada.");
     control<QToolButton>("B_Rastreabilidade")->click();
+    waitForSearch();
     control<QTabWidget>("PgC_ControleQualidade")
         ->setCurrentWidget(control<QWidget>("TbS_DocumentosBloqueados"));
+    waitForSearch();
     messages_->expectWarning("Nenhum documento selecionado.");
     control<QToolButton>("B_Rastreabilidade")->click();
+    waitForSearch();
 }
 
 }  // namespace

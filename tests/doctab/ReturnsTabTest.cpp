@@ -49,6 +49,7 @@ protected:
         openScreen(1);
         type(control<ui::NumericEdit>("edtEmpresa"), QString::number(kCompany));
         control<QTabWidget>("PgC_ControleQualidade")->setCurrentWidget(control<QWidget>("TbS_Devolucoes"));
+        waitForSearch();
     }
     // The returns listed, by key, with their situation and result, in the order shown.
     std::vector<std::string> returns() const {
@@ -82,13 +83,16 @@ TEST_F(ReturnsTabTest, SearchListsReturnsBySituationWithTheirResult) {
     // Focus moves need the window active.
     QApplication::setActiveWindow(screen_.get());
     control<QTabWidget>("PgC_ControleQualidade")->setCurrentWidget(control<QWidget>("TbS_Devolucoes"));
+    waitForSearch();
     messages_->expectWarning(QStringLiteral("Atenção! Informe o campo Empresa!"));
     control<QToolButton>("B_Localizar")->click();
+    waitForSearch();
     EXPECT_FALSE(control<Query>("Qr_Bloqueio_Devolucao")->active());
     EXPECT_EQ(QApplication::focusWidget(), control<QWidget>("edtEmpresa"));
 
     type(control<ui::NumericEdit>("edtEmpresa"), QString::number(kCompany));
     control<QToolButton>("B_Localizar")->click();
+    waitForSearch();
     EXPECT_EQ(returns(), (std::vector<std::string>{row(pending, "Pendente de análise / Não liberado")}));
     EXPECT_TRUE(control<QToolButton>("B_Desbloquear")->isEnabled());
     EXPECT_TRUE(control<QToolButton>("Spb_DetalhesDevolucaoBloqueio")->isEnabled());
@@ -96,6 +100,7 @@ TEST_F(ReturnsTabTest, SearchListsReturnsBySituationWithTheirResult) {
 
     // A situation searches again at once; the weight stays that of every label locked.
     control<QButtonGroup>("RdG_SituacaoDevolucao")->button(1)->click();
+    waitForSearch();
     EXPECT_EQ(returns(), (std::vector<std::string>{row(whole, "Analisado / Liberado Integral"),
                                                    row(partial, "Analisado / Liberado parcial")}));
     Query& q = *control<Query>("Qr_Bloqueio_Devolucao");
@@ -104,6 +109,7 @@ TEST_F(ReturnsTabTest, SearchListsReturnsBySituationWithTheirResult) {
 
     // The first return wholly released keeps the unlock and the details off for the whole list.
     control<QButtonGroup>("RdG_SituacaoDevolucao")->button(2)->click();
+    waitForSearch();
     EXPECT_EQ(returns().size(), 3u);
     EXPECT_FALSE(commandsOn("B_Desbloquear", "Spb_DetalhesDevolucaoBloqueio"));
     control<ui::DataGrid>("Grid_Devolucao")->setCurrentRow(2);
@@ -162,11 +168,13 @@ TEST_F(ReturnsTabTest, DetailsReleasePartOfAReturnAndTheTabShowsItAnalysed) {
     messages_->expectConfirm(QStringLiteral("Confirma o Desbloqueio da(s) Etiqueta(s) selecionada(s)?"),
                              true);
     control<QToolButton>("Spb_DetalhesDevolucaoBloqueio")->click();
+    waitForSearch();
     ASSERT_TRUE(driver.ran());
 
     // Searched again: no longer pending; listed as analysed, partly released.
     EXPECT_TRUE(returns().empty());
     control<QButtonGroup>("RdG_SituacaoDevolucao")->button(1)->click();
+    waitForSearch();
     EXPECT_EQ(returns(),
               (std::vector<std::string>{std::to_string(document) + " Analisado / Liberado parcial"}));
 }
@@ -193,6 +201,7 @@ TEST_F(ReturnsTabTest, UnlockReleasesEveryLabelOfTheCheckedReturns) {
     messages_->expectConfirm(QStringLiteral("Confirma o Desbloqueio do(s) Documento(s) selecionado(s)?"),
                              true);
     control<QToolButton>("B_Desbloquear")->click();
+    waitForSearch();
     ASSERT_TRUE(driver.ran());
 
     EXPECT_EQ(scratch().scalar(
@@ -271,8 +280,10 @@ TEST_F(ReturnsTabTest, StartsEmptyWithItsInputsDisabled) {
 TEST_F(ReturnsTabTest, FiltersSwitchTheirInputs) {
     openScreen(1);
     control<QTabWidget>("PgC_ControleQualidade")->setCurrentWidget(control<QWidget>("TbS_Devolucoes"));
+    waitForSearch();
 
     QTest::mouseClick(control<QLabel>("Label10"), Qt::LeftButton);
+    waitForSearch();
     const QDate today =
         QDate::fromString(QString::fromStdString(scratch().scalar("select current_date::text")), Qt::ISODate);
     EXPECT_TRUE(control<QCheckBox>("CkB_Periodo")->isChecked());
@@ -281,6 +292,7 @@ TEST_F(ReturnsTabTest, FiltersSwitchTheirInputs) {
     EXPECT_TRUE(control<ui::MaskedDateEdit>("Edt_PeriodoFinal")->isEnabled());
 
     control<QCheckBox>("CkB_DocumentoDevolucao")->click();
+    waitForSearch();
     EXPECT_EQ(control<QComboBox>("ComboOperadorDevolucao")->currentText(), QStringLiteral("Contendo"));
     ASSERT_TRUE(control<QLineEdit>("Edt_DocumentoDevolucao")->isEnabled());
     // What is typed turns into upper case as it is typed.
@@ -289,12 +301,15 @@ TEST_F(ReturnsTabTest, FiltersSwitchTheirInputs) {
 
     // With no company a situation only closes the query: no warning, no search.
     control<QButtonGroup>("RdG_SituacaoDevolucao")->button(2)->click();
+    waitForSearch();
     EXPECT_EQ(messages_->shown().size(), 0);
 
     QTest::mouseClick(control<QLabel>("Label16"), Qt::LeftButton);
+    waitForSearch();
     EXPECT_TRUE(control<QLineEdit>("Edt_DocumentoDevolucao")->text().isEmpty());
     EXPECT_FALSE(control<QComboBox>("ComboOperadorDevolucao")->isEnabled());
     control<QCheckBox>("CkB_Periodo")->click();
+    waitForSearch();
     EXPECT_TRUE(control<ui::MaskedDateEdit>("Edt_PeriodoInicio")->isBlank());
     EXPECT_FALSE(control<ui::MaskedDateEdit>("Edt_PeriodoInicio")->isEnabled());
 }
@@ -304,19 +319,25 @@ TEST_F(ReturnsTabTest, ClearingFiltersResetsBothTabs) {
     openDocumentsTab(1);
     ASSERT_EQ(listed().size(), 1u);
     control<QCheckBox>("CkB_DataBloqueio")->click();
+    waitForSearch();
     control<QCheckBox>("CkB_Documentos")->click();
+    waitForSearch();
     control<QLineEdit>("Edt_Documento")->setText(QStringLiteral("DOC"));
     type(control<ui::NumericEdit>("edtSetorResponsavel"), QStringLiteral("10"));
     type(control<ui::NumericEdit>("edtMotivoBloqueio"), QStringLiteral("1"));
     control<QButtonGroup>("RdG_SituacaoDevolucao")->button(1)->setChecked(true);
     control<QCheckBox>("CkB_Periodo")->click();
+    waitForSearch();
     control<QCheckBox>("CkB_DocumentoDevolucao")->click();
+    waitForSearch();
     control<ui::NumericEdit>("Edt_Pedido")->setValue(5);
     control<ui::NumericEdit>("Edt_BO")->setValue(7);
     control<QToolButton>("B_Localizar")->click();
+    waitForSearch();
     ASSERT_TRUE(control<Query>("Qr_Bloqueio_Lote_Entrada")->active());
 
     control<QToolButton>("B_LimparFiltro")->click();
+    waitForSearch();
 
     EXPECT_FALSE(control<QCheckBox>("CkB_DataBloqueio")->isChecked());
     EXPECT_TRUE(control<ui::MaskedDateEdit>("Edt_DataBloqueioInicio")->isBlank());
@@ -361,12 +382,17 @@ TEST_F(ReturnsTabTest, Screenshots) {
     type(control<ui::NumericEdit>("edtEmpresa"), QString::number(kCompany));
     control<QTabWidget>("PgC_ControleQualidade")
         ->setCurrentWidget(control<QWidget>("TbS_DocumentosBloqueados"));
+    waitForSearch();
     control<QToolButton>("SpeedButton3")->click();
+    waitForSearch();
     QTest::qWait(50);
     EXPECT_TRUE(screen_->grab().save(folder + QStringLiteral("/documentos.png")));
     control<QTabWidget>("PgC_ControleQualidade")->setCurrentWidget(control<QWidget>("TbS_Devolucoes"));
+    waitForSearch();
     control<QButtonGroup>("RdG_SituacaoDevolucao")->button(2)->click();
+    waitForSearch();
     control<QToolButton>("SpeedButton7")->click();
+    waitForSearch();
     QTest::qWait(50);
     EXPECT_TRUE(screen_->grab().save(folder + QStringLiteral("/devolucoes.png")));
 
@@ -385,6 +411,7 @@ TEST_F(ReturnsTabTest, Screenshots) {
     control<ui::DataGrid>("Grid_Devolucao")->setCurrentRow(1);
     control<QToolButton>("Spb_DetalhesDevolucaoBloqueio")->setEnabled(true);
     control<QToolButton>("Spb_DetalhesDevolucaoBloqueio")->click();
+    waitForSearch();
     EXPECT_TRUE(driver.ran());
 }
 

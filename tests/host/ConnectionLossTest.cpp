@@ -3,6 +3,7 @@
 // started again, the session ended in the middle of a lock. Controls are found by objectName.
 #include "LoadedModule.h"
 #include "support/ScratchDatabase.h"
+#include "support/ui/SearchWait.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -150,7 +151,10 @@ protected:
     QStringList search(ModalScript& script) {
         auto* button = screen->findChild<QToolButton*>(QStringLiteral("B_Localizar"));
         EXPECT_NE(button, nullptr);
-        return script.run([&] { button->click(); });
+        return script.run([&] {
+            button->click();
+            test::waitForSearches(screen);
+        });
     }
     QStringList search() {
         ModalScript none;

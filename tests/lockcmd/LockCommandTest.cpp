@@ -42,6 +42,7 @@ public:
             chooseWarehouse101();
         }
         control<QButtonGroup>("RdG_Situacao")->button(situacao)->click();
+        waitForSearch();
         ASSERT_TRUE(control<Query>("Q_LoteEntrada")->active());
         ASSERT_FALSE(control<Query>("Q_LoteEntrada")->isEmpty());
     }
@@ -120,6 +121,7 @@ public:
         answerDialog(QStringLiteral("1"), documento, QStringLiteral("Observação do teste"));
         control<QToolButton>("B_Bloquear")->setEnabled(true);
         control<QToolButton>("B_Bloquear")->click();
+        waitForSearch();
         EXPECT_TRUE(driver_.ran());
     }
 
@@ -204,6 +206,7 @@ TEST_F(LockCommandTest, AShippedLabelStopsWithTheKeysBeforeItWritten) {
         std::to_string(leaving));
     // Shipped labels are no longer active ones.
     control<QButtonGroup>("RdG_SituacaoEtiquetas")->button(1)->click();
+    waitForSearch();
     search(Desbloqueados);
     const std::vector<int> shipped = rows([&](int r) { return id(r) == leaving; }, 1);
     ASSERT_EQ(shipped.size(), 1u);
@@ -313,6 +316,7 @@ TEST_F(LockCommandTest, ALabelWithoutDocumentIsUnlockedFromTheLabelTab) {
     answerDialog(QStringLiteral("11"), {}, QStringLiteral("Parecer: produto liberado"));
     control<QToolButton>("B_Desbloquear")->setEnabled(true);
     control<QToolButton>("B_Desbloquear")->click();
+    waitForSearch();
     EXPECT_TRUE(driver_.ran());
 
     EXPECT_EQ(number("select bloqueado from quila_pcp.lote_entrada where id_lote_entrada = " +
@@ -403,6 +407,7 @@ TEST_F(LockCommandTest, ADocumentIsUnlockedFromItsTabUnderKeyNine) {
     search(Desbloqueados);
     control<QTabWidget>("PgC_ControleQualidade")
         ->setCurrentWidget(control<QWidget>("TbS_DocumentosBloqueados"));
+    waitForSearch();
     Query& docs = *control<Query>("Qr_Bloqueio_Lote_Entrada");
     ASSERT_TRUE(docs.active());
     ASSERT_FALSE(docs.isEmpty());

@@ -11,6 +11,7 @@
 #include "dialogs/search/TF_PesquisaGlobal5.h"
 #include "quality/TF_BloqueioProducao.h"
 #include "support/ui/ModalDriver.h"
+#include "support/ui/SearchWait.h"
 #include "ui/Guard.h"
 #include "ui/Messages.h"
 #include "ui/grid/DataGrid.h"
@@ -118,10 +119,14 @@ void work(QTextStream& out, int seed, int seconds, const QString& pallet) {
     for (int i = 0; clock.elapsed() < seconds * 1000; ++i) {
         const bool lock = random() % 100 < 55;
         tabs->setCurrentWidget(labelTab);
+        test::waitForSearches(&screen);
         localizar->click();
+        test::waitForSearches(&screen);
         if (!lock) {
             tabs->setCurrentWidget(documentTab);
+            test::waitForSearches(&screen);
             localizar->click();
+            test::waitForSearches(&screen);
         }
         ui::DataGrid& grid = lock ? *labels : *documents;
         Query* q = grid.query();

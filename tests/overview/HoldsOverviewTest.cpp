@@ -85,6 +85,7 @@ protected:
         type(control<ui::NumericEdit>("edtEmpresa"), QString::number(kCompany));
         control<QTabWidget>("PgC_ControleQualidade")
             ->setCurrentWidget(control<QWidget>("TbS_PainelBloqueios"));
+        waitForSearch();
     }
 
     QBarSet& bars(const char* chart) {
@@ -264,7 +265,9 @@ TEST_F(HoldsOverviewTest, ClickOnABarListsItsDocuments) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.chart) + " " + std::to_string(c.bar));
         tabs->setCurrentWidget(control<QWidget>("TbS_PainelBloqueios"));
+        waitForSearch();
         emit bars(c.chart).clicked(c.bar);
+        waitForSearch();
         EXPECT_EQ(tabs->currentWidget(), control<QWidget>("TbS_DocumentosBloqueados"));
         EXPECT_EQ(listed(), c.expected);
     }
@@ -278,8 +281,10 @@ TEST_F(HoldsOverviewTest, ClickOnABarListsItsDocuments) {
 TEST_F(HoldsOverviewTest, SearchWithoutCompanyAsksForIt) {
     openScreen(1);
     control<QTabWidget>("PgC_ControleQualidade")->setCurrentWidget(control<QWidget>("TbS_PainelBloqueios"));
+    waitForSearch();
     messages_->expectWarning(QStringLiteral("Atenção! Informe o campo Empresa!"));
     control<QToolButton>("B_Localizar")->click();
+    waitForSearch();
     EXPECT_FALSE(control<QToolButton>("B_ExportarPainel")->isEnabled());
 }
 
@@ -291,6 +296,7 @@ TEST_F(HoldsOverviewTest, WorkbookAndPrintedPageHoldTheFigures) {
     const QString file = dir.filePath(QStringLiteral("painel.xlsx"));
     messages_->expectSaveFile(QStringLiteral("Exportar dados do grid"), file);
     control<QToolButton>("B_ExportarPainel")->click();
+    waitForSearch();
 
     const ReadWorkbook book = readBack(file);
     QStringList names;
@@ -316,6 +322,7 @@ TEST_F(HoldsOverviewTest, WorkbookAndPrintedPageHoldTheFigures) {
     const QString pdf = dir.filePath(QStringLiteral("painel.pdf"));
     qputenv("CONTROLEQUALIDADE_RELATORIO_PDF", pdf.toUtf8());
     control<QToolButton>("B_ImprimirPainel")->click();
+    waitForSearch();
     qunsetenv("CONTROLEQUALIDADE_RELATORIO_PDF");
     const QString text = pdfText(pdf);
     const QString kilos = ui::formatNumber(weight(labels), QStringLiteral(",0.000"));

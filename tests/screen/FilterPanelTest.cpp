@@ -216,6 +216,7 @@ TEST_F(FilterPanelTest, TabChangeWithoutCompanyRunsNoQuery) {
     openScreen();
     chooseWarehouse101();
     QTest::mouseClick(control<QToolButton>("B_Localizar"), Qt::LeftButton);
+    waitForSearch();
     ASSERT_TRUE(control<Query>("Q_LoteEntrada")->active());
     control<ui::NumericEdit>("edtEmpresa")->clear();
     control<QTabWidget>("PgC_ControleQualidade")
@@ -227,6 +228,7 @@ TEST_F(FilterPanelTest, TabChangeWithoutCompanyRunsNoQuery) {
     // Back on the labels tab the search runs again when company and warehouse are filled.
     type(control<ui::NumericEdit>("edtEmpresa"), QStringLiteral("1"));
     control<QTabWidget>("PgC_ControleQualidade")->setCurrentWidget(control<QWidget>("TbS_Etiquetas"));
+    waitForSearch();
     EXPECT_TRUE(control<Query>("Q_LoteEntrada")->active());
 }
 

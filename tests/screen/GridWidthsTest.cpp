@@ -34,12 +34,14 @@ TEST_F(GridWidthsTest, BoxNumbersDatesAndTotalsShowWholeAfterASearch) {
     openScreen();
     chooseWarehouse101();
     control<QToolButton>("B_Localizar")->click();
+    waitForSearch();
     expectWhole(*control<ui::DataGrid>("cxGridLoteEntrada"),
                 {"CODIGO_PRODUTO", "NUMERO_CAIXA", "QUANTIDADE_ETIQUETA", "PESO", "NUMERO_DOCUMENTO",
                  "STATUS", "DATA_PRODUCAO", "DATA_ABATE", "DATA_BLOQUEIO", "ID_TABELA_PCP", "ID_PALLET"});
 
     // The documents tab fits its columns to the grid's width, within the same rules.
     control<QTabWidget>("PgC_ControleQualidade")->setCurrentIndex(1);
+    waitForSearch();
     expectWhole(*control<ui::DataGrid>("Grid_DocumentosBloqueados"),
                 {"CODIGO_SETOR", "NUMERO_DOCUMENTO", "QTDE_ETIQUETAS", "PESO_ETIQUETAS", "DATA_BLOQUEIO"});
 }

@@ -44,6 +44,7 @@ TEST_F(LabelInquiryOpeningTest, ToolBarAndDoubleClickOpenTheCurrentRowsBox) {
 
     chooseWarehouse101();
     QTest::mouseClick(control<QToolButton>("B_Localizar"), Qt::LeftButton);
+    waitForSearch();
     Query& q = *control<Query>("Q_LoteEntrada");
     ASSERT_GT(q.recordCount(), 2);
     ASSERT_TRUE(consulta->isEnabled());

@@ -24,7 +24,10 @@ const std::string kActive =
 
 class LabelSearchScreenTest : public ScreenFixture {
 protected:
-    void search() { QTest::mouseClick(control<QToolButton>("B_Localizar"), Qt::LeftButton); }
+    void search() {
+        QTest::mouseClick(control<QToolButton>("B_Localizar"), Qt::LeftButton);
+        waitForSearch();
+    }
 };
 
 TEST_F(LabelSearchScreenTest, MissingCompanyOrWarehouseRunsNothing) {
@@ -60,6 +63,7 @@ TEST_F(LabelSearchScreenTest, SituationAndActiveLabelChoices) {
         // A choice in either radio group runs the search again.
         control<QButtonGroup>("RdG_SituacaoEtiquetas")->button(c.etiquetas)->click();
         control<QButtonGroup>("RdG_Situacao")->button(c.situacao)->click();
+        waitForSearch();
         ASSERT_TRUE(control<Query>("Q_LoteEntrada")->active());
         const auto expected = idsOf(kWarehouse101 + c.condition);
         EXPECT_FALSE(expected.empty());

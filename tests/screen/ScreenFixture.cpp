@@ -1,6 +1,7 @@
 #include "ScreenFixture.h"
 
 #include "data/Query.h"
+#include "support/ui/SearchWait.h"
 #include "ui/Guard.h"
 #include "ui/NumericEdit.h"
 
@@ -57,6 +58,8 @@ void ScreenFixture::type(QWidget* input, const QString& text) {
 void ScreenFixture::leave(QWidget* input) {
     QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
     QApplication::sendEvent(input, &out);
+    // Leaving a box may run a search (a label code, a document number).
+    waitForSearches(input->window());
 }
 
 void ScreenFixture::pressF3(QWidget* input) {
@@ -84,6 +87,10 @@ std::set<qint64> ScreenFixture::idsOf(const std::string& sql) const {
         ids.insert(std::stoll(item));
     }
     return ids;
+}
+
+void ScreenFixture::waitForSearch() const {
+    waitForSearches(screen_.get());
 }
 
 void ScreenFixture::chooseWarehouse101() {

@@ -52,6 +52,9 @@ protected:
     qint64 number(const std::string& sql) const { return std::stoll(scratch_->scalar(sql)); }
     ScratchDatabase& scratch() { return *scratch_; }
 
+    // Waits until the screen's search has its rows (or was stopped).
+    void waitForSearch() const;
+
     // Company 1, warehouse 101: the filters every label search needs.
     void chooseWarehouse101();
 

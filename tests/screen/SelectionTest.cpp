@@ -42,6 +42,7 @@ protected:
         openScreen();
         chooseWarehouse101();
         QTest::mouseClick(control<QToolButton>("B_Localizar"), Qt::LeftButton);
+        waitForSearch();
         ASSERT_TRUE(control<Query>("Q_LoteEntrada")->active());
     }
     int rowOf(qint64 id) {
@@ -73,6 +74,7 @@ TEST_F(SelectionTest, SelectAllAndNoneReopenTheSearch) {
     // A label locked meanwhile by someone else leaves the unlocked result when it is searched again.
     scratch().exec("update quila_pcp.lote_entrada set bloqueado = 1 where id_lote_entrada = 9100003");
     QTest::mouseClick(control<QToolButton>("b_SelecionarTodos"), Qt::LeftButton);
+    waitForSearch();
     EXPECT_EQ(q.recordCount(), rows - 1);
     for (int r = 0; r < q.recordCount(); ++r) {
         EXPECT_EQ(q.value(r, q.fieldIndex(QStringLiteral("SELECIONADO"))).toInt64(), 1);
@@ -81,6 +83,7 @@ TEST_F(SelectionTest, SelectAllAndNoneReopenTheSearch) {
     EXPECT_EQ(weight(), ui::formatNumber(weightOfAll(), QStringLiteral("###,###,##0.000")));
 
     QTest::mouseClick(control<QToolButton>("b_DesmarcarTodos"), Qt::LeftButton);
+    waitForSearch();
     EXPECT_EQ(q.value(0, q.fieldIndex(QStringLiteral("SELECIONADO"))).toInt64(), 0);
     EXPECT_EQ(quantity(), QStringLiteral("0,00"));
     EXPECT_EQ(weight(), QStringLiteral("0,000"));
@@ -126,6 +129,7 @@ TEST_F(SelectionTest, WithAColumnFilterOnlyTheShownRowsChange) {
                           ui::ColumnFilter::valueList({QStringLiteral("DUPLA")}));
     ASSERT_EQ(control<ui::DataGrid>("cxGridLoteEntrada")->displayedRowCount(), 2);
     QTest::mouseClick(control<QToolButton>("b_SelecionarTodos"), Qt::LeftButton);
+    waitForSearch();
     EXPECT_EQ(q.recordCount(), rows);  // not searched again
     const int mark = q.fieldIndex(QStringLiteral("SELECIONADO"));
     int marked = 0;
@@ -147,6 +151,7 @@ TEST_F(SelectionTest, LockDetailsShowTheCurrentLockReadOnly) {
     openScreen();
     chooseWarehouse101();
     control<QButtonGroup>("RdG_Situacao")->button(1)->click();
+    waitForSearch();
     Query& q = *control<Query>("Q_LoteEntrada");
     ASSERT_GT(q.recordCount(), 0);
     ASSERT_TRUE(control<QToolButton>("Spb_DetalhesBloqueio")->isEnabled());

@@ -61,6 +61,7 @@ TEST_F(WindowManagerTest, EveryFilterPanelOpenKeepsTheGridTotalsAndCommandsInSig
     openMaximised();
     chooseWarehouse101();
     QTest::mouseClick(control<QToolButton>("B_Localizar"), Qt::LeftButton);
+    waitForSearch();
     ui::DataGrid* grid = control<ui::DataGrid>("cxGridLoteEntrada");
     ASSERT_GT(grid->displayedRowCount(), 10);
     auto gridHeight = [&] { return grid->view()->viewport()->height(); };

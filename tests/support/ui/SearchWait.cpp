@@ -1,0 +1,28 @@
+#include "support/ui/SearchWait.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace qe::test {
+
+// By class name and property, so that it also sees into the loaded module, whose classes are hidden.
+bool searchRunning(const QWidget* window) {
+    const QList<QObject*> objects = window->findChildren<QObject*>();
+    return std::any_of(objects.begin(), objects.end(), [](const QObject* o) {
+        return qstrcmp(o->metaObject()->className(), "qe::ui::SearchProgress") == 0 &&
+               o->property("running").toBool();
+    });
+}
+
+void waitForSearches(const QWidget* window, int timeoutMs) {
+    const QDeadlineTimer deadline(timeoutMs);
+    while (searchRunning(window) && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    }
+    EXPECT_FALSE(searchRunning(window)) << "a search still runs after " << timeoutMs << " ms";
+}
+
+}  // namespace qe::test
