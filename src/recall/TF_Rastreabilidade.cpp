@@ -142,14 +142,9 @@ TF_Rastreabilidade::TF_Rastreabilidade(Database& database, QWidget* parent) : TF
     Grid_RecallMesmaOrigem = grade(p.Q_MesmaOrigem(), "Grid_RecallMesmaOrigem", colunasCaixas(),
                                    {QStringLiteral("PESO")}, PgC_Rastreabilidade);
     Grid_RecallMesmaOrigem->setGroupPanelVisible(true);
+    // Wide box grids scroll sideways: every column keeps the width its values need.
     for (ui::DataGrid* caixas : {Grid_RecallCaixas, Grid_RecallMesmaOrigem}) {
         caixas->setColumnsAutoWidth(false);
-        // Box numbers, products, origins and customers read whole; the rest keep their width.
-        const std::pair<const char*, int> larguras[] = {{"NUMERO_CAIXA", 110},  {"PRODUTO", 230},
-                                                        {"DATA_SITUACAO", 130}, {"ORIGENS", 290},
-                                                        {"CLIENTE", 240},       {"DATA_EXPEDICAO", 130}};
-        for (const auto& [field, width] : larguras)
-            caixas->column(QString::fromLatin1(field))->setWidth(width);
     }
     Grid_RecallDistribuicao = grade(p.Q_Distribuicao(), "Grid_RecallDistribuicao",
                                     {{QStringLiteral("CLIENTE"), QStringLiteral("Cliente")},
