@@ -92,7 +92,8 @@ QString Cluster::fingerprint() const {
         if (!f.open(QIODevice::ReadOnly)) {
             throw std::runtime_error("cannot read " + path.toStdString());
         }
-        hash.addData(path.toUtf8());
+        // Relative, so that a cluster built from another checkout of the same sources is reused.
+        hash.addData(QDir(QStringLiteral(QE_SOURCE_DIR)).relativeFilePath(path).toUtf8());
         hash.addData(f.readAll());
     }
     return QStringLiteral("labels=%1 files=%2").arg(labels_).arg(QString::fromLatin1(hash.result().toHex()));
