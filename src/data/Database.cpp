@@ -304,7 +304,7 @@ void Database::closeDataSets() {
     }
 }
 
-PGresult* Database::execKeptPlan(const QByteArray& text, int count, const Oid* types,
+PGresult* Database::sendKeptPlan(const QByteArray& text, int count, const Oid* types,
                                  const char* const* values) {
     PGconn* conn = ready();
     if (PQbackendPID(conn) != keptSession_) {
@@ -343,16 +343,26 @@ PGresult* Database::execKeptPlan(const QByteArray& text, int count, const Oid* t
     if (PQresultStatus(generic.get()) != PGRES_COMMAND_OK) {
         return generic.release();
     }
-    PGresult* result = PQexecPrepared(conn, name.constData(), count, values, nullptr, nullptr, 0);
-    const bool failed = !result || PQresultStatus(result) == PGRES_FATAL_ERROR;
+    if (!PQsendQueryPrepared(conn, name.constData(), count, values, nullptr, nullptr, 0)) {
+        failed(nullptr, Statement::Read);
+    }
+    keptRunning_ = true;
+    return nullptr;
+}
+
+void Database::endKeptPlan() {
+    if (!keptRunning_) {
+        return;
+    }
+    keptRunning_ = false;
+    PGconn* conn = handle();
     // A run that failed inside a transaction takes the SET with it when the transaction ends; a
     // broken session is gone with its setting.
-    if (!broken(conn) && !(failed && PQtransactionStatus(conn) == PQTRANS_INERROR)) {
+    if (!broken(conn) && PQtransactionStatus(conn) != PQTRANS_INERROR) {
         const char* restore[] = {sessionPlanMode_.constData()};
         PQclear(PQexecParams(conn, "SELECT set_config('plan_cache_mode', $1, false)", 1, nullptr, restore,
                              nullptr, nullptr, 0));
     }
-    return result;
 }
 
 void Database::attach(Query* query) {

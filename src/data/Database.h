@@ -77,13 +77,16 @@ public:
     // Closes every open query of this database (their "after close" events run).
     void closeDataSets();
 
-    // Runs a statement on a plan the session keeps: prepared on the session's first use of this
-    // text with these parameter types (named by a hash of both, so equal texts share one plan) and
-    // planned once for any values, so later runs skip the server's planning. A new session (a
-    // mended connection, another handle) prepares again. Returns the result unchecked, like
-    // PQexecParams: a failure to prepare comes back as that failed result.
-    PGresult* execKeptPlan(const QByteArray& text, int count, const unsigned int* types,
+    // Sends a statement to run on a plan the session keeps: prepared on the session's first use of
+    // this text with these parameter types (named by a hash of both, so equal texts share one plan)
+    // and planned once for any values, so later runs skip the server's planning. A new session (a
+    // mended connection, another handle) prepares again. Its results are read as any sent
+    // statement's, then endKeptPlan() gives the session its own planning back. Returns nullptr when
+    // sent, else what refused it (preparing, the planning mode), unchecked like PQexecParams.
+    PGresult* sendKeptPlan(const QByteArray& text, int count, const unsigned int* types,
                            const char* const* values);
+    // After the last result of a statement sent on a kept plan; nothing otherwise.
+    void endKeptPlan();
 
 private:
     friend class Query;
@@ -112,6 +115,7 @@ private:
     QSet<QByteArray> kept_;
     int keptSession_ = 0;
     QByteArray sessionPlanMode_;
+    bool keptRunning_ = false;  // a statement on a kept plan was sent and its results are unread
 };
 
 // The library's one database, "Data_Base".

@@ -73,8 +73,6 @@ struct Query::Fetch {
     // Asynchronous openings: the connection's socket, watched while rows are to come.
     std::unique_ptr<QSocketNotifier> notifier;
     bool complete = false;  // every result read; the opening waits for the event loop
-    // The whole answer of a statement run on a kept plan, waiting to be read like streamed rows.
-    PgResult kept;
 
     void collect(PgResult result);
 };
@@ -339,8 +337,8 @@ void Query::send(bool singleRow, Fetch* fetch) {
     }
     const QByteArray sql = serverText_.toUtf8();
     if (keepPlan_ && fetch) {
-        // Kept plans serve small lookups: their answer comes whole and is read as if streamed.
-        fetch->kept = PgResult(db_->execKeptPlan(sql, count, types.data(), values.data()));
+        // Kept plans serve small lookups: their answer comes whole.
+        fetch->failure = PgResult(db_->sendKeptPlan(sql, count, types.data(), values.data()));
         return;
     }
     PGconn* conn = db_->ready();
@@ -355,10 +353,6 @@ void Query::send(bool singleRow, Fetch* fetch) {
 // Reads the results of the statement sent, rows into the store (or nowhere without a fetch), until
 // the last one (true) or, when not waiting, until the connection has nothing more at hand (false).
 bool Query::readResults(Fetch* fetch, bool wait) {
-    if (fetch && fetch->kept) {
-        fetch->collect(std::move(fetch->kept));
-        return true;
-    }
     PGconn* conn = db_->handle();
     if (!wait) {
         PQconsumeInput(conn);
@@ -369,6 +363,7 @@ bool Query::readResults(Fetch* fetch, bool wait) {
         }
         PgResult result(PQgetResult(conn));
         if (!result) {
+            db_->endKeptPlan();
             return true;
         }
         if (!fetch) {
@@ -425,8 +420,8 @@ void Query::openAsync() {
     fetch_->notifier = std::make_unique<QSocketNotifier>(PQsocket(db_->handle()), QSocketNotifier::Read);
     connect(fetch_->notifier.get(), &QSocketNotifier::activated, this, &Query::readAvailable);
     db_->fetching_ = this;
-    if (fetch_->kept) {
-        // Its answer is here already: no socket event will announce it.
+    if (fetch_->failure) {
+        // Refused before anything was sent: no socket event will announce it.
         QMetaObject::invokeMethod(this, &Query::readAvailable, Qt::QueuedConnection);
     }
 }

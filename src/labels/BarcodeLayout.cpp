@@ -1,7 +1,6 @@
 #include "labels/BarcodeLayout.h"
 
 #include "data/Query.h"
-#include "data/QuilaRoutines.h"
 #include "labels/sql/LabelsSql.h"
 
 #include <algorithm>
@@ -25,22 +24,33 @@ void abrirParametroCodigoBarras(Query& layouts, const QString& colunaRelacionada
 }
 
 BarcodeLayout lerLayout(Query& layouts, int campoChave) {
-    const auto firstInteger = [&layouts](const char* field) -> qint64 {
-        return layouts.isEmpty() ? 0 : layouts.fieldByName(QString::fromLatin1(field)).asInteger();
-    };
+    // Every item of the layout in one reading; the first of each kind counts.
+    abrirParametroCodigoBarras(layouts, QString(), campoChave);
+    const int coluna = layouts.fieldIndex(QStringLiteral("COLUNA_RELACIONADA"));
+    const int digitos = layouts.fieldIndex(QStringLiteral("QTD_DIGITOS"));
+    const int posicao = layouts.fieldIndex(QStringLiteral("POSICAO"));
     BarcodeLayout layout;
-    abrirParametroCodigoBarras(layouts, QStringLiteral("NUMERO_CAIXA"), campoChave);
-    layout.digitos = firstInteger("QTD_DIGITOS");
-    layout.posicao = firstInteger("POSICAO");
-    abrirParametroCodigoBarras(layouts, QStringLiteral("CODIGO_FABRICA"), campoChave);
-    layout.digitosFabrica = firstInteger("QTD_DIGITOS");
+    bool numeroLido = false;
+    bool fabricaLida = false;
+    for (int row = 0; row < layouts.recordCount(); ++row) {
+        layouts.moveTo(row);
+        const QString item = layouts.field(coluna).asString();
+        if (!numeroLido && item == QLatin1String("NUMERO_CAIXA")) {
+            numeroLido = true;
+            layout.digitos = layouts.field(digitos).asInteger();
+            layout.posicao = layouts.field(posicao).asInteger();
+        } else if (!fabricaLida && item == QLatin1String("CODIGO_FABRICA")) {
+            fabricaLida = true;
+            layout.digitosFabrica = layouts.field(digitos).asInteger();
+        }
+    }
     return layout;
 }
 
 bool imprimeEmpresa(Database& database) {
     Query imprime(database);
     imprime.setSql(labelsSql(QStringLiteral("Q_ImprimeEmpresa")));
-    imprime.paramByName(QStringLiteral("codigo_empresa")).setAsFloat(EmpresaAtual().toDouble());
+    imprime.setKeepPlan(true);
     imprime.open();
     return !imprime.isEmpty() && imprime.field(0).asInteger() == 1;
 }
@@ -58,6 +68,7 @@ std::optional<QString> BarcodeReader::numeroCaixa(const QString& codigo) {
         if (!layouts_) {
             layouts_ = std::make_unique<Query>(database_);
             layouts_->setSql(labelsSql(QStringLiteral("Q_ParametoCodigoBarras")));
+            layouts_->setKeepPlan(true);
         }
         found = porComprimento_.insert(codigo.size(), lerLayout(*layouts_, int(codigo.size())));
     }

@@ -76,6 +76,7 @@ TF_ConsultaEtiqueta::TF_ConsultaEtiqueta(Database& database, QWidget* parent)
     Q_ParametoCodigoBarras = new Query(database, this);
     Q_ParametoCodigoBarras->setObjectName(QStringLiteral("Q_ParametoCodigoBarras"));
     Q_ParametoCodigoBarras->setSql(labelsSql(QStringLiteral("Q_ParametoCodigoBarras")));
+    Q_ParametoCodigoBarras->setKeepPlan(true);
     FormCreate();
 }
 
@@ -223,6 +224,11 @@ void TF_ConsultaEtiqueta::FormCreate() {
 
     Q_LoteEntrada->afterOpen = [this](Query&) { Q_LoteEntradaAfterOpen(); };
     Q_LoteEntrada->afterClose = [this](Query&) { Q_LoteEntradaAfterClose(); };
+    Q_Operacoes->afterOpen = [this](Query&) { PintarStatus(); };
+    Q_Operacoes->afterClose = [this](Query&) { PintarStatus(); };
+    Q_Operacoes->fetchFailed = [](std::exception_ptr failure) {
+        ui::guard([&] { std::rethrow_exception(failure); });
+    };
 
     PintarStatus();
     MostrarDetalhes();
@@ -324,8 +330,8 @@ void TF_ConsultaEtiqueta::Q_LoteEntradaAfterOpen() {
         Q_Operacoes->close();
         Q_Operacoes->paramByName(QStringLiteral("NUMERO_CAIXA"))
             .setAsString(Q_LoteEntrada->fieldByName(QStringLiteral("NUMERO_CAIXA")).asString());
-        Q_Operacoes->open();
-        PintarStatus();
+        // The window paints the box's data while the server reads its history.
+        Q_Operacoes->openAsync();
     }
     lblEndereco->setText(hasRow ? Q_LoteEntrada->fieldByName(QStringLiteral("ENDERECO")).asString()
                                 : QString());

@@ -83,6 +83,7 @@ protected:
             QTest::qWait(10);
         }
         EXPECT_TRUE(screen->edtCodBar->isReadOnly());
+        waitForHistory();
         EXPECT_EQ(driver.ran(), !alert.isEmpty());
         return *screen;
     }
@@ -108,6 +109,15 @@ protected:
         }
         EXPECT_EQ(QApplication::focusWidget(), screen->edtCodBar);
         QTest::keyClick(screen->edtCodBar, Qt::Key_F9);
+        waitForHistory();
+    }
+
+    // The history arrives after the box's data.
+    void waitForHistory() {
+        for (int i = 0; i < 500 && screen->Q_Operacoes->fetching(); ++i) {
+            QTest::qWait(5);
+        }
+        EXPECT_FALSE(screen->Q_Operacoes->fetching());
     }
 
     QString detail(const char* name) const { return screen->detalhe(QString::fromLatin1(name))->text(); }
