@@ -165,5 +165,56 @@ TEST_F(QueryAsyncTest, ClosingOrDestroyingAFetchingQueryCancelsIt) {
     EXPECT_LT(clock.elapsed(), 2000);
 }
 
+TEST_F(QueryAsyncTest, AKeptPlanRunsAsynchronouslyAndTheSessionGetsItsOwnPlanningBack) {
+    const auto planMode = [&] {
+        Query show(db());
+        show.setSqlText("show plan_cache_mode");
+        show.open();
+        return show.field(0).asString();
+    };
+    const auto keptQuery = [&](Query& q, const char* sql) {
+        q.setSqlText(QString::fromLatin1(sql));
+        q.setKeepPlan(true);
+    };
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start(20);
+
+    // Rows of a kept statement arrive on the event loop, and the session's setting is back after
+    Query slow(db());
+    keptQuery(slow, "select :n * 2 dobro from (select pg_sleep(0.3)) s");
+    slow.paramByName("n").setAsInteger(21);
+    slow.openAsync();
+    EXPECT_TRUE(slow.fetching());
+    waitForRows(slow);
+    EXPECT_GE(ticks, 5);
+    ASSERT_TRUE(slow.active());
+    EXPECT_EQ(slow.field(0).asInteger(), 42);
+    EXPECT_EQ(planMode(), "auto");
+
+    // A failure, a cancel and a statement that waits for the rows each leave it so too
+    Query failing(db());
+    keptQuery(failing, "select 1 / :v");
+    failing.paramByName("v").setAsInteger(0);
+    bool failed = false;
+    failing.fetchFailed = [&](std::exception_ptr) { failed = true; };
+    failing.openAsync();
+    waitForRows(failing);
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(planMode(), "auto");
+
+    slow.close();
+    slow.openAsync();
+    QTest::qWait(50);
+    slow.cancel();
+    EXPECT_EQ(planMode(), "auto");
+
+    slow.openAsync();
+    EXPECT_EQ(planMode(), "auto");  // read after the rows still to come
+    waitForRows(slow);
+    EXPECT_EQ(slow.field(0).asInteger(), 42);
+}
+
 }  // namespace
 }  // namespace qe
