@@ -20,6 +20,8 @@ $$;
 -- One row per piece of meat that went into a box: a received quarter (id_recepcao_produto, with the
 -- traced item that carries its SIF) or a quarter of the plant's own slaughter (id_lote_abate), with
 -- its kilos and its slaughter date (the quarter label's for receptions, the lot's for slaughter).
+-- Without p_por_peca, one row per origin of each box instead (no item, date or kilos): what a search
+-- over many boxes needs, found per production program rather than per box.
 -- Rules:
 --  - received quarters weighed into the box's own production order;
 --  - bone-in ('CCO'): the box's own quarters, weighed at deboning when they were;
@@ -27,7 +29,7 @@ $$;
 --    such chain, into the orders of every boneless box printed on its slaughter date;
 --  - offal ('MIU'): the lots slaughtered for the order's company on the order's programmed day, each
 --    with the box's kilos.
-CREATE FUNCTION quila_pcp.rastreio_origem(p_caixas bigint[])
+CREATE FUNCTION quila_pcp.rastreio_origem(p_caixas bigint[], p_por_peca boolean DEFAULT true)
     RETURNS TABLE (id_lote_entrada bigint, id_recepcao_produto bigint, id_recepcao_item_rastreado bigint,
                    id_lote_abate bigint, data_abate timestamp(0) without time zone, peso numeric)
     LANGUAGE sql STABLE PARALLEL SAFE
@@ -60,42 +62,82 @@ CREATE FUNCTION quila_pcp.rastreio_origem(p_caixas bigint[])
           FROM caixa c
           JOIN quila_pcp.lote_entrada l ON l.data_impressa = c.dia_abate AND l.id_lote_entrada <> c.id_lote_entrada
          WHERE c.tipo_classificacao = 'CSO' AND NOT c.cadeia_propria
+    ),
+    -- The programs a boneless box traces through, each as often as a source box that is no quarter
+    -- leads to it (every source brings the program's pieces once more).
+    fonte_programa AS (
+        SELECT f.id_lote_entrada, f.id_tabela_pcp, COUNT(*) AS vezes
+          FROM fonte f
+         WHERE NOT EXISTS (SELECT 1 FROM quila_pcp.quarteio qp WHERE qp.id_lote_entrada = f.id_fonte)
+         GROUP BY f.id_lote_entrada, f.id_tabela_pcp
+    ),
+    programa AS (
+        SELECT c.id_tabela_pcp FROM caixa c
+        UNION
+        SELECT f.id_tabela_pcp FROM fonte_programa f
+    ),
+    -- The pieces weighed into each program's deboning orders, found once per program (the programs
+    -- as a value, so that the planner sees how few they are).
+    peca AS (
+        SELECT o.id_tabela_pcp, r.id_recepcao_produto, ir.id_recepcao_item_rastreado, NULL::bigint AS id_lote_abate,
+               lq.data_abate, pd.peso
+          FROM quila_pcp.ordem_producao o
+          JOIN quila_pec.pesagem_desossa pd ON pd.id_ordem_producao = o.id_ordem_producao
+          JOIN quila_pcp.lote_entrada lq ON lq.id_lote_entrada = pd.id_lote_entrada
+          JOIN quila_ven.item_recepcao_produto ir ON ir.id_item_recepcao_produto = lq.id_item_recepcao_produto
+          JOIN quila_ven.recepcao_produto r ON r.id_recepcao_produto = ir.id_recepcao_produto
+         WHERE o.id_tabela_pcp = ANY (ARRAY(SELECT id_tabela_pcp FROM programa))
+        UNION ALL
+        SELECT o.id_tabela_pcp, NULL, NULL, r.id_lote_abate, la.data, COALESCE(pd.peso, q.peso)
+          FROM quila_pcp.ordem_producao o
+          JOIN quila_pec.pesagem_desossa pd ON pd.id_ordem_producao = o.id_ordem_producao
+          JOIN quila_pcp.quarteio q ON q.id_lote_entrada = pd.id_lote_entrada
+          JOIN quila_pec.registro_abate r ON r.id_registro_abate = q.id_registro_abate
+          JOIN quila_pec.lote_abate la ON la.id_lote_abate = r.id_lote_abate
+         WHERE o.id_tabela_pcp = ANY (ARRAY(SELECT id_tabela_pcp FROM programa))
+    ),
+    peca_programa AS (
+        SELECT * FROM peca WHERE p_por_peca
+        UNION ALL
+        SELECT DISTINCT p.id_tabela_pcp, p.id_recepcao_produto, NULL::bigint, p.id_lote_abate, NULL::timestamp,
+               NULL::numeric
+          FROM peca p
+         WHERE NOT p_por_peca
+    ),
+    origem AS (
+        SELECT c.id_lote_entrada, p.id_recepcao_produto, p.id_recepcao_item_rastreado, NULL::bigint AS id_lote_abate,
+               p.data_abate, p.peso
+          FROM caixa c
+          JOIN peca_programa p ON p.id_tabela_pcp = c.id_tabela_pcp AND p.id_recepcao_produto IS NOT NULL
+        UNION ALL
+        SELECT c.id_lote_entrada, NULL, NULL, r.id_lote_abate, la.data, COALESCE(pd.peso, q.peso)
+          FROM caixa c
+          JOIN quila_pcp.quarteio q ON q.id_tabela_pcp = c.id_tabela_pcp AND q.id_lote_entrada = c.id_lote_entrada
+          LEFT JOIN quila_pec.pesagem_desossa pd ON pd.id_lote_entrada = c.id_lote_entrada
+          JOIN quila_pec.registro_abate r ON r.id_registro_abate = q.id_registro_abate
+          JOIN quila_pec.lote_abate la ON la.id_lote_abate = r.id_lote_abate
+         WHERE c.tipo_classificacao = 'CCO'
+        UNION ALL
+        SELECT f.id_lote_entrada, NULL, NULL, p.id_lote_abate, p.data_abate, p.peso
+          FROM fonte_programa f
+          CROSS JOIN LATERAL generate_series(1, CASE WHEN p_por_peca THEN f.vezes ELSE 1 END) vez
+          JOIN peca_programa p ON p.id_tabela_pcp = f.id_tabela_pcp AND p.id_lote_abate IS NOT NULL
+        UNION ALL
+        SELECT DISTINCT c.id_lote_entrada, NULL::bigint, NULL::bigint, la.id_lote_abate, la.data, l.peso
+          FROM caixa c
+          JOIN quila_pcp.lote_entrada l ON l.id_lote_entrada = c.id_lote_entrada
+          JOIN quila_pcp.tabela_pcp t ON t.id_tabela_pcp = c.id_tabela_pcp
+          JOIN quila_pec.lote_abate la ON la.data = t.data_programacao
+          JOIN quila_pec.ordem_compra_gado oc ON oc.id_ordem_compra_gado = la.id_ordem_compra_gado
+                                             AND oc.codigo_empresa = t.codigo_empresa
+         WHERE c.tipo_classificacao = 'MIU'
+           AND EXISTS (SELECT 1 FROM quila_pec.carcaca_pesagem cp WHERE cp.id_lote_abate = la.id_lote_abate)
     )
-    SELECT c.id_lote_entrada, r.id_recepcao_produto, ir.id_recepcao_item_rastreado, NULL::bigint,
-           lq.data_abate, pd.peso
-      FROM caixa c
-      JOIN quila_pcp.ordem_producao o ON o.id_tabela_pcp = c.id_tabela_pcp
-      JOIN quila_pec.pesagem_desossa pd ON pd.id_ordem_producao = o.id_ordem_producao
-      JOIN quila_pcp.lote_entrada lq ON lq.id_lote_entrada = pd.id_lote_entrada
-      JOIN quila_ven.item_recepcao_produto ir ON ir.id_item_recepcao_produto = lq.id_item_recepcao_produto
-      JOIN quila_ven.recepcao_produto r ON r.id_recepcao_produto = ir.id_recepcao_produto
+    SELECT * FROM origem WHERE p_por_peca
     UNION ALL
-    SELECT c.id_lote_entrada, NULL, NULL, r.id_lote_abate, la.data, COALESCE(pd.peso, q.peso)
-      FROM caixa c
-      JOIN quila_pcp.quarteio q ON q.id_tabela_pcp = c.id_tabela_pcp AND q.id_lote_entrada = c.id_lote_entrada
-      LEFT JOIN quila_pec.pesagem_desossa pd ON pd.id_lote_entrada = c.id_lote_entrada
-      JOIN quila_pec.registro_abate r ON r.id_registro_abate = q.id_registro_abate
-      JOIN quila_pec.lote_abate la ON la.id_lote_abate = r.id_lote_abate
-     WHERE c.tipo_classificacao = 'CCO'
-    UNION ALL
-    SELECT f.id_lote_entrada, NULL, NULL, r.id_lote_abate, la.data, COALESCE(pd.peso, q.peso)
-      FROM fonte f
-      JOIN quila_pcp.ordem_producao o ON o.id_tabela_pcp = f.id_tabela_pcp
-      JOIN quila_pec.pesagem_desossa pd ON pd.id_ordem_producao = o.id_ordem_producao
-      JOIN quila_pcp.quarteio q ON q.id_lote_entrada = pd.id_lote_entrada
-      JOIN quila_pec.registro_abate r ON r.id_registro_abate = q.id_registro_abate
-      JOIN quila_pec.lote_abate la ON la.id_lote_abate = r.id_lote_abate
-     WHERE NOT EXISTS (SELECT 1 FROM quila_pcp.quarteio qp WHERE qp.id_lote_entrada = f.id_fonte)
-    UNION ALL
-    SELECT DISTINCT c.id_lote_entrada, NULL::bigint, NULL::bigint, la.id_lote_abate, la.data, l.peso
-      FROM caixa c
-      JOIN quila_pcp.lote_entrada l ON l.id_lote_entrada = c.id_lote_entrada
-      JOIN quila_pcp.tabela_pcp t ON t.id_tabela_pcp = c.id_tabela_pcp
-      JOIN quila_pec.lote_abate la ON la.data = t.data_programacao
-      JOIN quila_pec.ordem_compra_gado oc ON oc.id_ordem_compra_gado = la.id_ordem_compra_gado
-                                         AND oc.codigo_empresa = t.codigo_empresa
-     WHERE c.tipo_classificacao = 'MIU'
-       AND EXISTS (SELECT 1 FROM quila_pec.carcaca_pesagem cp WHERE cp.id_lote_abate = la.id_lote_abate)
+    SELECT DISTINCT o.id_lote_entrada, o.id_recepcao_produto, NULL::bigint, o.id_lote_abate, NULL::timestamp, NULL::numeric
+      FROM origem o
+     WHERE NOT p_por_peca
 $$;
 
 
@@ -186,6 +228,8 @@ CREATE FUNCTION quila_pcp.recall_montar(p_caixas bigint[])
     AS $$
 DECLARE
     -- Values, not subqueries, so that the planner sees the boxes when it plans the functions over them.
+    v_programas bigint[];
+    v_dias timestamp(0) without time zone[];
     v_candidatas bigint[];
     v_caixas bigint[];
 BEGIN
@@ -230,39 +274,40 @@ BEGIN
                ARRAY(SELECT id_recepcao_produto FROM pg_temp.recall_origem WHERE id_recepcao_produto IS NOT NULL)) pg;
     ANALYZE pg_temp.recall_primeira;
 
+    -- The programs whose orders consumed boxes of the first generation: their boxes are the second.
+    v_programas := ARRAY(SELECT DISTINCT o.id_tabela_pcp
+                           FROM pg_temp.recall_primeira p
+                           JOIN quila_pec.pesagem_desossa pd ON pd.id_lote_entrada = p.id_lote_entrada
+                           JOIN quila_pcp.ordem_producao o ON o.id_ordem_producao = pd.id_ordem_producao);
     CREATE TEMP TABLE recall_candidata AS
-    SELECT p.id_lote_entrada, 1 AS nivel FROM pg_temp.recall_primeira p
+    SELECT p.id_lote_entrada, 1 AS nivel, NULL::timestamp(0) without time zone AS data_impressa
+      FROM pg_temp.recall_primeira p
     UNION
-    SELECT l2.id_lote_entrada, 2
+    SELECT l2.id_lote_entrada, 2, l2.data_impressa
       FROM quila_pcp.lote_entrada l2
-     WHERE l2.id_tabela_pcp IN (SELECT o.id_tabela_pcp
-                                  FROM pg_temp.recall_primeira p
-                                  JOIN quila_pec.pesagem_desossa pd ON pd.id_lote_entrada = p.id_lote_entrada
-                                  JOIN quila_pcp.ordem_producao o ON o.id_ordem_producao = pd.id_ordem_producao)
+     WHERE l2.id_tabela_pcp = ANY (v_programas)
     UNION
-    SELECT l.id_lote_entrada, 1
+    SELECT l.id_lote_entrada, 1, NULL
       FROM pg_temp.recall_origem ori
       JOIN quila_pec.lote_abate la ON la.id_lote_abate = ori.id_lote_abate
       JOIN quila_pec.ordem_compra_gado oc ON oc.id_ordem_compra_gado = la.id_ordem_compra_gado
       JOIN quila_pcp.tabela_pcp t ON t.data_programacao = la.data AND t.codigo_empresa = oc.codigo_empresa
       JOIN quila_pcp.lote_entrada l ON l.id_tabela_pcp = t.id_tabela_pcp
       JOIN quila_ven.produto p ON p.sequencial_produto = l.sequencial_produto AND p.tipo_classificacao = 'MIU';
+    ANALYZE pg_temp.recall_candidata;
     -- A boneless box without a chain of its own traces back through the orders of every box printed
     -- on its slaughter date: the days the consuming orders' boxes were printed bring such boxes in,
     -- and the traceability below keeps those that lead back to the origins.
+    v_dias := ARRAY(SELECT DISTINCT c.data_impressa FROM pg_temp.recall_candidata c
+                     WHERE c.nivel = 2 AND c.data_impressa IS NOT NULL);
     INSERT INTO pg_temp.recall_candidata
-    WITH dia AS (
-        SELECT DISTINCT l2.data_impressa
-          FROM pg_temp.recall_candidata c
-          JOIN quila_pcp.lote_entrada l2 ON l2.id_lote_entrada = c.id_lote_entrada
-         WHERE c.nivel = 2 AND l2.data_impressa IS NOT NULL),
-    desossada AS MATERIALIZED (
+    WITH desossada AS MATERIALIZED (
         SELECT l.id_lote_entrada, l.id_tabela_pcp
           FROM quila_pcp.lote_entrada l
           JOIN quila_ven.produto p ON p.sequencial_produto = l.sequencial_produto AND p.tipo_classificacao = 'CSO'
-         WHERE DATE_TRUNC('day', COALESCE(l.data_abate, l.data_producao)) IN (SELECT data_impressa FROM dia)
+         WHERE DATE_TRUNC('day', COALESCE(l.data_abate, l.data_producao)) = ANY (v_dias)
            AND NOT EXISTS (SELECT 1 FROM pg_temp.recall_candidata c WHERE c.id_lote_entrada = l.id_lote_entrada))
-    SELECT d.id_lote_entrada, 2
+    SELECT d.id_lote_entrada, 2, NULL
       FROM desossada d
      WHERE d.id_tabela_pcp IS NULL
         OR d.id_tabela_pcp NOT IN (
@@ -275,7 +320,7 @@ BEGIN
     CREATE TEMP TABLE recall_caixa AS
     WITH rastreio AS MATERIALIZED (
         SELECT DISTINCT o.id_lote_entrada, o.id_lote_abate, o.id_recepcao_produto
-          FROM quila_pcp.rastreio_origem(v_candidatas) o),
+          FROM quila_pcp.rastreio_origem(v_candidatas, false) o),
     ligacao AS (
         SELECT o.id_lote_entrada, ori.origem
           FROM rastreio o
@@ -290,13 +335,13 @@ BEGIN
           JOIN pg_temp.recall_origem ori
             ON ori.id_lote_abate = p.id_lote_abate OR ori.id_recepcao_produto = p.id_recepcao_produto
     )
-    SELECT k.id AS id_lote_entrada, 0::smallint AS nivel,
-           (SELECT string_agg(DISTINCT ori.origem, '; ')
-              FROM pg_temp.recall_propria o
-              JOIN pg_temp.recall_origem ori
-                ON ori.id_lote_abate = o.id_lote_abate OR ori.id_recepcao_produto = o.id_recepcao_produto
-             WHERE o.id_lote_entrada = k.id) AS origens
+    SELECT k.id AS id_lote_entrada, 0::smallint AS nivel, op.origens
       FROM (SELECT DISTINCT unnest(p_caixas) AS id) k
+      LEFT JOIN (SELECT o.id_lote_entrada, string_agg(DISTINCT ori.origem, '; ') AS origens
+                   FROM pg_temp.recall_propria o
+                   JOIN pg_temp.recall_origem ori
+                     ON ori.id_lote_abate = o.id_lote_abate OR ori.id_recepcao_produto = o.id_recepcao_produto
+                  GROUP BY o.id_lote_entrada) op ON op.id_lote_entrada = k.id
     UNION ALL
     SELECT g.id_lote_entrada, MIN(c.nivel)::smallint, string_agg(DISTINCT g.origem, '; ')
       FROM ligacao g
@@ -320,8 +365,7 @@ BEGIN
            e.descricao::text AS endereco, s.id_bloqueio_lote_entrada AS documento_bloqueio,
            l.id_tabela_pcp AS op_producao, s.id_tabela_pcp_consumo AS op_consumo,
            pe.codigo_cliente, cl.razao_social::text AS cliente, pe.sequencial_pedido AS pedido,
-           (SELECT MAX(ns.nota_saida) FROM quila_mat.nota_saida ns
-             WHERE ns.sequencial_pedido = pe.sequencial_pedido AND ns.data_cancelamento IS NULL) AS nota_fiscal,
+           nf.nota_fiscal,
            itl.data_movimentacao AS data_expedicao, itl.peso AS peso_expedido
       FROM pg_temp.recall_caixa rc
       JOIN quila_pcp.lote_entrada l ON l.id_lote_entrada = rc.id_lote_entrada
@@ -333,7 +377,11 @@ BEGIN
       LEFT JOIN quila_ven.item_pedido_lote itl ON itl.id_item_pedido_lote = l.id_item_pedido_lote
       LEFT JOIN quila_ven.item_pedido ip ON ip.id_item_pedido = itl.id_item_pedido
       LEFT JOIN quila_ven.pedido pe ON pe.sequencial_pedido = ip.sequencial_pedido
-      LEFT JOIN quila_fin.cliente cl ON cl.codigo_cliente = pe.codigo_cliente;
+      LEFT JOIN quila_fin.cliente cl ON cl.codigo_cliente = pe.codigo_cliente
+      LEFT JOIN (SELECT ns.sequencial_pedido, MAX(ns.nota_saida) AS nota_fiscal
+                   FROM quila_mat.nota_saida ns
+                  WHERE ns.data_cancelamento IS NULL
+                  GROUP BY ns.sequencial_pedido) nf ON nf.sequencial_pedido = pe.sequencial_pedido;
 
     CREATE TEMP TABLE recall_balanco AS
     WITH caixa AS (
