@@ -2,6 +2,10 @@
 -- the origins of a box through quila_pcp.rastreio_origem, and the pack finds the boxes of the same
 -- origins with the same rules.
 
+-- The slaughter day of a box, by which a boneless box without a chain of its own is traced to the
+-- boxes printed that day (and the recall pack finds such boxes for the days it reaches).
+CREATE INDEX ix_lote_entrada_dia_abate ON quila_pcp.lote_entrada ((DATE_TRUNC('day', COALESCE(data_abate, data_producao))));
+
 -- Of the given production programs, those whose orders weighed quarters: what gives a box made in
 -- them a chain of its own.
 CREATE FUNCTION quila_pcp.rastreio_programas_com_quartos(p_programas bigint[])
@@ -319,7 +323,7 @@ BEGIN
 
     CREATE TEMP TABLE recall_caixa AS
     WITH rastreio AS MATERIALIZED (
-        SELECT DISTINCT o.id_lote_entrada, o.id_lote_abate, o.id_recepcao_produto
+        SELECT o.id_lote_entrada, o.id_lote_abate, o.id_recepcao_produto
           FROM quila_pcp.rastreio_origem(v_candidatas, false) o),
     ligacao AS (
         SELECT o.id_lote_entrada, ori.origem
@@ -381,7 +385,9 @@ BEGIN
       LEFT JOIN (SELECT ns.sequencial_pedido, MAX(ns.nota_saida) AS nota_fiscal
                    FROM quila_mat.nota_saida ns
                   WHERE ns.data_cancelamento IS NULL
-                  GROUP BY ns.sequencial_pedido) nf ON nf.sequencial_pedido = pe.sequencial_pedido;
+                  GROUP BY ns.sequencial_pedido) nf ON nf.sequencial_pedido = pe.sequencial_pedido
+     -- The boxes again as a value: a filter the scan applies, cheaper than probing every label.
+     WHERE l.id_lote_entrada = ANY (v_caixas);
 
     CREATE TEMP TABLE recall_balanco AS
     WITH caixa AS (
