@@ -171,7 +171,22 @@ CREATE FUNCTION quila_pcp.recall_situacao(p_caixas bigint[])
                    id_bloqueio_lote_entrada bigint, id_tabela_pcp_consumo bigint)
     LANGUAGE sql STABLE PARALLEL SAFE
     AS $$
-    WITH l AS (SELECT l.* FROM quila_pcp.lote_entrada l WHERE l.id_lote_entrada = ANY (p_caixas)),
+    WITH l AS (SELECT l.id_lote_entrada, l.data_etiqueta, l.data_producao, l.id_hist_bloqueio_atual,
+                      l.id_item_pedido_lote, l.id_requisicao_produto_item
+                 FROM quila_pcp.lote_entrada l
+                WHERE l.id_lote_entrada = ANY (p_caixas)),
+    -- The current lock operations and the shipments of those boxes, looked up by key as a value (a
+    -- hash of the whole history or of every shipment costs more than the lookups).
+    hist AS (
+        SELECT h.id_hist_bloqueio_lote_entrada, h.bloqueado, h.data_operacao, h.id_bloqueio_lote_entrada
+          FROM quila_pcp.hist_bloqueio_lote_entrada h
+         WHERE h.id_hist_bloqueio_lote_entrada = ANY (ARRAY(SELECT id_hist_bloqueio_atual FROM l
+                                                            WHERE id_hist_bloqueio_atual IS NOT NULL))),
+    expedicao AS (
+        SELECT itl.id_item_pedido_lote, itl.data_movimentacao
+          FROM quila_ven.item_pedido_lote itl
+         WHERE itl.id_item_pedido_lote = ANY (ARRAY(SELECT id_item_pedido_lote FROM l
+                                                    WHERE id_item_pedido_lote IS NOT NULL))),
     evento AS (
         SELECT l.id_lote_entrada, 'Em estoque' AS situacao, COALESCE(l.data_etiqueta, l.data_producao) AS data,
                0 AS prioridade, NULL::bigint AS documento, NULL::bigint AS op
@@ -180,11 +195,11 @@ CREATE FUNCTION quila_pcp.recall_situacao(p_caixas bigint[])
         SELECT l.id_lote_entrada, CASE WHEN h.bloqueado = 1 THEN 'Bloqueada' ELSE 'Em estoque' END,
                h.data_operacao, 1, CASE WHEN h.bloqueado = 1 THEN h.id_bloqueio_lote_entrada END, NULL
           FROM l
-          JOIN quila_pcp.hist_bloqueio_lote_entrada h ON h.id_hist_bloqueio_lote_entrada = l.id_hist_bloqueio_atual
+          JOIN hist h ON h.id_hist_bloqueio_lote_entrada = l.id_hist_bloqueio_atual
         UNION ALL
         SELECT l.id_lote_entrada, 'Expedida', itl.data_movimentacao, 2, NULL, NULL
           FROM l
-          JOIN quila_ven.item_pedido_lote itl ON itl.id_item_pedido_lote = l.id_item_pedido_lote
+          JOIN expedicao itl ON itl.id_item_pedido_lote = l.id_item_pedido_lote
         UNION ALL
         SELECT l.id_lote_entrada, 'Consumida', pd.data_movimento, 2, NULL, o.id_tabela_pcp
           FROM l
