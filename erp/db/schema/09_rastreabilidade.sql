@@ -39,7 +39,7 @@ CREATE FUNCTION quila_pcp.rastreio_origem(p_caixas bigint[], p_por_peca boolean 
     LANGUAGE sql STABLE PARALLEL SAFE
     AS $$
     WITH dado AS (
-        SELECT l.id_lote_entrada, l.id_tabela_pcp, p.tipo_classificacao,
+        SELECT l.id_lote_entrada, l.id_tabela_pcp, l.peso, p.tipo_classificacao,
                DATE_TRUNC('day', COALESCE(l.data_abate, l.data_producao)) AS dia_abate,
                EXISTS (SELECT 1 FROM quila_pcp.quarteio q3 WHERE q3.id_lote_entrada = l.id_lote_entrada) AS quarto
           FROM quila_pcp.lote_entrada l
@@ -51,28 +51,28 @@ CREATE FUNCTION quila_pcp.rastreio_origem(p_caixas bigint[], p_por_peca boolean 
     ),
     caixa AS (
         -- Its own chain: its order weighed quarters and the box is not a quarter itself.
-        SELECT d.id_lote_entrada, d.id_tabela_pcp, d.tipo_classificacao, d.dia_abate,
+        SELECT d.id_lote_entrada, d.id_tabela_pcp, d.peso, d.tipo_classificacao, d.dia_abate, d.quarto,
                NOT d.quarto AND d.id_tabela_pcp IN (SELECT id_tabela_pcp FROM programa_com_quartos) AS cadeia_propria
           FROM dado d
     ),
-    -- A boneless box and the boxes whose orders' quarters it came from: itself or, without a chain of
-    -- its own, every boneless box printed on its slaughter date.
+    -- A boneless box and the boxes whose orders' quarters it came from, those that are no quarters:
+    -- itself or, without a chain of its own, every boneless box printed on its slaughter date.
     fonte AS (
-        SELECT c.id_lote_entrada, c.id_lote_entrada AS id_fonte, c.id_tabela_pcp
+        SELECT c.id_lote_entrada, c.id_tabela_pcp
           FROM caixa c
-         WHERE c.tipo_classificacao = 'CSO'
+         WHERE c.tipo_classificacao = 'CSO' AND NOT c.quarto
         UNION ALL
-        SELECT c.id_lote_entrada, l.id_lote_entrada, l.id_tabela_pcp
+        SELECT c.id_lote_entrada, l.id_tabela_pcp
           FROM caixa c
           JOIN quila_pcp.lote_entrada l ON l.data_impressa = c.dia_abate AND l.id_lote_entrada <> c.id_lote_entrada
          WHERE c.tipo_classificacao = 'CSO' AND NOT c.cadeia_propria
+           AND NOT EXISTS (SELECT 1 FROM quila_pcp.quarteio qp WHERE qp.id_lote_entrada = l.id_lote_entrada)
     ),
-    -- The programs a boneless box traces through, each as often as a source box that is no quarter
-    -- leads to it (every source brings the program's pieces once more).
+    -- The programs a boneless box traces through, each as often as a source box leads to it (every
+    -- source brings the program's pieces once more).
     fonte_programa AS (
         SELECT f.id_lote_entrada, f.id_tabela_pcp, COUNT(*) AS vezes
           FROM fonte f
-         WHERE NOT EXISTS (SELECT 1 FROM quila_pcp.quarteio qp WHERE qp.id_lote_entrada = f.id_fonte)
          GROUP BY f.id_lote_entrada, f.id_tabela_pcp
     ),
     programa AS (
@@ -127,9 +127,8 @@ CREATE FUNCTION quila_pcp.rastreio_origem(p_caixas bigint[], p_por_peca boolean 
           CROSS JOIN LATERAL generate_series(1, CASE WHEN p_por_peca THEN f.vezes ELSE 1 END) vez
           JOIN peca_programa p ON p.id_tabela_pcp = f.id_tabela_pcp AND p.id_lote_abate IS NOT NULL
         UNION ALL
-        SELECT DISTINCT c.id_lote_entrada, NULL::bigint, NULL::bigint, la.id_lote_abate, la.data, l.peso
+        SELECT DISTINCT c.id_lote_entrada, NULL::bigint, NULL::bigint, la.id_lote_abate, la.data, c.peso
           FROM caixa c
-          JOIN quila_pcp.lote_entrada l ON l.id_lote_entrada = c.id_lote_entrada
           JOIN quila_pcp.tabela_pcp t ON t.id_tabela_pcp = c.id_tabela_pcp
           JOIN quila_pec.lote_abate la ON la.data = t.data_programacao
           JOIN quila_pec.ordem_compra_gado oc ON oc.id_ordem_compra_gado = la.id_ordem_compra_gado
