@@ -297,27 +297,30 @@ BEGIN
                            FROM pg_temp.recall_primeira p
                            JOIN quila_pec.pesagem_desossa pd ON pd.id_lote_entrada = p.id_lote_entrada
                            JOIN quila_pcp.ordem_producao o ON o.id_ordem_producao = pd.id_ordem_producao);
+    -- One row per box, at its nearest level; only the second generation carries its print day.
     CREATE TEMP TABLE recall_candidata AS
-    SELECT p.id_lote_entrada, 1 AS nivel, NULL::timestamp(0) without time zone AS data_impressa
-      FROM pg_temp.recall_primeira p
-    UNION
-    SELECT l2.id_lote_entrada, 2, l2.data_impressa
-      FROM quila_pcp.lote_entrada l2
-     WHERE l2.id_tabela_pcp = ANY (v_programas)
-    UNION
-    SELECT l.id_lote_entrada, 1, NULL
-      FROM pg_temp.recall_origem ori
-      JOIN quila_pec.lote_abate la ON la.id_lote_abate = ori.id_lote_abate
-      JOIN quila_pec.ordem_compra_gado oc ON oc.id_ordem_compra_gado = la.id_ordem_compra_gado
-      JOIN quila_pcp.tabela_pcp t ON t.data_programacao = la.data AND t.codigo_empresa = oc.codigo_empresa
-      JOIN quila_pcp.lote_entrada l ON l.id_tabela_pcp = t.id_tabela_pcp
-      JOIN quila_ven.produto p ON p.sequencial_produto = l.sequencial_produto AND p.tipo_classificacao = 'MIU';
+    SELECT c.id_lote_entrada, MIN(c.nivel) AS nivel, MAX(c.data_impressa) AS data_impressa
+      FROM (SELECT p.id_lote_entrada, 1 AS nivel, NULL::timestamp(0) without time zone AS data_impressa
+              FROM pg_temp.recall_primeira p
+            UNION ALL
+            SELECT l2.id_lote_entrada, 2, l2.data_impressa
+              FROM quila_pcp.lote_entrada l2
+             WHERE l2.id_tabela_pcp = ANY (v_programas)
+            UNION ALL
+            SELECT l.id_lote_entrada, 1, NULL
+              FROM pg_temp.recall_origem ori
+              JOIN quila_pec.lote_abate la ON la.id_lote_abate = ori.id_lote_abate
+              JOIN quila_pec.ordem_compra_gado oc ON oc.id_ordem_compra_gado = la.id_ordem_compra_gado
+              JOIN quila_pcp.tabela_pcp t ON t.data_programacao = la.data AND t.codigo_empresa = oc.codigo_empresa
+              JOIN quila_pcp.lote_entrada l ON l.id_tabela_pcp = t.id_tabela_pcp
+              JOIN quila_ven.produto p ON p.sequencial_produto = l.sequencial_produto
+                                      AND p.tipo_classificacao = 'MIU') c
+     GROUP BY c.id_lote_entrada;
     ANALYZE pg_temp.recall_candidata;
     -- A boneless box without a chain of its own traces back through the orders of every box printed
     -- on its slaughter date: the days the consuming orders' boxes were printed bring such boxes in,
     -- and the traceability below keeps those that lead back to the origins.
-    v_dias := ARRAY(SELECT DISTINCT c.data_impressa FROM pg_temp.recall_candidata c
-                     WHERE c.nivel = 2 AND c.data_impressa IS NOT NULL);
+    v_dias := ARRAY(SELECT DISTINCT c.data_impressa FROM pg_temp.recall_candidata c WHERE c.data_impressa IS NOT NULL);
     INSERT INTO pg_temp.recall_candidata
     WITH desossada AS MATERIALIZED (
         SELECT l.id_lote_entrada, l.id_tabela_pcp
@@ -333,7 +336,7 @@ BEGIN
                  FROM quila_pcp.rastreio_programas_com_quartos(
                           ARRAY(SELECT DISTINCT id_tabela_pcp FROM desossada WHERE id_tabela_pcp IS NOT NULL)) pq);
     ANALYZE pg_temp.recall_candidata;
-    v_candidatas := ARRAY(SELECT DISTINCT id_lote_entrada FROM pg_temp.recall_candidata);
+    v_candidatas := ARRAY(SELECT id_lote_entrada FROM pg_temp.recall_candidata);
 
     CREATE TEMP TABLE recall_caixa AS
     WITH rastreio AS MATERIALIZED (
@@ -361,11 +364,11 @@ BEGIN
                      ON ori.id_lote_abate = o.id_lote_abate OR ori.id_recepcao_produto = o.id_recepcao_produto
                   GROUP BY o.id_lote_entrada) op ON op.id_lote_entrada = k.id
     UNION ALL
-    SELECT g.id_lote_entrada, MIN(c.nivel)::smallint, string_agg(DISTINCT g.origem, '; ')
+    SELECT g.id_lote_entrada, c.nivel::smallint, string_agg(g.origem, '; ' ORDER BY g.origem)
       FROM ligacao g
       JOIN pg_temp.recall_candidata c ON c.id_lote_entrada = g.id_lote_entrada
      WHERE NOT g.id_lote_entrada = ANY (p_caixas)
-     GROUP BY g.id_lote_entrada;
+     GROUP BY g.id_lote_entrada, c.nivel;
     ANALYZE pg_temp.recall_caixa;
 
     -- The status of every box the other parts show or weigh, found once.
