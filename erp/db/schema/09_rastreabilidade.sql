@@ -164,14 +164,17 @@ $$;
 
 -- Each box's status after the latest operation of its history (a lock, an unlock, shipping,
 -- consumption, requisition, inventory cancellation, reclassification; production or reception before
--- any), with where it is and, once shipped, to whom.
+-- any), with the box's own figures: number, product, kilos, where it is, its order and shipment.
 CREATE FUNCTION quila_pcp.recall_situacao(p_caixas bigint[])
     RETURNS TABLE (id_lote_entrada bigint, situacao text, data_situacao timestamp(0) without time zone,
-                   id_bloqueio_lote_entrada bigint, id_tabela_pcp_consumo bigint)
+                   id_bloqueio_lote_entrada bigint, id_tabela_pcp_consumo bigint, numero_caixa varchar(30),
+                   sequencial_produto bigint, peso numeric(12, 3), codigo_almoxarifado bigint, id_camara bigint,
+                   id_endereco_almoxarifado bigint, id_tabela_pcp bigint, id_item_pedido_lote bigint)
     LANGUAGE sql STABLE PARALLEL SAFE
     AS $$
     WITH l AS (SELECT l.id_lote_entrada, l.data_etiqueta, l.data_producao, l.id_hist_bloqueio_atual,
-                      l.id_item_pedido_lote, l.id_requisicao_produto_item
+                      l.id_item_pedido_lote, l.id_requisicao_produto_item, l.numero_caixa, l.sequencial_produto,
+                      l.peso, l.codigo_almoxarifado, l.id_camara, l.id_endereco_almoxarifado, l.id_tabela_pcp
                  FROM quila_pcp.lote_entrada l
                 WHERE l.id_lote_entrada = ANY (p_caixas)),
     -- The current lock operations and the shipments of those boxes, looked up by key as a value (a
@@ -221,9 +224,12 @@ CREATE FUNCTION quila_pcp.recall_situacao(p_caixas bigint[])
           JOIN quila_pcp.transformacao_produto_item tpi ON tpi.id_lote_entrada = l.id_lote_entrada
           JOIN quila_pcp.transformacao_produto tp ON tp.id_transformacao_produto = tpi.id_transformacao_produto
     )
-    SELECT DISTINCT ON (e.id_lote_entrada) e.id_lote_entrada, e.situacao, e.data, e.documento, e.op
-      FROM evento e
-     ORDER BY e.id_lote_entrada, e.data DESC NULLS LAST, e.prioridade DESC
+    SELECT s.id_lote_entrada, s.situacao, s.data, s.documento, s.op, l.numero_caixa, l.sequencial_produto, l.peso,
+           l.codigo_almoxarifado, l.id_camara, l.id_endereco_almoxarifado, l.id_tabela_pcp, l.id_item_pedido_lote
+      FROM (SELECT DISTINCT ON (e.id_lote_entrada) e.id_lote_entrada, e.situacao, e.data, e.documento, e.op
+              FROM evento e
+             ORDER BY e.id_lote_entrada, e.data DESC NULLS LAST, e.prioridade DESC) s
+      JOIN l ON l.id_lote_entrada = s.id_lote_entrada
 $$;
 
 
@@ -379,38 +385,34 @@ BEGIN
     ANALYZE pg_temp.recall_estado;
 
     CREATE TEMP TABLE recall_detalhe AS
-    SELECT l.id_lote_entrada, rc.nivel, l.numero_caixa::text AS numero_caixa,
-           CONCAT(p.codigo_produto, ' - ', p.descricao) AS produto, l.peso,
+    SELECT s.id_lote_entrada, rc.nivel, s.numero_caixa::text AS numero_caixa,
+           CONCAT(p.codigo_produto, ' - ', p.descricao) AS produto, s.peso,
            s.situacao, s.data_situacao, rc.origens,
            CONCAT(alm.codigo_almoxarifado, ' - ', alm.nome) AS almoxarifado, c.descricao::text AS camara,
            e.descricao::text AS endereco, s.id_bloqueio_lote_entrada AS documento_bloqueio,
-           l.id_tabela_pcp AS op_producao, s.id_tabela_pcp_consumo AS op_consumo,
+           s.id_tabela_pcp AS op_producao, s.id_tabela_pcp_consumo AS op_consumo,
            pe.codigo_cliente, cl.razao_social::text AS cliente, pe.sequencial_pedido AS pedido,
            nf.nota_fiscal,
            itl.data_movimentacao AS data_expedicao, itl.peso AS peso_expedido
       FROM pg_temp.recall_caixa rc
-      JOIN quila_pcp.lote_entrada l ON l.id_lote_entrada = rc.id_lote_entrada
-      JOIN quila_ven.produto p ON p.sequencial_produto = l.sequencial_produto
-      JOIN quila_mat.almoxarifado alm ON alm.codigo_almoxarifado = l.codigo_almoxarifado
-      JOIN pg_temp.recall_estado s ON s.id_lote_entrada = l.id_lote_entrada
-      LEFT JOIN quila_mat.camara c ON c.codigo_camara = l.id_camara
-      LEFT JOIN quila_mat.endereco_almoxarifado e ON e.id_endereco_almoxarifado = l.id_endereco_almoxarifado
-      LEFT JOIN quila_ven.item_pedido_lote itl ON itl.id_item_pedido_lote = l.id_item_pedido_lote
+      JOIN pg_temp.recall_estado s ON s.id_lote_entrada = rc.id_lote_entrada
+      JOIN quila_ven.produto p ON p.sequencial_produto = s.sequencial_produto
+      JOIN quila_mat.almoxarifado alm ON alm.codigo_almoxarifado = s.codigo_almoxarifado
+      LEFT JOIN quila_mat.camara c ON c.codigo_camara = s.id_camara
+      LEFT JOIN quila_mat.endereco_almoxarifado e ON e.id_endereco_almoxarifado = s.id_endereco_almoxarifado
+      LEFT JOIN quila_ven.item_pedido_lote itl ON itl.id_item_pedido_lote = s.id_item_pedido_lote
       LEFT JOIN quila_ven.item_pedido ip ON ip.id_item_pedido = itl.id_item_pedido
       LEFT JOIN quila_ven.pedido pe ON pe.sequencial_pedido = ip.sequencial_pedido
       LEFT JOIN quila_fin.cliente cl ON cl.codigo_cliente = pe.codigo_cliente
       LEFT JOIN (SELECT ns.sequencial_pedido, MAX(ns.nota_saida) AS nota_fiscal
                    FROM quila_mat.nota_saida ns
                   WHERE ns.data_cancelamento IS NULL
-                  GROUP BY ns.sequencial_pedido) nf ON nf.sequencial_pedido = pe.sequencial_pedido
-     -- The boxes again as a value: a filter the scan applies, cheaper than probing every label.
-     WHERE l.id_lote_entrada = ANY (v_caixas);
+                  GROUP BY ns.sequencial_pedido) nf ON nf.sequencial_pedido = pe.sequencial_pedido;
 
     CREATE TEMP TABLE recall_balanco AS
     WITH caixa AS (
-        SELECT p.id_lote_abate, p.id_recepcao_produto, l.peso, s.situacao
+        SELECT p.id_lote_abate, p.id_recepcao_produto, s.peso, s.situacao
           FROM pg_temp.recall_primeira p
-          JOIN quila_pcp.lote_entrada l ON l.id_lote_entrada = p.id_lote_entrada
           JOIN pg_temp.recall_estado s ON s.id_lote_entrada = p.id_lote_entrada),
     balanco AS (
         SELECT ori.origem, ori.procedencia, ori.data_origem,
