@@ -50,9 +50,11 @@ CREATE FUNCTION quila_pcp.rastreio_origem(p_caixas bigint[], p_por_peca boolean 
         SELECT * FROM quila_pcp.rastreio_programas_com_quartos(ARRAY(SELECT DISTINCT id_tabela_pcp FROM dado))
     ),
     caixa AS (
-        -- Its own chain: its order weighed quarters and the box is not a quarter itself.
+        -- Its own chain: its order weighed quarters and the box is not a quarter itself (a box of no
+        -- order has none).
         SELECT d.id_lote_entrada, d.id_tabela_pcp, d.peso, d.tipo_classificacao, d.dia_abate, d.quarto,
-               NOT d.quarto AND d.id_tabela_pcp IN (SELECT id_tabela_pcp FROM programa_com_quartos) AS cadeia_propria
+               NOT d.quarto AND COALESCE(d.id_tabela_pcp IN (SELECT id_tabela_pcp FROM programa_com_quartos), false)
+                   AS cadeia_propria
           FROM dado d
     ),
     -- A boneless box and the boxes whose orders' quarters it came from, those that are no quarters:
