@@ -195,6 +195,11 @@ void benchmark(const QString& conninfo, int repeat, bool explain) {
         ->setCurrentWidget(control<QWidget>(*screen, "TbS_DocumentosBloqueados"));
     QApplication::processEvents();
     Query& documentos = *control<Query>(*screen, "Qr_Bloqueio_Lote_Entrada");
+    // The tab's search streams its rows in on the event loop.
+    QElapsedTimer espera;
+    espera.start();
+    while (documentos.fetching() && espera.elapsed() < 60000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
     const int chave = documentos.fieldIndex(QStringLiteral("ID_BLOQUEIO_LOTE_ENTRADA"));
     int linha = -1;
     for (int r = 0; r < documentos.recordCount() && linha < 0; ++r) {

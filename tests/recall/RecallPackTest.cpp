@@ -158,6 +158,19 @@ TEST_F(RecallPackTest, TheMarkedLabelsGiveTheSamePackAsTheirDocument) {
     EXPECT_EQ(deDocumento.size(), 5u);
 }
 
+TEST_F(RecallPackTest, ABonelessBoxOfNoOrderTracesThroughTheBoxesPrintedOnItsSlaughterDay) {
+    // Like N, but made in no production order: traced among boxes that have orders, it must still
+    // count as a box without a chain of its own.
+    scratch_->exec(
+        "insert into quila_pcp.lote_entrada (id_lote_entrada, numero_caixa, sequencial_produto, "
+        "codigo_almoxarifado, peso, data_abate, data_producao, data_etiqueta, expedido) values (7000000014, "
+        "'7700000014', 4, 102, 12, '2030-01-11', '2030-01-12', '2030-01-12 12:00', 0)");
+    openPack([&](recall::TF_Rastreabilidade& w) {
+        EXPECT_TRUE(rowsOf(w.pacote().Q_MesmaOrigem(), kCaixa)
+                        .contains("7700000014|12,000|Em estoque|Via O.P.|Abate 10/01/2030 - Lote 1||||"));
+    });
+}
+
 TEST_F(RecallPackTest, NothingToTraceWarnsWithoutOpening) {
     recall::TF_Rastreabilidade window(db_);
     messages.expectWarning("Nenhuma etiqueta selecionada.");

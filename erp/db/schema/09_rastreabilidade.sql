@@ -2,6 +2,10 @@
 -- the origins of a box through quila_pcp.rastreio_origem, and the pack finds the boxes of the same
 -- origins with the same rules.
 
+-- The slaughter day of a box, by which a boneless box without a chain of its own is traced to the
+-- boxes printed that day (and the recall pack finds such boxes for the days it reaches).
+CREATE INDEX ix_lote_entrada_dia_abate ON quila_pcp.lote_entrada ((DATE_TRUNC('day', COALESCE(data_abate, data_producao))));
+
 -- Of the given production programs, those whose orders weighed quarters: what gives a box made in
 -- them a chain of its own.
 CREATE FUNCTION quila_pcp.rastreio_programas_com_quartos(p_programas bigint[])
@@ -20,6 +24,8 @@ $$;
 -- One row per piece of meat that went into a box: a received quarter (id_recepcao_produto, with the
 -- traced item that carries its SIF) or a quarter of the plant's own slaughter (id_lote_abate), with
 -- its kilos and its slaughter date (the quarter label's for receptions, the lot's for slaughter).
+-- Without p_por_peca, one row per origin of each box instead (no item, date or kilos): what a search
+-- over many boxes needs, found per production program rather than per box.
 -- Rules:
 --  - received quarters weighed into the box's own production order;
 --  - bone-in ('CCO'): the box's own quarters, weighed at deboning when they were;
@@ -27,13 +33,13 @@ $$;
 --    such chain, into the orders of every boneless box printed on its slaughter date;
 --  - offal ('MIU'): the lots slaughtered for the order's company on the order's programmed day, each
 --    with the box's kilos.
-CREATE FUNCTION quila_pcp.rastreio_origem(p_caixas bigint[])
+CREATE FUNCTION quila_pcp.rastreio_origem(p_caixas bigint[], p_por_peca boolean DEFAULT true)
     RETURNS TABLE (id_lote_entrada bigint, id_recepcao_produto bigint, id_recepcao_item_rastreado bigint,
                    id_lote_abate bigint, data_abate timestamp(0) without time zone, peso numeric)
     LANGUAGE sql STABLE PARALLEL SAFE
     AS $$
     WITH dado AS (
-        SELECT l.id_lote_entrada, l.id_tabela_pcp, p.tipo_classificacao,
+        SELECT l.id_lote_entrada, l.id_tabela_pcp, l.peso, p.tipo_classificacao,
                DATE_TRUNC('day', COALESCE(l.data_abate, l.data_producao)) AS dia_abate,
                EXISTS (SELECT 1 FROM quila_pcp.quarteio q3 WHERE q3.id_lote_entrada = l.id_lote_entrada) AS quarto
           FROM quila_pcp.lote_entrada l
@@ -44,58 +50,99 @@ CREATE FUNCTION quila_pcp.rastreio_origem(p_caixas bigint[])
         SELECT * FROM quila_pcp.rastreio_programas_com_quartos(ARRAY(SELECT DISTINCT id_tabela_pcp FROM dado))
     ),
     caixa AS (
-        -- Its own chain: its order weighed quarters and the box is not a quarter itself.
-        SELECT d.id_lote_entrada, d.id_tabela_pcp, d.tipo_classificacao, d.dia_abate,
-               NOT d.quarto AND d.id_tabela_pcp IN (SELECT id_tabela_pcp FROM programa_com_quartos) AS cadeia_propria
+        -- Its own chain: its order weighed quarters and the box is not a quarter itself (a box of no
+        -- order has none).
+        SELECT d.id_lote_entrada, d.id_tabela_pcp, d.peso, d.tipo_classificacao, d.dia_abate, d.quarto,
+               NOT d.quarto AND COALESCE(d.id_tabela_pcp IN (SELECT id_tabela_pcp FROM programa_com_quartos), false)
+                   AS cadeia_propria
           FROM dado d
     ),
-    -- A boneless box and the boxes whose orders' quarters it came from: itself or, without a chain of
-    -- its own, every boneless box printed on its slaughter date.
+    -- A boneless box and the boxes whose orders' quarters it came from, those that are no quarters:
+    -- itself or, without a chain of its own, every boneless box printed on its slaughter date.
     fonte AS (
-        SELECT c.id_lote_entrada, c.id_lote_entrada AS id_fonte, c.id_tabela_pcp
+        SELECT c.id_lote_entrada, c.id_tabela_pcp
           FROM caixa c
-         WHERE c.tipo_classificacao = 'CSO'
+         WHERE c.tipo_classificacao = 'CSO' AND NOT c.quarto
         UNION ALL
-        SELECT c.id_lote_entrada, l.id_lote_entrada, l.id_tabela_pcp
+        SELECT c.id_lote_entrada, l.id_tabela_pcp
           FROM caixa c
           JOIN quila_pcp.lote_entrada l ON l.data_impressa = c.dia_abate AND l.id_lote_entrada <> c.id_lote_entrada
          WHERE c.tipo_classificacao = 'CSO' AND NOT c.cadeia_propria
+           AND NOT EXISTS (SELECT 1 FROM quila_pcp.quarteio qp WHERE qp.id_lote_entrada = l.id_lote_entrada)
+    ),
+    -- The programs a boneless box traces through, each as often as a source box leads to it (every
+    -- source brings the program's pieces once more).
+    fonte_programa AS (
+        SELECT f.id_lote_entrada, f.id_tabela_pcp, COUNT(*) AS vezes
+          FROM fonte f
+         GROUP BY f.id_lote_entrada, f.id_tabela_pcp
+    ),
+    programa AS (
+        SELECT c.id_tabela_pcp FROM caixa c
+        UNION
+        SELECT f.id_tabela_pcp FROM fonte_programa f
+    ),
+    -- The pieces weighed into each program's deboning orders, found once per program (the programs
+    -- as a value, so that the planner sees how few they are).
+    peca AS (
+        SELECT o.id_tabela_pcp, r.id_recepcao_produto, ir.id_recepcao_item_rastreado, NULL::bigint AS id_lote_abate,
+               lq.data_abate, pd.peso
+          FROM quila_pcp.ordem_producao o
+          JOIN quila_pec.pesagem_desossa pd ON pd.id_ordem_producao = o.id_ordem_producao
+          JOIN quila_pcp.lote_entrada lq ON lq.id_lote_entrada = pd.id_lote_entrada
+          JOIN quila_ven.item_recepcao_produto ir ON ir.id_item_recepcao_produto = lq.id_item_recepcao_produto
+          JOIN quila_ven.recepcao_produto r ON r.id_recepcao_produto = ir.id_recepcao_produto
+         WHERE o.id_tabela_pcp = ANY (ARRAY(SELECT id_tabela_pcp FROM programa))
+        UNION ALL
+        SELECT o.id_tabela_pcp, NULL, NULL, r.id_lote_abate, la.data, COALESCE(pd.peso, q.peso)
+          FROM quila_pcp.ordem_producao o
+          JOIN quila_pec.pesagem_desossa pd ON pd.id_ordem_producao = o.id_ordem_producao
+          JOIN quila_pcp.quarteio q ON q.id_lote_entrada = pd.id_lote_entrada
+          JOIN quila_pec.registro_abate r ON r.id_registro_abate = q.id_registro_abate
+          JOIN quila_pec.lote_abate la ON la.id_lote_abate = r.id_lote_abate
+         WHERE o.id_tabela_pcp = ANY (ARRAY(SELECT id_tabela_pcp FROM programa))
+    ),
+    peca_programa AS (
+        SELECT * FROM peca WHERE p_por_peca
+        UNION ALL
+        SELECT DISTINCT p.id_tabela_pcp, p.id_recepcao_produto, NULL::bigint, p.id_lote_abate, NULL::timestamp,
+               NULL::numeric
+          FROM peca p
+         WHERE NOT p_por_peca
+    ),
+    origem AS (
+        SELECT c.id_lote_entrada, p.id_recepcao_produto, p.id_recepcao_item_rastreado, NULL::bigint AS id_lote_abate,
+               p.data_abate, p.peso
+          FROM caixa c
+          JOIN peca_programa p ON p.id_tabela_pcp = c.id_tabela_pcp AND p.id_recepcao_produto IS NOT NULL
+        UNION ALL
+        SELECT c.id_lote_entrada, NULL, NULL, r.id_lote_abate, la.data, COALESCE(pd.peso, q.peso)
+          FROM caixa c
+          JOIN quila_pcp.quarteio q ON q.id_tabela_pcp = c.id_tabela_pcp AND q.id_lote_entrada = c.id_lote_entrada
+          LEFT JOIN quila_pec.pesagem_desossa pd ON pd.id_lote_entrada = c.id_lote_entrada
+          JOIN quila_pec.registro_abate r ON r.id_registro_abate = q.id_registro_abate
+          JOIN quila_pec.lote_abate la ON la.id_lote_abate = r.id_lote_abate
+         WHERE c.tipo_classificacao = 'CCO'
+        UNION ALL
+        SELECT f.id_lote_entrada, NULL, NULL, p.id_lote_abate, p.data_abate, p.peso
+          FROM fonte_programa f
+          CROSS JOIN LATERAL generate_series(1, CASE WHEN p_por_peca THEN f.vezes ELSE 1 END) vez
+          JOIN peca_programa p ON p.id_tabela_pcp = f.id_tabela_pcp AND p.id_lote_abate IS NOT NULL
+        UNION ALL
+        SELECT DISTINCT c.id_lote_entrada, NULL::bigint, NULL::bigint, la.id_lote_abate, la.data, c.peso
+          FROM caixa c
+          JOIN quila_pcp.tabela_pcp t ON t.id_tabela_pcp = c.id_tabela_pcp
+          JOIN quila_pec.lote_abate la ON la.data = t.data_programacao
+          JOIN quila_pec.ordem_compra_gado oc ON oc.id_ordem_compra_gado = la.id_ordem_compra_gado
+                                             AND oc.codigo_empresa = t.codigo_empresa
+         WHERE c.tipo_classificacao = 'MIU'
+           AND EXISTS (SELECT 1 FROM quila_pec.carcaca_pesagem cp WHERE cp.id_lote_abate = la.id_lote_abate)
     )
-    SELECT c.id_lote_entrada, r.id_recepcao_produto, ir.id_recepcao_item_rastreado, NULL::bigint,
-           lq.data_abate, pd.peso
-      FROM caixa c
-      JOIN quila_pcp.ordem_producao o ON o.id_tabela_pcp = c.id_tabela_pcp
-      JOIN quila_pec.pesagem_desossa pd ON pd.id_ordem_producao = o.id_ordem_producao
-      JOIN quila_pcp.lote_entrada lq ON lq.id_lote_entrada = pd.id_lote_entrada
-      JOIN quila_ven.item_recepcao_produto ir ON ir.id_item_recepcao_produto = lq.id_item_recepcao_produto
-      JOIN quila_ven.recepcao_produto r ON r.id_recepcao_produto = ir.id_recepcao_produto
+    SELECT * FROM origem WHERE p_por_peca
     UNION ALL
-    SELECT c.id_lote_entrada, NULL, NULL, r.id_lote_abate, la.data, COALESCE(pd.peso, q.peso)
-      FROM caixa c
-      JOIN quila_pcp.quarteio q ON q.id_tabela_pcp = c.id_tabela_pcp AND q.id_lote_entrada = c.id_lote_entrada
-      LEFT JOIN quila_pec.pesagem_desossa pd ON pd.id_lote_entrada = c.id_lote_entrada
-      JOIN quila_pec.registro_abate r ON r.id_registro_abate = q.id_registro_abate
-      JOIN quila_pec.lote_abate la ON la.id_lote_abate = r.id_lote_abate
-     WHERE c.tipo_classificacao = 'CCO'
-    UNION ALL
-    SELECT f.id_lote_entrada, NULL, NULL, r.id_lote_abate, la.data, COALESCE(pd.peso, q.peso)
-      FROM fonte f
-      JOIN quila_pcp.ordem_producao o ON o.id_tabela_pcp = f.id_tabela_pcp
-      JOIN quila_pec.pesagem_desossa pd ON pd.id_ordem_producao = o.id_ordem_producao
-      JOIN quila_pcp.quarteio q ON q.id_lote_entrada = pd.id_lote_entrada
-      JOIN quila_pec.registro_abate r ON r.id_registro_abate = q.id_registro_abate
-      JOIN quila_pec.lote_abate la ON la.id_lote_abate = r.id_lote_abate
-     WHERE NOT EXISTS (SELECT 1 FROM quila_pcp.quarteio qp WHERE qp.id_lote_entrada = f.id_fonte)
-    UNION ALL
-    SELECT DISTINCT c.id_lote_entrada, NULL::bigint, NULL::bigint, la.id_lote_abate, la.data, l.peso
-      FROM caixa c
-      JOIN quila_pcp.lote_entrada l ON l.id_lote_entrada = c.id_lote_entrada
-      JOIN quila_pcp.tabela_pcp t ON t.id_tabela_pcp = c.id_tabela_pcp
-      JOIN quila_pec.lote_abate la ON la.data = t.data_programacao
-      JOIN quila_pec.ordem_compra_gado oc ON oc.id_ordem_compra_gado = la.id_ordem_compra_gado
-                                         AND oc.codigo_empresa = t.codigo_empresa
-     WHERE c.tipo_classificacao = 'MIU'
-       AND EXISTS (SELECT 1 FROM quila_pec.carcaca_pesagem cp WHERE cp.id_lote_abate = la.id_lote_abate)
+    SELECT DISTINCT o.id_lote_entrada, o.id_recepcao_produto, NULL::bigint, o.id_lote_abate, NULL::timestamp, NULL::numeric
+      FROM origem o
+     WHERE NOT p_por_peca
 $$;
 
 
@@ -119,13 +166,31 @@ $$;
 
 -- Each box's status after the latest operation of its history (a lock, an unlock, shipping,
 -- consumption, requisition, inventory cancellation, reclassification; production or reception before
--- any), with where it is and, once shipped, to whom.
+-- any), with the box's own figures: number, product, kilos, where it is, its order and shipment.
 CREATE FUNCTION quila_pcp.recall_situacao(p_caixas bigint[])
     RETURNS TABLE (id_lote_entrada bigint, situacao text, data_situacao timestamp(0) without time zone,
-                   id_bloqueio_lote_entrada bigint, id_tabela_pcp_consumo bigint)
+                   id_bloqueio_lote_entrada bigint, id_tabela_pcp_consumo bigint, numero_caixa varchar(30),
+                   sequencial_produto bigint, peso numeric(12, 3), codigo_almoxarifado bigint, id_camara bigint,
+                   id_endereco_almoxarifado bigint, id_tabela_pcp bigint, id_item_pedido_lote bigint)
     LANGUAGE sql STABLE PARALLEL SAFE
     AS $$
-    WITH l AS (SELECT l.* FROM quila_pcp.lote_entrada l WHERE l.id_lote_entrada = ANY (p_caixas)),
+    WITH l AS (SELECT l.id_lote_entrada, l.data_etiqueta, l.data_producao, l.id_hist_bloqueio_atual,
+                      l.id_item_pedido_lote, l.id_requisicao_produto_item, l.numero_caixa, l.sequencial_produto,
+                      l.peso, l.codigo_almoxarifado, l.id_camara, l.id_endereco_almoxarifado, l.id_tabela_pcp
+                 FROM quila_pcp.lote_entrada l
+                WHERE l.id_lote_entrada = ANY (p_caixas)),
+    -- The current lock operations and the shipments of those boxes, looked up by key as a value (a
+    -- hash of the whole history or of every shipment costs more than the lookups).
+    hist AS (
+        SELECT h.id_hist_bloqueio_lote_entrada, h.bloqueado, h.data_operacao, h.id_bloqueio_lote_entrada
+          FROM quila_pcp.hist_bloqueio_lote_entrada h
+         WHERE h.id_hist_bloqueio_lote_entrada = ANY (ARRAY(SELECT id_hist_bloqueio_atual FROM l
+                                                            WHERE id_hist_bloqueio_atual IS NOT NULL))),
+    expedicao AS (
+        SELECT itl.id_item_pedido_lote, itl.data_movimentacao
+          FROM quila_ven.item_pedido_lote itl
+         WHERE itl.id_item_pedido_lote = ANY (ARRAY(SELECT id_item_pedido_lote FROM l
+                                                    WHERE id_item_pedido_lote IS NOT NULL))),
     evento AS (
         SELECT l.id_lote_entrada, 'Em estoque' AS situacao, COALESCE(l.data_etiqueta, l.data_producao) AS data,
                0 AS prioridade, NULL::bigint AS documento, NULL::bigint AS op
@@ -134,11 +199,11 @@ CREATE FUNCTION quila_pcp.recall_situacao(p_caixas bigint[])
         SELECT l.id_lote_entrada, CASE WHEN h.bloqueado = 1 THEN 'Bloqueada' ELSE 'Em estoque' END,
                h.data_operacao, 1, CASE WHEN h.bloqueado = 1 THEN h.id_bloqueio_lote_entrada END, NULL
           FROM l
-          JOIN quila_pcp.hist_bloqueio_lote_entrada h ON h.id_hist_bloqueio_lote_entrada = l.id_hist_bloqueio_atual
+          JOIN hist h ON h.id_hist_bloqueio_lote_entrada = l.id_hist_bloqueio_atual
         UNION ALL
         SELECT l.id_lote_entrada, 'Expedida', itl.data_movimentacao, 2, NULL, NULL
           FROM l
-          JOIN quila_ven.item_pedido_lote itl ON itl.id_item_pedido_lote = l.id_item_pedido_lote
+          JOIN expedicao itl ON itl.id_item_pedido_lote = l.id_item_pedido_lote
         UNION ALL
         SELECT l.id_lote_entrada, 'Consumida', pd.data_movimento, 2, NULL, o.id_tabela_pcp
           FROM l
@@ -161,9 +226,12 @@ CREATE FUNCTION quila_pcp.recall_situacao(p_caixas bigint[])
           JOIN quila_pcp.transformacao_produto_item tpi ON tpi.id_lote_entrada = l.id_lote_entrada
           JOIN quila_pcp.transformacao_produto tp ON tp.id_transformacao_produto = tpi.id_transformacao_produto
     )
-    SELECT DISTINCT ON (e.id_lote_entrada) e.id_lote_entrada, e.situacao, e.data, e.documento, e.op
-      FROM evento e
-     ORDER BY e.id_lote_entrada, e.data DESC NULLS LAST, e.prioridade DESC
+    SELECT s.id_lote_entrada, s.situacao, s.data, s.documento, s.op, l.numero_caixa, l.sequencial_produto, l.peso,
+           l.codigo_almoxarifado, l.id_camara, l.id_endereco_almoxarifado, l.id_tabela_pcp, l.id_item_pedido_lote
+      FROM (SELECT DISTINCT ON (e.id_lote_entrada) e.id_lote_entrada, e.situacao, e.data, e.documento, e.op
+              FROM evento e
+             ORDER BY e.id_lote_entrada, e.data DESC NULLS LAST, e.prioridade DESC) s
+      JOIN l ON l.id_lote_entrada = s.id_lote_entrada
 $$;
 
 
@@ -186,6 +254,8 @@ CREATE FUNCTION quila_pcp.recall_montar(p_caixas bigint[])
     AS $$
 DECLARE
     -- Values, not subqueries, so that the planner sees the boxes when it plans the functions over them.
+    v_programas bigint[];
+    v_dias timestamp(0) without time zone[];
     v_candidatas bigint[];
     v_caixas bigint[];
 BEGIN
@@ -230,39 +300,43 @@ BEGIN
                ARRAY(SELECT id_recepcao_produto FROM pg_temp.recall_origem WHERE id_recepcao_produto IS NOT NULL)) pg;
     ANALYZE pg_temp.recall_primeira;
 
+    -- The programs whose orders consumed boxes of the first generation: their boxes are the second.
+    v_programas := ARRAY(SELECT DISTINCT o.id_tabela_pcp
+                           FROM pg_temp.recall_primeira p
+                           JOIN quila_pec.pesagem_desossa pd ON pd.id_lote_entrada = p.id_lote_entrada
+                           JOIN quila_pcp.ordem_producao o ON o.id_ordem_producao = pd.id_ordem_producao);
+    -- One row per box, at its nearest level; only the second generation carries its print day.
     CREATE TEMP TABLE recall_candidata AS
-    SELECT p.id_lote_entrada, 1 AS nivel FROM pg_temp.recall_primeira p
-    UNION
-    SELECT l2.id_lote_entrada, 2
-      FROM quila_pcp.lote_entrada l2
-     WHERE l2.id_tabela_pcp IN (SELECT o.id_tabela_pcp
-                                  FROM pg_temp.recall_primeira p
-                                  JOIN quila_pec.pesagem_desossa pd ON pd.id_lote_entrada = p.id_lote_entrada
-                                  JOIN quila_pcp.ordem_producao o ON o.id_ordem_producao = pd.id_ordem_producao)
-    UNION
-    SELECT l.id_lote_entrada, 1
-      FROM pg_temp.recall_origem ori
-      JOIN quila_pec.lote_abate la ON la.id_lote_abate = ori.id_lote_abate
-      JOIN quila_pec.ordem_compra_gado oc ON oc.id_ordem_compra_gado = la.id_ordem_compra_gado
-      JOIN quila_pcp.tabela_pcp t ON t.data_programacao = la.data AND t.codigo_empresa = oc.codigo_empresa
-      JOIN quila_pcp.lote_entrada l ON l.id_tabela_pcp = t.id_tabela_pcp
-      JOIN quila_ven.produto p ON p.sequencial_produto = l.sequencial_produto AND p.tipo_classificacao = 'MIU';
+    SELECT c.id_lote_entrada, MIN(c.nivel) AS nivel, MAX(c.data_impressa) AS data_impressa
+      FROM (SELECT p.id_lote_entrada, 1 AS nivel, NULL::timestamp(0) without time zone AS data_impressa
+              FROM pg_temp.recall_primeira p
+            UNION ALL
+            SELECT l2.id_lote_entrada, 2, l2.data_impressa
+              FROM quila_pcp.lote_entrada l2
+             WHERE l2.id_tabela_pcp = ANY (v_programas)
+            UNION ALL
+            SELECT l.id_lote_entrada, 1, NULL
+              FROM pg_temp.recall_origem ori
+              JOIN quila_pec.lote_abate la ON la.id_lote_abate = ori.id_lote_abate
+              JOIN quila_pec.ordem_compra_gado oc ON oc.id_ordem_compra_gado = la.id_ordem_compra_gado
+              JOIN quila_pcp.tabela_pcp t ON t.data_programacao = la.data AND t.codigo_empresa = oc.codigo_empresa
+              JOIN quila_pcp.lote_entrada l ON l.id_tabela_pcp = t.id_tabela_pcp
+              JOIN quila_ven.produto p ON p.sequencial_produto = l.sequencial_produto
+                                      AND p.tipo_classificacao = 'MIU') c
+     GROUP BY c.id_lote_entrada;
+    ANALYZE pg_temp.recall_candidata;
     -- A boneless box without a chain of its own traces back through the orders of every box printed
     -- on its slaughter date: the days the consuming orders' boxes were printed bring such boxes in,
     -- and the traceability below keeps those that lead back to the origins.
+    v_dias := ARRAY(SELECT DISTINCT c.data_impressa FROM pg_temp.recall_candidata c WHERE c.data_impressa IS NOT NULL);
     INSERT INTO pg_temp.recall_candidata
-    WITH dia AS (
-        SELECT DISTINCT l2.data_impressa
-          FROM pg_temp.recall_candidata c
-          JOIN quila_pcp.lote_entrada l2 ON l2.id_lote_entrada = c.id_lote_entrada
-         WHERE c.nivel = 2 AND l2.data_impressa IS NOT NULL),
-    desossada AS MATERIALIZED (
+    WITH desossada AS MATERIALIZED (
         SELECT l.id_lote_entrada, l.id_tabela_pcp
           FROM quila_pcp.lote_entrada l
           JOIN quila_ven.produto p ON p.sequencial_produto = l.sequencial_produto AND p.tipo_classificacao = 'CSO'
-         WHERE DATE_TRUNC('day', COALESCE(l.data_abate, l.data_producao)) IN (SELECT data_impressa FROM dia)
+         WHERE DATE_TRUNC('day', COALESCE(l.data_abate, l.data_producao)) = ANY (v_dias)
            AND NOT EXISTS (SELECT 1 FROM pg_temp.recall_candidata c WHERE c.id_lote_entrada = l.id_lote_entrada))
-    SELECT d.id_lote_entrada, 2
+    SELECT d.id_lote_entrada, 2, NULL
       FROM desossada d
      WHERE d.id_tabela_pcp IS NULL
         OR d.id_tabela_pcp NOT IN (
@@ -270,12 +344,12 @@ BEGIN
                  FROM quila_pcp.rastreio_programas_com_quartos(
                           ARRAY(SELECT DISTINCT id_tabela_pcp FROM desossada WHERE id_tabela_pcp IS NOT NULL)) pq);
     ANALYZE pg_temp.recall_candidata;
-    v_candidatas := ARRAY(SELECT DISTINCT id_lote_entrada FROM pg_temp.recall_candidata);
+    v_candidatas := ARRAY(SELECT id_lote_entrada FROM pg_temp.recall_candidata);
 
     CREATE TEMP TABLE recall_caixa AS
     WITH rastreio AS MATERIALIZED (
-        SELECT DISTINCT o.id_lote_entrada, o.id_lote_abate, o.id_recepcao_produto
-          FROM quila_pcp.rastreio_origem(v_candidatas) o),
+        SELECT o.id_lote_entrada, o.id_lote_abate, o.id_recepcao_produto
+          FROM quila_pcp.rastreio_origem(v_candidatas, false) o),
     ligacao AS (
         SELECT o.id_lote_entrada, ori.origem
           FROM rastreio o
@@ -290,19 +364,19 @@ BEGIN
           JOIN pg_temp.recall_origem ori
             ON ori.id_lote_abate = p.id_lote_abate OR ori.id_recepcao_produto = p.id_recepcao_produto
     )
-    SELECT k.id AS id_lote_entrada, 0::smallint AS nivel,
-           (SELECT string_agg(DISTINCT ori.origem, '; ')
-              FROM pg_temp.recall_propria o
-              JOIN pg_temp.recall_origem ori
-                ON ori.id_lote_abate = o.id_lote_abate OR ori.id_recepcao_produto = o.id_recepcao_produto
-             WHERE o.id_lote_entrada = k.id) AS origens
+    SELECT k.id AS id_lote_entrada, 0::smallint AS nivel, op.origens
       FROM (SELECT DISTINCT unnest(p_caixas) AS id) k
+      LEFT JOIN (SELECT o.id_lote_entrada, string_agg(DISTINCT ori.origem, '; ') AS origens
+                   FROM pg_temp.recall_propria o
+                   JOIN pg_temp.recall_origem ori
+                     ON ori.id_lote_abate = o.id_lote_abate OR ori.id_recepcao_produto = o.id_recepcao_produto
+                  GROUP BY o.id_lote_entrada) op ON op.id_lote_entrada = k.id
     UNION ALL
-    SELECT g.id_lote_entrada, MIN(c.nivel)::smallint, string_agg(DISTINCT g.origem, '; ')
+    SELECT g.id_lote_entrada, c.nivel::smallint, string_agg(g.origem, '; ' ORDER BY g.origem)
       FROM ligacao g
       JOIN pg_temp.recall_candidata c ON c.id_lote_entrada = g.id_lote_entrada
      WHERE NOT g.id_lote_entrada = ANY (p_caixas)
-     GROUP BY g.id_lote_entrada;
+     GROUP BY g.id_lote_entrada, c.nivel;
     ANALYZE pg_temp.recall_caixa;
 
     -- The status of every box the other parts show or weigh, found once.
@@ -313,33 +387,34 @@ BEGIN
     ANALYZE pg_temp.recall_estado;
 
     CREATE TEMP TABLE recall_detalhe AS
-    SELECT l.id_lote_entrada, rc.nivel, l.numero_caixa::text AS numero_caixa,
-           CONCAT(p.codigo_produto, ' - ', p.descricao) AS produto, l.peso,
+    SELECT s.id_lote_entrada, rc.nivel, s.numero_caixa::text AS numero_caixa,
+           CONCAT(p.codigo_produto, ' - ', p.descricao) AS produto, s.peso,
            s.situacao, s.data_situacao, rc.origens,
            CONCAT(alm.codigo_almoxarifado, ' - ', alm.nome) AS almoxarifado, c.descricao::text AS camara,
            e.descricao::text AS endereco, s.id_bloqueio_lote_entrada AS documento_bloqueio,
-           l.id_tabela_pcp AS op_producao, s.id_tabela_pcp_consumo AS op_consumo,
+           s.id_tabela_pcp AS op_producao, s.id_tabela_pcp_consumo AS op_consumo,
            pe.codigo_cliente, cl.razao_social::text AS cliente, pe.sequencial_pedido AS pedido,
-           (SELECT MAX(ns.nota_saida) FROM quila_mat.nota_saida ns
-             WHERE ns.sequencial_pedido = pe.sequencial_pedido AND ns.data_cancelamento IS NULL) AS nota_fiscal,
+           nf.nota_fiscal,
            itl.data_movimentacao AS data_expedicao, itl.peso AS peso_expedido
       FROM pg_temp.recall_caixa rc
-      JOIN quila_pcp.lote_entrada l ON l.id_lote_entrada = rc.id_lote_entrada
-      JOIN quila_ven.produto p ON p.sequencial_produto = l.sequencial_produto
-      JOIN quila_mat.almoxarifado alm ON alm.codigo_almoxarifado = l.codigo_almoxarifado
-      JOIN pg_temp.recall_estado s ON s.id_lote_entrada = l.id_lote_entrada
-      LEFT JOIN quila_mat.camara c ON c.codigo_camara = l.id_camara
-      LEFT JOIN quila_mat.endereco_almoxarifado e ON e.id_endereco_almoxarifado = l.id_endereco_almoxarifado
-      LEFT JOIN quila_ven.item_pedido_lote itl ON itl.id_item_pedido_lote = l.id_item_pedido_lote
+      JOIN pg_temp.recall_estado s ON s.id_lote_entrada = rc.id_lote_entrada
+      JOIN quila_ven.produto p ON p.sequencial_produto = s.sequencial_produto
+      JOIN quila_mat.almoxarifado alm ON alm.codigo_almoxarifado = s.codigo_almoxarifado
+      LEFT JOIN quila_mat.camara c ON c.codigo_camara = s.id_camara
+      LEFT JOIN quila_mat.endereco_almoxarifado e ON e.id_endereco_almoxarifado = s.id_endereco_almoxarifado
+      LEFT JOIN quila_ven.item_pedido_lote itl ON itl.id_item_pedido_lote = s.id_item_pedido_lote
       LEFT JOIN quila_ven.item_pedido ip ON ip.id_item_pedido = itl.id_item_pedido
       LEFT JOIN quila_ven.pedido pe ON pe.sequencial_pedido = ip.sequencial_pedido
-      LEFT JOIN quila_fin.cliente cl ON cl.codigo_cliente = pe.codigo_cliente;
+      LEFT JOIN quila_fin.cliente cl ON cl.codigo_cliente = pe.codigo_cliente
+      LEFT JOIN (SELECT ns.sequencial_pedido, MAX(ns.nota_saida) AS nota_fiscal
+                   FROM quila_mat.nota_saida ns
+                  WHERE ns.data_cancelamento IS NULL
+                  GROUP BY ns.sequencial_pedido) nf ON nf.sequencial_pedido = pe.sequencial_pedido;
 
     CREATE TEMP TABLE recall_balanco AS
     WITH caixa AS (
-        SELECT p.id_lote_abate, p.id_recepcao_produto, l.peso, s.situacao
+        SELECT p.id_lote_abate, p.id_recepcao_produto, s.peso, s.situacao
           FROM pg_temp.recall_primeira p
-          JOIN quila_pcp.lote_entrada l ON l.id_lote_entrada = p.id_lote_entrada
           JOIN pg_temp.recall_estado s ON s.id_lote_entrada = p.id_lote_entrada),
     balanco AS (
         SELECT ori.origem, ori.procedencia, ori.data_origem,
