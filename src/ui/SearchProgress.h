@@ -34,8 +34,10 @@ public:
 
     // Sends the query's statement (a running search is cancelled first); `done` runs once the rows
     // are in, after the query's own "after open" events. What stops the sending (a refusal in
-    // "before open", a lost connection) is thrown here, as by a blocking opening.
-    void run(Query& query, std::function<void()> done = {});
+    // "before open", a lost connection) is thrown here, as by a blocking opening. A later failure
+    // goes to `failed` when given (a caller that raises it itself), else to the error handler.
+    void run(Query& query, std::function<void()> done = {},
+             std::function<void(std::exception_ptr)> failed = {});
     bool running() const { return running_; }
     // Stops the running search on the server; nothing when none runs.
     void cancel();
@@ -67,6 +69,10 @@ private:
     bool running_ = false;
     quint64 searches_ = 0;  // searches sent: the number of the one running
     std::function<void()> done_;
+    std::function<void(std::exception_ptr)> failed_;
+    // Disabling the area moved the focus out of it, to focusMovedTo_; it goes back when it is still there.
+    QPointer<QWidget> focusBack_;
+    QPointer<QWidget> focusMovedTo_;
     std::exception_ptr failure_;
 };
 

@@ -5,6 +5,7 @@
 #include "support/ScratchDatabase.h"
 #include "support/ui/ModalDriver.h"
 #include "support/ui/ScriptedMessages.h"
+#include "support/ui/SearchWait.h"
 #include "support/ui/ShownWhole.h"
 #include "ui/Guard.h"
 
@@ -80,10 +81,16 @@ protected:
 
     void TearDown() override { ui::resetErrorHandler(); }
 
-    // Opens the list the way the code fields do: result column 1, search on column 2, "Contendo".
+    // Opens the list the way the code fields do: result column 1, search on column 2, "Contendo";
+    // the interaction runs once the rows are in.
     Variant open(std::function<void(TF_PesquisaGlobal5&)> interaction, const QString& sql = kList,
                  pgStyle style = pgWordSearch, int defaultOperator = 3) {
-        driver_.queue([&](QWidget*) { interaction(*dialog_); }, QStringLiteral("TF_PesquisaGlobal5"));
+        driver_.queue(
+            [&](QWidget*) {
+                test::waitForSearches(dialog_.get());
+                interaction(*dialog_);
+            },
+            QStringLiteral("TF_PesquisaGlobal5"));
         Variant result = dialog_->Open(sql, 1, 2, defaultOperator, style, {});
         EXPECT_TRUE(driver_.ran());
         EXPECT_FALSE(dialog_->isVisible());
@@ -105,6 +112,7 @@ protected:
         box->setFocus();
         box->setText(text);
         QTest::keyClick(box, Qt::Key_Return);
+        test::waitForSearches(&d);
     }
 
     static inline std::unique_ptr<test::ScratchDatabase> scratch_;
@@ -230,7 +238,9 @@ TEST_F(SearchDialogTest, F3SearchesFromAnywhereAndStaysOpenOnSeveralRows) {
         child<QLineEdit>(&d, "Word_Search")->setText(QStringLiteral("CARNE"));
         grid->setFocus();
         QTest::keyClick(grid, Qt::Key_F3);
+        test::waitForSearches(&d);
         EXPECT_EQ(shown(d), (Codes{1, 2}));
+        EXPECT_EQ(d.focusWidget(), grid);
         EXPECT_TRUE(d.isVisible());
         d.reject();
     });
@@ -265,9 +275,10 @@ TEST_F(SearchDialogTest, TitleClickSortsAscendingAndKeepsTheSearch) {
             return codes;
         };
         QHeaderView* header = grid->horizontalHeader();
-        const auto clickTitle = [header](int column) {
+        const auto clickTitle = [header, &d](int column) {
             QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                               QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
+            test::waitForSearches(&d);
         };
         clickTitle(1);  // by "Descrição": upper-case letters sort first in the C collation
         EXPECT_EQ(order(), (QList<int>{10, 1, 2}));
@@ -360,6 +371,7 @@ TEST_F(SearchDialogTest, OperatorsAndCaseOptions) {
             child<QRadioButton>(&d, c.radio)->setChecked(true);
             child<QLineEdit>(&d, "Word_Search")->setText(c.text);
             child<QToolButton>(&d, "B_Localiza")->click();
+            test::waitForSearches(&d);
             found = shown(d);
             if (d.isVisible()) {
                 d.reject();
@@ -380,6 +392,7 @@ TEST_F(SearchDialogTest, ColumnNamesWithQuotesAndColonsAreSearchedAndSorted) {
             EXPECT_EQ(child<QComboBox>(&d, "ComboBox1")->currentText(), QStringLiteral("Nome \"curto\" h:m"));
             auto* header = child<QTableView>(&d, "DBGrid1")->horizontalHeader();
             emit header->sectionClicked(1);
+            test::waitForSearches(&d);
             EXPECT_EQ(child<QTableView>(&d, "DBGrid1")->model()->index(0, 0).data(Qt::EditRole).toInt(), 5);
             search(d, QStringLiteral("bovina"));
         },
@@ -435,6 +448,7 @@ TEST_F(SearchDialogTest, FailingCallerStatementRaisesBeforeShowing) {
 
 TEST_F(SearchDialogTest, OrderFieldOrdersTheFirstListing) {
     driver_.queue([](QWidget* w) {
+        test::waitForSearches(w);
         auto* grid = child<QTableView>(w, "DBGrid1");
         EXPECT_EQ(grid->model()->index(0, 0).data(Qt::EditRole).toInt(), 5);  // "100% puro"
         static_cast<QDialog*>(w)->reject();
