@@ -111,6 +111,36 @@ void SearchProgress::cancel() {
     ended();
 }
 
+Query* SearchProgress::query() const {
+    return query_.data();
+}
+
+namespace {
+
+QList<SearchProgress*> searchesOn(const Database& database) {
+    QList<SearchProgress*> found;
+    for (const QWidget* window : QApplication::topLevelWidgets()) {
+        for (SearchProgress* search : window->findChildren<SearchProgress*>()) {
+            if (search->running() && search->query() && &search->query()->database() == &database) {
+                found << search;
+            }
+        }
+    }
+    return found;
+}
+
+}  // namespace
+
+bool SearchProgress::runningOn(const Database& database) {
+    return !searchesOn(database).isEmpty();
+}
+
+void SearchProgress::cancelOn(const Database& database) {
+    for (SearchProgress* search : searchesOn(database)) {
+        search->cancel();
+    }
+}
+
 void SearchProgress::ended() {
     if (!running_) {
         return;

@@ -14,8 +14,9 @@ class QPushButton;
 class QWidget;
 
 namespace qe {
+class Database;
 class Query;
-}
+}  // namespace qe
 
 namespace qe::ui {
 
@@ -39,8 +40,14 @@ public:
     void run(Query& query, std::function<void()> done = {},
              std::function<void(std::exception_ptr)> failed = {});
     bool running() const { return running_; }
+    Query* query() const;
     // Stops the running search on the server; nothing when none runs.
     void cancel();
+
+    // Whether a search reads its rows from the connection of `database`, in any window; stops them.
+    // A statement of another's (a lookup) would otherwise wait for every row on its way.
+    static bool runningOn(const Database& database);
+    static void cancelOn(const Database& database);
 
     // The panel shows only when a search takes longer than this: a quick one shows no flicker.
     static constexpr int kShowDelayMs = 300;

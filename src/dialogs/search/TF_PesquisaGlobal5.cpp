@@ -237,6 +237,9 @@ void TF_PesquisaGlobal5::connectHandlers() {
 
 Variant TF_PesquisaGlobal5::Open(const QString& sql, int resultField, int defaultField, int defaultOperator,
                                  pgStyle style, const QString& orderField) {
+    // The list needs the connection now: a search that streams on it stops rather than keep the
+    // list waiting for every one of its rows.
+    ui::SearchProgress::cancelOn(Query->database());
     search_->cancel();
     Query->close();
     Query->setSql(SearchStatement::wrap(sql, orderField));
