@@ -444,7 +444,7 @@ TEST_F(SearchDialogTest, RejectedSearchReachesTheErrorHandlerAndTheDialogStaysOp
     EXPECT_EQ(result.toInt(), 3);
 }
 
-TEST_F(SearchDialogTest, FailingCallerStatementRaisesBeforeShowing) {
+TEST_F(SearchDialogTest, FailingCallerStatementClosesTheDialogAndRaisesFromOpen) {
     EXPECT_THROW(
         dialog_->Open(QStringLiteral("SELECT nada FROM tabela_inexistente"), 1, 2, 3, pgWordSearch, {}),
         DatabaseError);

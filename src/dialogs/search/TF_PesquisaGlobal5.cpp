@@ -271,11 +271,9 @@ Variant TF_PesquisaGlobal5::Open(const QString& sql, int resultField, int defaul
 }
 
 void TF_PesquisaGlobal5::list(std::function<void(std::exception_ptr)> failed) {
+    // No condition yet: none can be set before the columns are known.
     listed_ = false;
     columnTypes_.clear();
-    QStringList lines = Query->sql();
-    SearchStatement::setCondition(lines, QString());
-    Query->setSql(lines);
     reopen([this] { listed(); }, std::move(failed));
 }
 
