@@ -1,6 +1,5 @@
 #pragma once
 
-#include "data/Database.h"
 #include "ui/Guard.h"
 #include "ui/SearchProgress.h"
 
@@ -51,11 +50,12 @@ protected:
             if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) {
                 return false;
             }
-            if (ui::SearchProgress::runningOn(dataBase())) {
+            // The module's one database serves the searches and the checks alike.
+            if (ui::SearchProgress::runningOn(nullptr)) {
                 if (box->property("text") == textOnEntry_) {
                     return false;
                 }
-                ui::SearchProgress::cancelOn(dataBase());
+                ui::SearchProgress::cancelOn(nullptr);
             }
             ui::guard(exit_);
         } else if (event->type() == QEvent::KeyPress && f3_ &&

@@ -117,11 +117,12 @@ Query* SearchProgress::query() const {
 
 namespace {
 
-QList<SearchProgress*> searchesOn(const Database& database) {
+QList<SearchProgress*> searchesOn(const Database* database) {
     QList<SearchProgress*> found;
     for (const QWidget* window : QApplication::topLevelWidgets()) {
         for (SearchProgress* search : window->findChildren<SearchProgress*>()) {
-            if (search->running() && search->query() && &search->query()->database() == &database) {
+            if (search->running() && search->query() &&
+                (!database || &search->query()->database() == database)) {
                 found << search;
             }
         }
@@ -131,11 +132,11 @@ QList<SearchProgress*> searchesOn(const Database& database) {
 
 }  // namespace
 
-bool SearchProgress::runningOn(const Database& database) {
+bool SearchProgress::runningOn(const Database* database) {
     return !searchesOn(database).isEmpty();
 }
 
-void SearchProgress::cancelOn(const Database& database) {
+void SearchProgress::cancelOn(const Database* database) {
     for (SearchProgress* search : searchesOn(database)) {
         search->cancel();
     }

@@ -44,10 +44,11 @@ public:
     // Stops the running search on the server; nothing when none runs.
     void cancel();
 
-    // Whether a search reads its rows from the connection of `database`, in any window; stops them.
-    // A statement of another's (a lookup) would otherwise wait for every row on its way.
-    static bool runningOn(const Database& database);
-    static void cancelOn(const Database& database);
+    // Whether a search, in any window, reads its rows from the connection of `database` (nullptr:
+    // of any database); stops them. A statement of another's (a lookup) would otherwise wait for
+    // every row on its way.
+    static bool runningOn(const Database* database);
+    static void cancelOn(const Database* database);
 
     // The panel shows only when a search takes longer than this: a quick one shows no flicker.
     static constexpr int kShowDelayMs = 300;

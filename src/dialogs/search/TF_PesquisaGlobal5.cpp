@@ -239,7 +239,7 @@ Variant TF_PesquisaGlobal5::Open(const QString& sql, int resultField, int defaul
                                  pgStyle style, const QString& orderField) {
     // The list needs the connection now: a search that streams on it stops rather than keep the
     // list waiting for every one of its rows.
-    ui::SearchProgress::cancelOn(Query->database());
+    ui::SearchProgress::cancelOn(&Query->database());
     search_->cancel();
     Query->close();
     Query->setSql(SearchStatement::wrap(sql, orderField));
