@@ -1,10 +1,12 @@
 #pragma once
 
 #include "ui/Guard.h"
+#include "ui/SearchProgress.h"
 
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QVariant>
 #include <QWidget>
 
 #include <functional>
@@ -14,7 +16,9 @@ namespace qe::quality {
 
 // The events of a code box: leaving it for another control of its window runs the exit check
 // (another window taking the focus, such as the search dialog or a message box, does not), F3
-// runs the search when one is given. Both run through the guard.
+// runs the search when one is given. Both run through the guard. While a search waits for its
+// rows, leaving a box unchanged checks nothing, and a changed one stops that search (it was sent
+// with the former value): the check shares its connection and would wait for every row.
 class CodeBoxEvents : public QObject {
     Q_OBJECT
 public:
@@ -35,14 +39,25 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::FocusOut && exit_) {
-            if (when_ == Exit::OnlyWhileVisible && !static_cast<QWidget*>(watched)->isVisible()) {
+        if (event->type() == QEvent::FocusIn) {
+            textOnEntry_ = watched->property("text");
+        } else if (event->type() == QEvent::FocusOut && exit_) {
+            auto* box = static_cast<QWidget*>(watched);
+            if (when_ == Exit::OnlyWhileVisible && !box->isVisible()) {
                 return false;
             }
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-                ui::guard(exit_);
+            if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) {
+                return false;
             }
+            // The module's one database serves the searches and the checks alike.
+            if (ui::SearchProgress::runningOn(nullptr)) {
+                if (box->property("text") == textOnEntry_) {
+                    return false;
+                }
+                ui::SearchProgress::cancelOn(nullptr);
+            }
+            ui::guard(exit_);
         } else if (event->type() == QEvent::KeyPress && f3_ &&
                    static_cast<QKeyEvent*>(event)->key() == Qt::Key_F3) {
             ui::guard(f3_);
@@ -55,6 +70,7 @@ private:
     std::function<void()> exit_;
     std::function<void()> f3_;
     Exit when_;
+    QVariant textOnEntry_;
 };
 
 }  // namespace qe::quality

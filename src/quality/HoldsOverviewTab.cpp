@@ -1,6 +1,7 @@
 #include "quality/HoldsOverviewTab.h"
 
 #include "data/Database.h"
+#include "data/Query.h"
 #include "quality/CompanyBar.h"
 #include "quality/FormBuilders.h"
 #include "quality/QualityTab.h"
@@ -8,6 +9,7 @@
 #include "ui/Guard.h"
 #include "ui/Messages.h"
 #include "ui/NumberFormat.h"
+#include "ui/SearchProgress.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -101,7 +103,9 @@ HoldsOverviewTab::HoldsOverviewTab(TabHost& host, QWidget* parent) : QWidget(par
     top->addWidget(B_ImprimirPainel);
     layout->addLayout(top);
 
-    auto* grid = new QGridLayout;
+    auto* figures = named(new QWidget, QStringLiteral("Pnl_Figuras"));
+    auto* grid = new QGridLayout(figures);
+    grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(4);
     panels_[PorMotivo] = addPanel(QStringLiteral("Motivos"), QStringLiteral("Em bloqueio por motivo"), true);
     panels_[PorSetor] =
@@ -122,7 +126,11 @@ HoldsOverviewTab::HoldsOverviewTab(TabHost& host, QWidget* parent) : QWidget(par
     for (int c = 0; c < 3; ++c) {
         grid->setColumnStretch(c, 1);
     }
-    layout->addLayout(grid, 1);
+    layout->addWidget(figures, 1);
+    for (Query*& q : queries_) {
+        q = new Query(dataBase(), this);
+    }
+    search_ = new ui::SearchProgress(figures);
 
     ui::connectGuarded(B_ExportarPainel, &QToolButton::clicked, this, [this] { B_ExportarPainelClick(); });
     ui::connectGuarded(B_ImprimirPainel, &QToolButton::clicked, this, [this] { B_ImprimirPainelClick(); });
@@ -157,6 +165,10 @@ HoldsOverviewTab::Panel HoldsOverviewTab::addPanel(const QString& name, const QS
 }
 
 void HoldsOverviewTab::Limpar() {
+    search_->cancel();
+    for (Query* q : queries_) {
+        q->close();
+    }
     figures_.reset();
     Lbl_ResumoPainel->setText(
         QStringLiteral("Informe a empresa e clique em Localizar para ver o painel de bloqueios."));
@@ -180,7 +192,23 @@ void HoldsOverviewTab::Localizar() {
         host_.company().focusCode();
         return;
     }
-    show(HoldsOverview::read(dataBase(), host_.company().value(), host_.session().ativaBloqueioDevolucao));
+    Limpar();
+    const int ativaBloqueioDevolucao = host_.session().ativaBloqueioDevolucao;
+    for (int statement = 0; statement < HoldsOverview::kStatements; ++statement) {
+        HoldsOverview::prepare(*queries_[std::size_t(statement)], statement, host_.company().value(),
+                               ativaBloqueioDevolucao);
+    }
+    readFrom(0, ativaBloqueioDevolucao);
+}
+
+void HoldsOverviewTab::readFrom(int statement, int ativaBloqueioDevolucao) {
+    search_->run(*queries_[std::size_t(statement)], [this, statement, ativaBloqueioDevolucao] {
+        if (statement + 1 < HoldsOverview::kStatements) {
+            readFrom(statement + 1, ativaBloqueioDevolucao);
+            return;
+        }
+        show(HoldsOverview::fromRows(*queries_[0], *queries_[1], ativaBloqueioDevolucao));
+    });
 }
 
 void HoldsOverviewTab::show(const HoldsOverview& o) {

@@ -17,6 +17,13 @@ class QToolButton;
 class QChart;
 class QChartView;
 
+namespace qe {
+class Query;
+namespace ui {
+class SearchProgress;
+}
+}  // namespace qe
+
 namespace qe::quality {
 
 class TabHost;
@@ -29,8 +36,10 @@ public:
     explicit HoldsOverviewTab(TabHost& host, QWidget* parent = nullptr);
     ~HoldsOverviewTab() override;
 
-    // Reads the figures of the company in the company bar and shows them.
+    // Reads the figures of the company in the company bar and shows them once they arrive.
     void Localizar();
+    // The running reading of the figures, over the panels.
+    ui::SearchProgress& search() const { return *search_; }
     void Limpar();
     bool hasFigures() const { return figures_.has_value(); }
 
@@ -54,6 +63,8 @@ private:
         QTableWidget* table = nullptr;
     };
     Panel addPanel(const QString& name, const QString& title, bool withChart);
+    // Reads the statements from `statement` on, one after the other, then shows the figures.
+    void readFrom(int statement, int ativaBloqueioDevolucao);
     void show(const HoldsOverview& o);
     void fillTable(QTableWidget* table, const OverviewTable& t);
     void setChart(QChartView* view, QChart* chart);
@@ -75,6 +86,8 @@ private:
     QToolButton* B_ExportarPainel = nullptr;
     QToolButton* B_ImprimirPainel = nullptr;
     std::array<Panel, TableCount> panels_{};
+    std::array<Query*, HoldsOverview::kStatements> queries_{};
+    ui::SearchProgress* search_ = nullptr;
 };
 
 }  // namespace qe::quality

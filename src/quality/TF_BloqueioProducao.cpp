@@ -21,6 +21,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace qe::quality {
 
 TF_BloqueioProducao::TF_BloqueioProducao(QWidget* parent) : TF_Single_Form5(parent) {
@@ -73,10 +75,8 @@ TF_BloqueioProducao::TF_BloqueioProducao(QWidget* parent) : TF_Single_Form5(pare
     ui::connectGuarded(B_ConsultaEtiqueta, &QToolButton::clicked, this,
                        [this] { TbS_Etiquetas->B_ConsultaEtiquetaClick(); });
 
-    for (QualityTab* tab :
-         {static_cast<QualityTab*>(TbS_Etiquetas), static_cast<QualityTab*>(TbS_DocumentosBloqueados),
-          static_cast<QualityTab*>(TbS_Devolucoes)}) {
-        connect(&tab->search(), &ui::SearchProgress::runningChanged, this, [this] { applyCommandStates(); });
+    for (ui::SearchProgress* search : searches()) {
+        connect(search, &ui::SearchProgress::runningChanged, this, [this] { applyCommandStates(); });
     }
 
     // FormCreate: the inherited part ran in the base constructor.
@@ -124,9 +124,15 @@ void TF_BloqueioProducao::enableLabelInquiry(bool on) {
     applyCommandStates();
 }
 
+std::array<ui::SearchProgress*, 4> TF_BloqueioProducao::searches() const {
+    return {&TbS_Etiquetas->search(), &TbS_DocumentosBloqueados->search(), &TbS_Devolucoes->search(),
+            &TbS_PainelBloqueios->search()};
+}
+
 bool TF_BloqueioProducao::searching() const {
-    return TbS_Etiquetas->search().running() || TbS_DocumentosBloqueados->search().running() ||
-           TbS_Devolucoes->search().running();
+    const auto s = searches();
+    return std::any_of(s.begin(), s.end(),
+                       [](const ui::SearchProgress* search) { return search->running(); });
 }
 
 void TF_BloqueioProducao::applyCommandStates() {
@@ -139,9 +145,9 @@ void TF_BloqueioProducao::applyCommandStates() {
 }
 
 void TF_BloqueioProducao::cancelSearches() {
-    TbS_Etiquetas->search().cancel();
-    TbS_DocumentosBloqueados->search().cancel();
-    TbS_Devolucoes->search().cancel();
+    for (ui::SearchProgress* search : searches()) {
+        search->cancel();
+    }
 }
 
 void TF_BloqueioProducao::closeEvent(QCloseEvent* event) {

@@ -4,6 +4,8 @@
 #include "quality/QualityTab.h"
 #include "quality/search/HoldsOverview.h"
 
+#include <array>
+
 class QMenu;
 class QTabWidget;
 class QToolButton;
@@ -52,6 +54,8 @@ private:
     // The commands that act on a result wait while a search runs.
     void applyCommandStates();
     void cancelSearches();
+    // Every tab's search.
+    std::array<ui::SearchProgress*, 4> searches() const;
     static int LerAtivaBloqueioDevolucao(qint64 codigoEmpresa);
     void FormShow();
     void B_LimparFiltroClick();

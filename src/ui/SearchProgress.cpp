@@ -51,10 +51,12 @@ SearchProgress::~SearchProgress() {
     delete panel_.data();
 }
 
-void SearchProgress::run(Query& query, std::function<void()> done) {
+void SearchProgress::run(Query& query, std::function<void()> done,
+                         std::function<void(std::exception_ptr)> failed) {
     cancel();
     query_ = &query;
     done_ = std::move(done);
+    failed_ = std::move(failed);
     failure_ = nullptr;
     // Its "after open" events run right after: the search ends once they did. An ending posted by
     // an earlier search that was cancelled meanwhile must not end this one.
@@ -81,6 +83,7 @@ void SearchProgress::run(Query& query, std::function<void()> done) {
         query.fetchFailed = nullptr;
         query_ = nullptr;
         done_ = nullptr;
+        failed_ = nullptr;
         throw;
     }
     running_ = true;
@@ -89,9 +92,13 @@ void SearchProgress::run(Query& query, std::function<void()> done) {
     tick_.start();
     qApp->installEventFilter(this);
     if (area_) {
+        QWidget* focus = area_->window()->focusWidget();
+        focusBack_ = focus && area_->isAncestorOf(focus) ? focus : nullptr;
         area_->setEnabled(false);
     }
     emit runningChanged(true);
+    // Where the focus went, also when an observer disabled more.
+    focusMovedTo_ = area_ ? area_->window()->focusWidget() : nullptr;
 }
 
 void SearchProgress::cancel() {
@@ -102,6 +109,37 @@ void SearchProgress::cancel() {
         query_->cancel();
     }
     ended();
+}
+
+Query* SearchProgress::query() const {
+    return query_.data();
+}
+
+namespace {
+
+QList<SearchProgress*> searchesOn(const Database* database) {
+    QList<SearchProgress*> found;
+    for (const QWidget* window : QApplication::topLevelWidgets()) {
+        for (SearchProgress* search : window->findChildren<SearchProgress*>()) {
+            if (search->running() && search->query() &&
+                (!database || &search->query()->database() == database)) {
+                found << search;
+            }
+        }
+    }
+    return found;
+}
+
+}  // namespace
+
+bool SearchProgress::runningOn(const Database* database) {
+    return !searchesOn(database).isEmpty();
+}
+
+void SearchProgress::cancelOn(const Database* database) {
+    for (SearchProgress* search : searchesOn(database)) {
+        search->cancel();
+    }
 }
 
 void SearchProgress::ended() {
@@ -117,6 +155,7 @@ void SearchProgress::ended() {
     query_ = nullptr;
     const std::exception_ptr failure = std::exchange(failure_, nullptr);
     const std::function<void()> done = std::exchange(done_, nullptr);
+    const std::function<void(std::exception_ptr)> failed = std::exchange(failed_, nullptr);
     const bool opened = query && query->active() && !failure;
 
     qApp->removeEventFilter(this);
@@ -127,10 +166,18 @@ void SearchProgress::ended() {
     }
     if (area_) {
         area_->setEnabled(true);
+        // Unless the user put the focus elsewhere meanwhile.
+        if (focusBack_ && area_->window()->focusWidget() == focusMovedTo_) {
+            focusBack_->setFocus(Qt::OtherFocusReason);
+        }
     }
+    focusBack_ = nullptr;
+    focusMovedTo_ = nullptr;
     emit runningChanged(false);
 
-    if (failure) {
+    if (failure && failed) {
+        guard([&] { failed(failure); });
+    } else if (failure) {
         guard([&] { std::rethrow_exception(failure); });
     } else if (opened && done) {
         guard(done);

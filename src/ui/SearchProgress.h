@@ -14,8 +14,9 @@ class QPushButton;
 class QWidget;
 
 namespace qe {
+class Database;
 class Query;
-}
+}  // namespace qe
 
 namespace qe::ui {
 
@@ -34,11 +35,20 @@ public:
 
     // Sends the query's statement (a running search is cancelled first); `done` runs once the rows
     // are in, after the query's own "after open" events. What stops the sending (a refusal in
-    // "before open", a lost connection) is thrown here, as by a blocking opening.
-    void run(Query& query, std::function<void()> done = {});
+    // "before open", a lost connection) is thrown here, as by a blocking opening. A later failure
+    // goes to `failed` when given (a caller that raises it itself), else to the error handler.
+    void run(Query& query, std::function<void()> done = {},
+             std::function<void(std::exception_ptr)> failed = {});
     bool running() const { return running_; }
+    Query* query() const;
     // Stops the running search on the server; nothing when none runs.
     void cancel();
+
+    // Whether a search, in any window, reads its rows from the connection of `database` (nullptr:
+    // of any database); stops them. A statement of another's (a lookup) would otherwise wait for
+    // every row on its way.
+    static bool runningOn(const Database* database);
+    static void cancelOn(const Database* database);
 
     // The panel shows only when a search takes longer than this: a quick one shows no flicker.
     static constexpr int kShowDelayMs = 300;
@@ -67,6 +77,10 @@ private:
     bool running_ = false;
     quint64 searches_ = 0;  // searches sent: the number of the one running
     std::function<void()> done_;
+    std::function<void(std::exception_ptr)> failed_;
+    // Disabling the area moved the focus out of it, to focusMovedTo_; it goes back when it is still there.
+    QPointer<QWidget> focusBack_;
+    QPointer<QWidget> focusMovedTo_;
     std::exception_ptr failure_;
 };
 

@@ -4,6 +4,7 @@
 #include "quality/TF_BloqueioProducaoDetalheDocumento.h"
 #include "support/ui/ModalDriver.h"
 #include "support/ui/ScriptedMessages.h"
+#include "support/ui/SearchWait.h"
 #include "ui/Guard.h"
 #include "ui/NumericEdit.h"
 #include "ui/grid/DataGrid.h"
@@ -274,6 +275,7 @@ TEST_F(DetalheDocumentoTest, ReasonSearchOffersUnlockReasonsOnly) {
         std::set<int> offered;
         searchDriver.queue(
             [&](QWidget* w) {
+                waitForSearches(w);
                 auto& search = *static_cast<TF_PesquisaGlobal5*>(w);
                 const QAbstractItemModel* model = search.DBGrid1->model();
                 for (int row = 0; row < model->rowCount(); ++row) {

@@ -2,6 +2,7 @@
 
 #include "data/QuilaRoutines.h"
 #include "quality/TF_BloqueioProducaoDetalhe.h"
+#include "support/ui/SearchWait.h"
 #include "ui/NumericEdit.h"
 
 #include <QAbstractItemModel>
@@ -298,6 +299,7 @@ TEST_F(LockDialogTest, UnlockFaceOffersOnlyUnlockReasonsThroughF3) {
         std::set<int> offered;
         driver_.queue(
             [&](QWidget*) {
+                test::waitForSearches(search_.get());
                 const QAbstractItemModel* model = search_->DBGrid1->model();
                 for (int row = 0; row < model->rowCount(); ++row)
                     offered.insert(model->index(row, 0).data(Qt::EditRole).toInt());

@@ -3,8 +3,10 @@
 #include "WorkbookReadBack.h"
 
 #include "quality/search/HoldsOverview.h"
+#include "support/ui/SearchWait.h"
 #include "ui/MaskedDateEdit.h"
 #include "ui/NumberFormat.h"
+#include "ui/SearchProgress.h"
 
 #include <QAbstractBarSeries>
 #include <QBarSet>
@@ -13,6 +15,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 
 #include <map>
@@ -276,6 +279,41 @@ TEST_F(HoldsOverviewTest, ClickOnABarListsItsDocuments) {
     EXPECT_EQ(control<ui::MaskedDateEdit>("Edt_DataBloqueioFinal")->date(), today().addDays(-31));
     EXPECT_EQ(control<ui::MaskedDateEdit>("Edt_DataBloqueioInicio")->date(), today().addDays(-31));
     EXPECT_EQ(control<QLabel>("Lbl_MotivoBloqueio")->text(), QStringLiteral("<Todos>"));
+}
+
+TEST_F(HoldsOverviewTest, FiguresWaitingOnTheServerLeaveTheWindowWorkingAndEscCancelsThem) {
+    lock(freeLabels(1), {.numero = "D1", .data = daysAgo(1)});
+    openOverview();
+    ASSERT_TRUE(control<QToolButton>("B_ExportarPainel")->isEnabled());
+
+    // Given another session holding the lock documents, the figures wait on the server
+    PgConnection blocker(scratch().conninfo());
+    blocker.exec("begin");
+    blocker.exec("lock table quila_pcp.bloqueio_lote_entrada in access exclusive mode");
+    control<QToolButton>("B_Localizar")->click();
+    QTest::qWait(ui::SearchProgress::kShowDelayMs + 100);
+    ASSERT_TRUE(searchRunning(screen_.get()));
+    auto* panel = screen_->findChild<QWidget*>(QStringLiteral("pnlPesquisando"));
+    ASSERT_TRUE(panel && panel->isVisible());
+    for (const char* name : {"B_Localizar", "B_ExportarPainel", "B_ImprimirPainel"}) {
+        EXPECT_FALSE(control<QWidget>(name)->isEnabled()) << name;
+    }
+
+    // When the user presses Esc, the search stops and leaves the empty overview in the open screen
+    QTest::keyClick(control<QWidget>("edtEmpresa"), Qt::Key_Escape);
+    EXPECT_FALSE(searchRunning(screen_.get()));
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_TRUE(screen_->isVisible());
+    EXPECT_TRUE(control<QLabel>("Lbl_ResumoPainel")->text().startsWith(QStringLiteral("Informe a empresa")));
+    EXPECT_TRUE(control<QToolButton>("B_Localizar")->isEnabled());
+    EXPECT_FALSE(control<QToolButton>("B_ExportarPainel")->isEnabled());
+
+    // And once the server answers, the next search shows the figures again
+    blocker.exec("rollback");
+    control<QToolButton>("B_Localizar")->click();
+    waitForSearch();
+    EXPECT_TRUE(control<QToolButton>("B_ExportarPainel")->isEnabled());
+    EXPECT_TRUE(control<QLabel>("Lbl_ResumoPainel")->text().startsWith(QStringLiteral("Posição em")));
 }
 
 TEST_F(HoldsOverviewTest, SearchWithoutCompanyAsksForIt) {

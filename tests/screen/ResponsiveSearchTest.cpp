@@ -3,14 +3,19 @@
 #include "ScreenFixture.h"
 
 #include "data/Query.h"
+#include "support/ui/ModalDriver.h"
 #include "support/ui/SearchWait.h"
+#include "ui/NumericEdit.h"
 #include "ui/SearchProgress.h"
 #include "ui/grid/DataGrid.h"
 #include "ui/grid/GridView.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -22,21 +27,6 @@
 
 namespace qe::test {
 namespace {
-
-// Counts the paint events a widget receives.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            ++count;
-        }
-        return false;
-    }
-};
 
 class ResponsiveSearchTest : public ScreenFixture {
 protected:
@@ -216,6 +206,59 @@ TEST_F(ResponsiveSearchTest, AFailureWhileTheRowsAreAwaitedReachesTheErrorDialog
             conn_->exec("reset statement_timeout");
         }
     }
+}
+
+TEST_F(ResponsiveSearchTest, LookupsWhileTheRowsAreAwaitedNeverWaitForThem) {
+    // A lookup that waited for the held rows would end with this timeout and fail, not hang
+    conn_->exec("set statement_timeout = 5000");
+    auto* camara = control<ui::NumericEdit>("edtCamara");
+    const std::string code = scratch().scalar("select min(codigo_camara) from quila_mat.camara");
+    const auto leaveAtOnce = [camara] {
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(camara, &out);
+    };
+    QElapsedTimer clock;
+
+    // Leaving a code box unchanged checks nothing and the search runs on
+    holdLabels();
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(camara, &in);
+    startSearch();
+    clock.start();
+    leaveAtOnce();
+    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_TRUE(running());
+
+    // Leaving it changed stops the search, which had the former code, and checks the new one
+    QApplication::sendEvent(camara, &in);
+    camara->setText(QString::fromStdString(code));
+    clock.restart();
+    leaveAtOnce();
+    EXPECT_LT(clock.elapsed(), 2000);
+    expectNoResult();
+    EXPECT_FALSE(control<QLabel>("txtCamara")->text().isEmpty());
+    letGo();
+
+    // F3 in a box opens the search dialog, which lists at once over the stopped search
+    holdLabels();
+    startSearch();
+    clock.restart();
+    ModalDriver driver;
+    int listed = -1;
+    driver.queue(
+        [&listed](QWidget* dialog) {
+            waitForSearches(dialog, 3000);
+            listed = dialog->findChild<QTableView*>(QStringLiteral("DBGrid1"))->model()->rowCount();
+            static_cast<QDialog*>(dialog)->reject();
+        },
+        QStringLiteral("TF_PesquisaGlobal5"));
+    pressF3(camara);
+    EXPECT_TRUE(driver.ran());
+    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_GT(listed, 0);
+    expectNoResult();
+    letGo();
+    EXPECT_TRUE(failures_.isEmpty()) << failures_.join(" | ").toStdString();
 }
 
 TEST_F(ResponsiveSearchTest, ClosingTheScreenCancelsItsSearch) {

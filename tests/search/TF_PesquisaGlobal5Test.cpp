@@ -5,18 +5,24 @@
 #include "support/ScratchDatabase.h"
 #include "support/ui/ModalDriver.h"
 #include "support/ui/ScriptedMessages.h"
+#include "support/ui/SearchWait.h"
 #include "support/ui/ShownWhole.h"
 #include "ui/Guard.h"
+#include "ui/SearchProgress.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -80,10 +86,16 @@ protected:
 
     void TearDown() override { ui::resetErrorHandler(); }
 
-    // Opens the list the way the code fields do: result column 1, search on column 2, "Contendo".
+    // Opens the list the way the code fields do: result column 1, search on column 2, "Contendo";
+    // the interaction runs once the rows are in.
     Variant open(std::function<void(TF_PesquisaGlobal5&)> interaction, const QString& sql = kList,
                  pgStyle style = pgWordSearch, int defaultOperator = 3) {
-        driver_.queue([&](QWidget*) { interaction(*dialog_); }, QStringLiteral("TF_PesquisaGlobal5"));
+        driver_.queue(
+            [&](QWidget*) {
+                test::waitForSearches(dialog_.get());
+                interaction(*dialog_);
+            },
+            QStringLiteral("TF_PesquisaGlobal5"));
         Variant result = dialog_->Open(sql, 1, 2, defaultOperator, style, {});
         EXPECT_TRUE(driver_.ran());
         EXPECT_FALSE(dialog_->isVisible());
@@ -105,6 +117,7 @@ protected:
         box->setFocus();
         box->setText(text);
         QTest::keyClick(box, Qt::Key_Return);
+        test::waitForSearches(&d);
     }
 
     static inline std::unique_ptr<test::ScratchDatabase> scratch_;
@@ -230,7 +243,9 @@ TEST_F(SearchDialogTest, F3SearchesFromAnywhereAndStaysOpenOnSeveralRows) {
         child<QLineEdit>(&d, "Word_Search")->setText(QStringLiteral("CARNE"));
         grid->setFocus();
         QTest::keyClick(grid, Qt::Key_F3);
+        test::waitForSearches(&d);
         EXPECT_EQ(shown(d), (Codes{1, 2}));
+        EXPECT_EQ(d.focusWidget(), grid);
         EXPECT_TRUE(d.isVisible());
         d.reject();
     });
@@ -265,9 +280,10 @@ TEST_F(SearchDialogTest, TitleClickSortsAscendingAndKeepsTheSearch) {
             return codes;
         };
         QHeaderView* header = grid->horizontalHeader();
-        const auto clickTitle = [header](int column) {
+        const auto clickTitle = [header, &d](int column) {
             QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                               QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
+            test::waitForSearches(&d);
         };
         clickTitle(1);  // by "Descrição": upper-case letters sort first in the C collation
         EXPECT_EQ(order(), (QList<int>{10, 1, 2}));
@@ -360,6 +376,7 @@ TEST_F(SearchDialogTest, OperatorsAndCaseOptions) {
             child<QRadioButton>(&d, c.radio)->setChecked(true);
             child<QLineEdit>(&d, "Word_Search")->setText(c.text);
             child<QToolButton>(&d, "B_Localiza")->click();
+            test::waitForSearches(&d);
             found = shown(d);
             if (d.isVisible()) {
                 d.reject();
@@ -380,6 +397,7 @@ TEST_F(SearchDialogTest, ColumnNamesWithQuotesAndColonsAreSearchedAndSorted) {
             EXPECT_EQ(child<QComboBox>(&d, "ComboBox1")->currentText(), QStringLiteral("Nome \"curto\" h:m"));
             auto* header = child<QTableView>(&d, "DBGrid1")->horizontalHeader();
             emit header->sectionClicked(1);
+            test::waitForSearches(&d);
             EXPECT_EQ(child<QTableView>(&d, "DBGrid1")->model()->index(0, 0).data(Qt::EditRole).toInt(), 5);
             search(d, QStringLiteral("bovina"));
         },
@@ -426,7 +444,7 @@ TEST_F(SearchDialogTest, RejectedSearchReachesTheErrorHandlerAndTheDialogStaysOp
     EXPECT_EQ(result.toInt(), 3);
 }
 
-TEST_F(SearchDialogTest, FailingCallerStatementRaisesBeforeShowing) {
+TEST_F(SearchDialogTest, FailingCallerStatementClosesTheDialogAndRaisesFromOpen) {
     EXPECT_THROW(
         dialog_->Open(QStringLiteral("SELECT nada FROM tabela_inexistente"), 1, 2, 3, pgWordSearch, {}),
         DatabaseError);
@@ -435,12 +453,152 @@ TEST_F(SearchDialogTest, FailingCallerStatementRaisesBeforeShowing) {
 
 TEST_F(SearchDialogTest, OrderFieldOrdersTheFirstListing) {
     driver_.queue([](QWidget* w) {
+        test::waitForSearches(w);
         auto* grid = child<QTableView>(w, "DBGrid1");
         EXPECT_EQ(grid->model()->index(0, 0).data(Qt::EditRole).toInt(), 5);  // "100% puro"
         static_cast<QDialog*>(w)->reject();
     });
     dialog_->Open(kList, 1, 2, 3, pgWordSearch, QStringLiteral(" Descrição "));
     EXPECT_TRUE(driver_.ran());
+}
+
+// Searches that wait on the server: another session holds the table until it lets go.
+class SlowSearchDialogTest : public SearchDialogTest {
+protected:
+    void TearDown() override {
+        blocker_.reset();
+        if (PQstatus(conn_->handle()) == CONNECTION_OK) {
+            conn_->exec("reset statement_timeout");
+        }
+        SearchDialogTest::TearDown();
+    }
+    void holdTable() {
+        blocker_ = std::make_unique<test::PgConnection>(scratch_->conninfo());
+        blocker_->exec("begin");
+        blocker_->exec("lock table pesquisa_teste in access exclusive mode");
+    }
+    void letGo() { blocker_.reset(); }
+
+    // Opens the list; the interaction runs at once, while the rows are still on their way.
+    Variant openWhileListing(std::function<void(TF_PesquisaGlobal5&)> interaction) {
+        driver_.queue([&](QWidget*) { interaction(*dialog_); }, QStringLiteral("TF_PesquisaGlobal5"));
+        const Variant result = dialog_->Open(kList, 1, 2, 3, pgWordSearch, {});
+        EXPECT_TRUE(driver_.ran());
+        EXPECT_FALSE(dialog_->isVisible());
+        return result;
+    }
+
+    static QWidget* panel(TF_PesquisaGlobal5& d) {
+        return d.findChild<QWidget*>(QStringLiteral("pnlPesquisando"));
+    }
+    static bool panelShown(TF_PesquisaGlobal5& d) { return panel(d) && panel(d)->isVisible(); }
+    static void cancelBy(TF_PesquisaGlobal5& d, bool esc) {
+        if (esc) {
+            QTest::keyClick(child<QLineEdit>(&d, "Word_Search"), Qt::Key_Escape);
+        } else {
+            QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("btnCancelarPesquisa")),
+                              Qt::LeftButton);
+        }
+    }
+    // The state of a cancelled or refused search: an empty list in the open dialog.
+    static void expectEmptyAndOpen(TF_PesquisaGlobal5& d) {
+        EXPECT_FALSE(d.searching());
+        EXPECT_FALSE(panelShown(d));
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_TRUE(shown(d).empty());
+        EXPECT_TRUE(child<QTableView>(&d, "DBGrid1")->isEnabled());
+    }
+
+    std::unique_ptr<test::PgConnection> blocker_;
+};
+
+TEST_F(SlowSearchDialogTest, ASlowListPaintsShowsProgressAndCancelarOrEscKeepTheDialogOpen) {
+    for (const bool esc : {false, true}) {
+        SCOPED_TRACE(esc ? "Esc" : "Cancelar");
+        holdTable();
+        const Variant result = openWhileListing([&](TF_PesquisaGlobal5& d) {
+            // Given the caller's list waiting on the server, the dialog is up and paints
+            auto* grid = child<QTableView>(&d, "DBGrid1");
+            test::PaintCounter paints(grid->viewport());
+            QTimer::singleShot(50, grid->viewport(), qOverload<>(&QWidget::update));
+            QTest::qWait(ui::SearchProgress::kShowDelayMs + 200);
+            EXPECT_TRUE(d.searching());
+            EXPECT_GT(paints.count, 0);
+            ASSERT_TRUE(panelShown(d));
+            EXPECT_TRUE(grid->geometry().contains(panel(d)->geometry().center()));
+            EXPECT_TRUE(
+                d.findChild<QLabel*>(QStringLiteral("lblPesquisando"))->text().startsWith("Pesquisando..."));
+            EXPECT_FALSE(child<QToolButton>(&d, "B_OK")->isEnabled());
+            if (const QString file = qEnvironmentVariable("QE_SEARCH_SCREENSHOT"); !file.isEmpty() && !esc) {
+                EXPECT_TRUE(d.grab().save(file));
+            }
+
+            // When the user cancels, the list is empty and the dialog stays
+            QElapsedTimer clock;
+            clock.start();
+            cancelBy(d, esc);
+            EXPECT_LT(clock.elapsed(), 2000);
+            expectEmptyAndOpen(d);
+            EXPECT_TRUE(child<QToolButton>(&d, "B_OK")->isEnabled());
+            letGo();
+
+            // And a search then lists every row and learns the columns it searches in
+            search(d, QStringLiteral("carne"));
+            EXPECT_EQ(shown(d).size(), 11u);
+            EXPECT_EQ(child<QComboBox>(&d, "ComboBox1")->currentText(), QStringLiteral("Descrição"));
+            search(d, QStringLiteral("carne"));
+            EXPECT_EQ(shown(d), (Codes{1, 2}));
+
+            // A second Esc, with no search running, closes the dialog
+            QTest::keyClick(child<QLineEdit>(&d, "Word_Search"), Qt::Key_Escape);
+        });
+        EXPECT_TRUE(result.isNull());
+    }
+    EXPECT_TRUE(failures_.empty());
+}
+
+TEST_F(SlowSearchDialogTest, ASlowSearchCanBeCancelledAndOneRowFoundStillConfirms) {
+    const Variant result = open([this](TF_PesquisaGlobal5& d) {
+        // A cancelled search leaves the empty list; Enter meanwhile confirms nothing
+        holdTable();
+        child<QLineEdit>(&d, "Word_Search")->setText(QStringLiteral("frango"));
+        QTest::keyClick(child<QLineEdit>(&d, "Word_Search"), Qt::Key_Return);
+        ASSERT_TRUE(d.searching());
+        QTest::keyClick(child<QComboBox>(&d, "ComboBox2"), Qt::Key_Return);
+        EXPECT_TRUE(d.isVisible());
+        cancelBy(d, true);
+        expectEmptyAndOpen(d);
+
+        // The same search, once the server answers, confirms its one row by itself
+        QTest::keyClick(child<QLineEdit>(&d, "Word_Search"), Qt::Key_Return);
+        ASSERT_TRUE(d.searching());
+        QTest::qWait(100);
+        EXPECT_TRUE(d.isVisible());
+        letGo();
+        test::waitForSearches(&d);
+        EXPECT_FALSE(d.isVisible());
+    });
+    EXPECT_EQ(result.toInt(), 3);
+}
+
+TEST_F(SlowSearchDialogTest, AServerErrorWhileWaitingIsReportedOnce) {
+    // A search of the open dialog: the error dialog, an empty list, the dialog open
+    open([this](TF_PesquisaGlobal5& d) {
+        holdTable();
+        conn_->exec("set statement_timeout = 300");
+        search(d, QStringLiteral("carne"));
+        ASSERT_EQ(failures_.size(), 1u);
+        EXPECT_NE(failures_.front().find("statement timeout"), std::string::npos) << failures_.front();
+        expectEmptyAndOpen(d);
+        d.reject();
+    });
+    failures_.clear();
+
+    // The caller's list: Open raises it to the caller, which reports it; the dialog does not
+    driver_.queue([](QWidget*) {}, QStringLiteral("TF_PesquisaGlobal5"));
+    EXPECT_THROW(dialog_->Open(kList, 1, 2, 3, pgWordSearch, {}), DatabaseError);
+    EXPECT_FALSE(dialog_->isVisible());
+    EXPECT_TRUE(failures_.empty());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "data/Errors.h"
 #include "dialogs/search/SearchStatement.h"
 #include "ui/Guard.h"
+#include "ui/SearchProgress.h"
 #include "ui/grid/ColumnFit.h"
 #include "ui/grid/QueryTableModel.h"
 
@@ -23,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include <stdexcept>
+#include <utility>
 
 namespace qe {
 
@@ -30,24 +32,19 @@ namespace {
 
 TF_PesquisaGlobal5* sharedInstance = nullptr;
 
-// Wait cursor for the length of a handler, also when it fails.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
-// Closes the list however Open ends.
+// Ends the list however Open ends: a search still running stops on the server.
 class CloseOnExit {
 public:
-    explicit CloseOnExit(qe::Query& query) : query_(query) {}
-    ~CloseOnExit() { query_.close(); }
+    CloseOnExit(ui::SearchProgress& search, qe::Query& query) : search_(search), query_(query) {}
+    ~CloseOnExit() {
+        search_.cancel();
+        query_.close();
+    }
     CloseOnExit(const CloseOnExit&) = delete;
     CloseOnExit& operator=(const CloseOnExit&) = delete;
 
 private:
+    ui::SearchProgress& search_;
     qe::Query& query_;
 };
 
@@ -90,6 +87,7 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(Database& database, QWidget* parent) : QD
     DataSource1->setObjectName(QStringLiteral("DataSource1"));
 
     buildWindow();
+    search_ = new ui::SearchProgress(DBGrid1);
     connectHandlers();
 }
 
@@ -217,6 +215,14 @@ void TF_PesquisaGlobal5::connectHandlers() {
                            Query->moveTo(current.row());
                        }
                    });
+    connect(search_, &ui::SearchProgress::runningChanged, this, [this](bool running) {
+        // Nothing to confirm while the rows are on their way.
+        B_OK->setEnabled(!running);
+        OK1->setEnabled(!running);
+        if (!running && std::exchange(focusWhenListed_, false) && focusOnShow_) {
+            focusOnShow_->setFocus(Qt::OtherFocusReason);
+        }
+    });
     connectGuarded(Query, &qe::Query::opened, this, [this] {
         hideRowIdColumns();
         columnFitter_->fit();
@@ -231,46 +237,69 @@ void TF_PesquisaGlobal5::connectHandlers() {
 
 Variant TF_PesquisaGlobal5::Open(const QString& sql, int resultField, int defaultField, int defaultOperator,
                                  pgStyle style, const QString& orderField) {
+    // The list needs the connection now: a search that streams on it stops rather than keep the
+    // list waiting for every one of its rows.
+    ui::SearchProgress::cancelOn(&Query->database());
+    search_->cancel();
     Query->close();
     Query->setSql(SearchStatement::wrap(sql, orderField));
-    Query->open();
-    CloseOnExit closeOnExit(*Query);
-
-    columnTypes_.clear();
-    for (int column = 0; column < Query->fieldCount(); ++column) {
-        columnTypes_.insert(Query->fieldName(column), Query->fieldType(column));
-    }
-    moveToRow(0);
+    CloseOnExit closeOnExit(*search_, *Query);
 
     const bool wordSearch = style == pgWordSearch;
     B_Localiza->setVisible(wordSearch);
     Panel1->setVisible(wordSearch);
     Pesquisar1->setEnabled(wordSearch);
-    if (wordSearch) {
-        ComboBox1->clear();
-        for (int column = 0; column < Query->fieldCount(); ++column) {
-            ComboBox1->addItem(Query->fieldName(column));
-        }
-        ComboBox1->setCurrentIndex(defaultField - 1);
-        for (int i = ComboBox1->count() - 1; i >= 0; --i) {
-            if (isRowId(ComboBox1->itemText(i))) {
-                ComboBox1->removeItem(i);
-            }
-        }
-        ComboBox2->setCurrentIndex(defaultOperator - 1);
-        focusOnShow_ = Word_Search;
-    } else {
-        focusOnShow_ = DBGrid1;
-    }
+    ComboBox1->clear();
+    defaultField_ = defaultField;
+    ComboBox2->setCurrentIndex(defaultOperator - 1);
+    focusOnShow_ = wordSearch ? static_cast<QWidget*>(Word_Search) : DBGrid1;
+    focusWhenListed_ = false;
 
-    if (exec() != QDialog::Accepted || !Query->active() || Query->recNo() < 0) {
+    openingFailure_ = nullptr;
+    list([this](std::exception_ptr failure) {
+        openingFailure_ = failure;
+        reject();
+    });
+    const int answer = openingFailure_ ? int(QDialog::Rejected) : exec();
+    if (openingFailure_) {
+        std::rethrow_exception(std::exchange(openingFailure_, nullptr));
+    }
+    if (answer != QDialog::Accepted || !Query->active() || Query->recNo() < 0) {
         return Variant::null();
     }
     return Query->value(Query->recNo(), resultField - 1);
 }
 
+void TF_PesquisaGlobal5::list(std::function<void(std::exception_ptr)> failed) {
+    // No condition yet: none can be set before the columns are known.
+    listed_ = false;
+    columnTypes_.clear();
+    reopen([this] { listed(); }, std::move(failed));
+}
+
+void TF_PesquisaGlobal5::listed() {
+    for (int column = 0; column < Query->fieldCount(); ++column) {
+        columnTypes_.insert(Query->fieldName(column), Query->fieldType(column));
+    }
+    if (Panel1->isVisibleTo(this)) {
+        ComboBox1->clear();
+        for (int column = 0; column < Query->fieldCount(); ++column) {
+            ComboBox1->addItem(Query->fieldName(column));
+        }
+        ComboBox1->setCurrentIndex(defaultField_ - 1);
+        for (int i = ComboBox1->count() - 1; i >= 0; --i) {
+            if (isRowId(ComboBox1->itemText(i))) {
+                ComboBox1->removeItem(i);
+            }
+        }
+    }
+    listed_ = true;
+}
+
 void TF_PesquisaGlobal5::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    // A list still loading cannot take the focus yet.
+    focusWhenListed_ = focusOnShow_ && searching() && !focusOnShow_->isEnabled();
     if (focusOnShow_) {
         focusOnShow_->setFocus(Qt::OtherFocusReason);
     }
@@ -294,7 +323,7 @@ void TF_PesquisaGlobal5::keyPressEvent(QKeyEvent* event) {
             // In the search box Enter searches, even while B_Localiza is disabled.
             if (focusWidget() == Word_Search) {
                 ui::guard([this] { Localizar1Click(); });
-            } else {
+            } else if (OK1->isEnabled()) {
                 ui::guard([this] { OK1Click(); });
             }
             break;
@@ -316,32 +345,37 @@ LetterCase TF_PesquisaGlobal5::letterCase() const {
 }
 
 void TF_PesquisaGlobal5::B_LocalizaClick() {
-    int rows = 0;
-    {
-        WaitCursor wait;
-        const QString column = ComboBox1->currentText();
-        const LetterCase caseOption = letterCase();
-        QStringList lines = Query->sql();
-        SearchStatement::setCondition(
-            lines, SearchCondition::whereLine(column, static_cast<SearchOperator>(ComboBox2->currentIndex()),
-                                              caseOption, columnTypes_.value(column, FieldType::Text)));
-        Query->setSql(lines);
-        Query->paramByName(QString::fromLatin1(SearchCondition::kParameter))
-            .setAsString(SearchCondition::boundText(Word_Search->text(), caseOption));
-        reopen();
-        rows = Query->recordCount();
+    localizar({});
+}
+
+void TF_PesquisaGlobal5::localizar(std::function<void()> noneFound) {
+    if (!listed_) {
+        // The list was cancelled before its columns were known: there is nothing to search in yet.
+        list();
+        return;
     }
-    if (rows == 1) {
-        B_OKClick();
-    } else if (rows > 1) {
-        // The cursor is on the first row; whatever this key or click would do next does not run.
-        throw Abort();
-    }
+    const QString column = ComboBox1->currentText();
+    const LetterCase caseOption = letterCase();
+    QStringList lines = Query->sql();
+    SearchStatement::setCondition(
+        lines, SearchCondition::whereLine(column, static_cast<SearchOperator>(ComboBox2->currentIndex()),
+                                          caseOption, columnTypes_.value(column, FieldType::Text)));
+    Query->setSql(lines);
+    Query->paramByName(QString::fromLatin1(SearchCondition::kParameter))
+        .setAsString(SearchCondition::boundText(Word_Search->text(), caseOption));
+    reopen([this, noneFound = std::move(noneFound)] {
+        // Two or more rows: the cursor stays on the first and nothing else of the user's action runs.
+        const int rows = Query->recordCount();
+        if (rows == 1) {
+            B_OKClick();
+        } else if (rows == 0 && noneFound) {
+            noneFound();
+        }
+    });
 }
 
 void TF_PesquisaGlobal5::Localizar1Click() {
-    B_LocalizaClick();
-    DBGrid1->setFocus(Qt::OtherFocusReason);
+    localizar([this] { DBGrid1->setFocus(Qt::OtherFocusReason); });
 }
 
 void TF_PesquisaGlobal5::Pesquisar1Click() {
@@ -349,7 +383,6 @@ void TF_PesquisaGlobal5::Pesquisar1Click() {
 }
 
 void TF_PesquisaGlobal5::DBGrid1TitleClick(int column) {
-    WaitCursor wait;
     QStringList lines = Query->sql();
     SearchStatement::setOrder(lines, Query->fieldName(column));
     Query->setSql(lines);
@@ -380,10 +413,21 @@ void TF_PesquisaGlobal5::Word_SearchChange() {
     B_Localiza->setEnabled(!Word_Search->text().isEmpty());
 }
 
-void TF_PesquisaGlobal5::reopen() {
+bool TF_PesquisaGlobal5::searching() const {
+    return search_->running();
+}
+
+void TF_PesquisaGlobal5::reopen(std::function<void()> then, std::function<void(std::exception_ptr)> failed) {
     Query->close();
-    Query->open();
-    moveToRow(0);
+    search_->run(
+        *Query,
+        [this, then = std::move(then)] {
+            moveToRow(0);
+            if (then) {
+                then();
+            }
+        },
+        std::move(failed));
 }
 
 void TF_PesquisaGlobal5::hideRowIdColumns() {

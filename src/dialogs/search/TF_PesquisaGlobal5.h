@@ -7,6 +7,9 @@
 #include <QDialog>
 #include <QHash>
 
+#include <exception>
+#include <functional>
+
 class QAction;
 class QComboBox;
 class QLineEdit;
@@ -22,6 +25,7 @@ class Database;
 namespace ui {
 class ColumnFitter;
 class QueryTableModel;
+class SearchProgress;
 }  // namespace ui
 
 // Search styles: the list only, or the list with the search panel.
@@ -41,14 +45,16 @@ public:
     // Set by the host at load, cleared (nullptr) before it destroys the dialog.
     static void setInstance(TF_PesquisaGlobal5* dialog);
 
-    // Shows the rows of sql modally. resultField, defaultField and defaultOperator count from 1.
-    // Returns the resultField column of the confirmed row, or Null when cancelled or closed.
-    // A statement that fails to open raises here, before anything shows.
+    // Shows the rows of sql modally; they load while the dialog shows (the event loop of the dialog
+    // runs meanwhile). resultField, defaultField and defaultOperator count from 1. Returns the
+    // resultField column of the confirmed row, or Null when cancelled or closed. A statement that
+    // fails to open closes the dialog and raises here.
     Variant Open(const QString& sql, int resultField, int defaultField, int defaultOperator, pgStyle style,
                  const QString& orderField);
 
-    // Handlers, also run by the keys and the context menus.
-    void B_LocalizaClick();  // two or more rows found end it with a silent abort
+    // Handlers, also run by the keys and the context menus. A search or sort returns once it is
+    // sent; its rows arrive on the event loop (searching() meanwhile).
+    void B_LocalizaClick();
     void Localizar1Click();
     void Pesquisar1Click();
     void DBGrid1TitleClick(int column);
@@ -58,6 +64,7 @@ public:
     void B_OKClick();
     void B_CancelaClick();
     void Word_SearchChange();
+    bool searching() const;
 
     QWidget* Panel1 = nullptr;
     QLineEdit* Word_Search = nullptr;
@@ -85,15 +92,29 @@ private:
     void buildWindow();
     void connectHandlers();
     LetterCase letterCase() const;
-    // Opens the query with its current text and puts the cursor on the first row.
-    void reopen();
+    // Lists the caller's rows without a condition and learns their columns.
+    void list(std::function<void(std::exception_ptr)> failed = {});
+    void listed();
+    // The search of the word; `noneFound` runs when it finds no row.
+    void localizar(std::function<void()> noneFound);
+    // Sends the query with its current text; once the rows are in, the cursor goes to the first row
+    // and `then` runs.
+    void reopen(std::function<void()> then = {}, std::function<void(std::exception_ptr)> failed = {});
     void hideRowIdColumns();
     void moveToRow(int row);
 
     qe::Query* Query = nullptr;
     ui::QueryTableModel* DataSource1 = nullptr;
     ui::ColumnFitter* columnFitter_ = nullptr;
+    ui::SearchProgress* search_ = nullptr;
     QWidget* focusOnShow_ = nullptr;
+    // The dialog showed while its list was still loading: the focus goes to the list once it ends.
+    bool focusWhenListed_ = false;
+    int defaultField_ = 1;
+    // The caller's columns are known: the list opened at least once.
+    bool listed_ = false;
+    // The failure of the caller's list, raised by Open.
+    std::exception_ptr openingFailure_;
     // Kinds of the caller's columns, read when the list opened; a failed search leaves the query
     // closed but the next search still needs them.
     QHash<QString, FieldType> columnTypes_;

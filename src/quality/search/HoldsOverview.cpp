@@ -43,7 +43,7 @@ HoldFigure figure(const Query& q, int r, const Columns& c) {
     return f;
 }
 
-void readOpen(HoldsOverview& o, Query& q) {
+void readOpen(HoldsOverview& o, const Query& q) {
     const Columns c(q);
     for (int r = 0; r < q.recordCount(); ++r) {
         const QString dimensao = q.text(r, c["DIMENSAO"]);
@@ -77,7 +77,7 @@ void readOpen(HoldsOverview& o, Query& q) {
     }
 }
 
-void readTrend(HoldsOverview& o, Query& q) {
+void readTrend(HoldsOverview& o, const Query& q) {
     const Columns c(q);
     for (int r = 0; r < q.recordCount(); ++r) {
         o.hoje = q.value(r, c["HOJE"]).toDateTime().date();
@@ -117,22 +117,25 @@ void HoldsOverview::prepare(Query& q, int statement, qint64 empresa, int ativaBl
 }
 
 HoldsOverview HoldsOverview::read(Database& db, qint64 empresa, int ativaBloqueioDevolucao) {
+    Query openHolds(db);
+    Query weeks(db);
+    prepare(openHolds, 0, empresa, ativaBloqueioDevolucao);
+    prepare(weeks, 1, empresa, ativaBloqueioDevolucao);
+    openHolds.open();
+    weeks.open();
+    return fromRows(openHolds, weeks, ativaBloqueioDevolucao);
+}
+
+HoldsOverview HoldsOverview::fromRows(const Query& openHolds, const Query& weeks,
+                                      int ativaBloqueioDevolucao) {
     HoldsOverview o;
     o.devolucoesAParte = ativaBloqueioDevolucao == 1;
     for (std::size_t f = 0; f < o.faixas.size(); ++f) {
         o.faixas[f].codigo = qint64(f);
         o.faixas[f].descricao = nomesFaixas()[f];
     }
-    for (int statement = 0; statement < kStatements; ++statement) {
-        Query q(db);
-        prepare(q, statement, empresa, ativaBloqueioDevolucao);
-        q.open();
-        if (statement == 0) {
-            readOpen(o, q);
-        } else {
-            readTrend(o, q);
-        }
-    }
+    readOpen(o, openHolds);
+    readTrend(o, weeks);
     return o;
 }
 

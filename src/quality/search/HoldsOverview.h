@@ -86,6 +86,8 @@ struct HoldsOverview {
     // Statement 0 (open holds) or 1 (the weeks), as read() opens them.
     static constexpr int kStatements = 2;
     static void prepare(Query& q, int statement, qint64 empresa, int ativaBloqueioDevolucao);
+    // The figures from the rows of the two statements, opened however the caller likes.
+    static HoldsOverview fromRows(const Query& openHolds, const Query& weeks, int ativaBloqueioDevolucao);
 
     // The lock dates of a bucket's documents as the documents tab filters them (whole days).
     struct Periodo {

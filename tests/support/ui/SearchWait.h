@@ -1,6 +1,8 @@
 #pragma once
 
-class QWidget;
+#include <QEvent>
+#include <QObject>
+#include <QWidget>
 
 namespace qe::test {
 
@@ -10,5 +12,20 @@ void waitForSearches(const QWidget* window, int timeoutMs = 30000);
 
 // True while a search of the window waits for its rows.
 bool searchRunning(const QWidget* window);
+
+// Counts the paint events a widget receives: the window repaints while a search waits.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            ++count;
+        }
+        return false;
+    }
+};
 
 }  // namespace qe::test
