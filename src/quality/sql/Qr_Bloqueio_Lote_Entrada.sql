@@ -20,9 +20,11 @@ SELECT TMP.*
                B.QTDE_ETIQUETAS
           -- The documents that pass their own filters, each with the weight and count of its labels not
           -- cancelled, in one join grouped by the document: a document without any such label has no group.
+          -- Every joined history entry counts (its key is never null), so the history is read from the
+          -- index of its document alone.
           FROM (SELECT B.*,
                        SUM(LE.PESO) PESO_ETIQUETAS,
-                       COUNT(HBLE.ID_HIST_BLOQUEIO_LOTE_ENTRADA) QTDE_ETIQUETAS
+                       COUNT(*) QTDE_ETIQUETAS
                   FROM QUILA_PCP.BLOQUEIO_LOTE_ENTRADA B
                   JOIN QUILA_PCP.HIST_BLOQUEIO_LOTE_ENTRADA HBLE
                     ON HBLE.ID_BLOQUEIO_LOTE_ENTRADA = B.ID_BLOQUEIO_LOTE_ENTRADA
