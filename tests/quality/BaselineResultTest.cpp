@@ -165,25 +165,67 @@ TEST_F(BaselineResultTest, DocumentSearchReturnsWhatTheFormerStatementReturned) 
         " limit 1)) or id_lote_entrada = (select min(id_lote_entrada) from"
         " quila_pcp.hist_bloqueio_lote_entrada where id_bloqueio_lote_entrada = (" +
         open + " offset 1 limit 1))");
+    // A document with labels left, for the sector, reason and document-number filters.
+    const std::string sample =
+        "(select b.id_bloqueio_lote_entrada from quila_pcp.bloqueio_lote_entrada b where"
+        " b.codigo_empresa = 1 and b.data_desbloqueio is null and b.numero_documento <> ''"
+        " order by b.id_bloqueio_lote_entrada offset 2 limit 1)";
+    const qint64 setor = number(
+        "select s.codigo_setor from quila_pcp.bloqueio_lote_entrada b join quila_pcp.setor_industria s"
+        " using (id_setor_industria) where b.id_bloqueio_lote_entrada = " +
+        sample);
+    const qint64 motivo = number(
+        "select m.codigo_motivo_bloqueio from quila_pcp.bloqueio_lote_entrada b join "
+        "quila_pcp.motivo_bloqueio m"
+        " using (id_motivo_bloqueio) where b.id_bloqueio_lote_entrada = " +
+        sample);
+    const QString numero = QString::fromStdString(scalar(
+        "select numero_documento from quila_pcp.bloqueio_lote_entrada where id_bloqueio_lote_entrada = " +
+        sample));
+    ASSERT_FALSE(numero.isEmpty());
     const QDateTime from(QDate(2000, 1, 1), QTime(0, 0));
     const QDateTime to(QDate(2100, 1, 1), QTime(0, 0));
-    for (int ativa : {0, 1}) {
-        for (bool period : {false, true}) {
-            SCOPED_TRACE("bloqueio de devolução " + std::to_string(ativa) + (period ? ", período" : ""));
-            DocumentFilter f;
-            f.empresa = 1;
-            f.ativaBloqueioDevolucao = ativa;
-            if (period) {
-                f.dataBloqueio = {true, from, to};
-            }
-            const auto prepare = [&f](Query& q) {
-                ASSERT_EQ(DocumentSearch::prepare(q, f), DocumentSearch::Problem::None);
-            };
-            const Result before = run(baseline("Qr_Bloqueio_Lote_Entrada"), prepare);
-            EXPECT_FALSE(before.rows.empty());
-            expectSame(before, run(DocumentSearch::queryText(), prepare),
-                       {QStringLiteral("DATA_BLOQUEIO"), QStringLiteral("CODIGO_EMPRESA")});
-        }
+    struct Case {
+        const char* name;
+        std::function<void(DocumentFilter&)> apply;
+    };
+    const std::vector<Case> cases{
+        {"todos", [](DocumentFilter&) {}},
+        {"bloqueio de devolução ativo", [](DocumentFilter& f) { f.ativaBloqueioDevolucao = 1; }},
+        {"período, bloqueio de devolução ativo",
+         [&](DocumentFilter& f) {
+             f.ativaBloqueioDevolucao = 1;
+             f.dataBloqueio = {true, from, to};
+         }},
+        {"setor e motivo",
+         [&](DocumentFilter& f) {
+             f.setor = setor;
+             f.motivo = motivo;
+         }},
+        {"documento contendo",
+         [&](DocumentFilter& f) {
+             f.documento = true;
+             f.operador = QStringLiteral("Contendo");
+             f.numeroDocumento = numero.mid(1, 2);
+         }},
+        {"documento igual, período", [&](DocumentFilter& f) {
+             f.documento = true;
+             f.operador = QStringLiteral("=");
+             f.numeroDocumento = numero;
+             f.dataBloqueio = {true, from, to};
+         }}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DocumentFilter f;
+        f.empresa = 1;
+        c.apply(f);
+        const auto prepare = [&f](Query& q) {
+            ASSERT_EQ(DocumentSearch::prepare(q, f), DocumentSearch::Problem::None);
+        };
+        const Result before = run(baseline("Qr_Bloqueio_Lote_Entrada"), prepare);
+        EXPECT_FALSE(before.rows.empty());
+        expectSame(before, run(DocumentSearch::queryText(), prepare),
+                   {QStringLiteral("DATA_BLOQUEIO"), QStringLiteral("CODIGO_EMPRESA")});
     }
 }
 
