@@ -8,11 +8,13 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QObject>
 #include <QString>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 #include <stdexcept>
@@ -103,12 +105,17 @@ inline ClickTimes clickUntilPainted(QWidget* button, QWidget* painted) {
     ClickTimes times;
     times.click = msSince(t);
     watch.arm();
+    // Waits for events as the application's loop does: a loop that spins would take the processor
+    // from the server on a busy machine. The timer only wakes it to check the time limit.
+    QEventLoop loop;
+    QTimer wake;
+    wake.start(1000);
     // The rows arrive on the event loop: only a paint after the search ended counts.
     while (!watch.painted() || (screen && screen->searching())) {
         if (screen && screen->searching()) {
             watch.arm();
         }
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        loop.processEvents(QEventLoop::WaitForMoreEvents);
         if (t.elapsed() > 600000) {
             throw std::runtime_error("the grid never painted");
         }
