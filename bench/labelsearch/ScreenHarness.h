@@ -95,10 +95,12 @@ private:
 struct ClickTimes {
     double click = 0;
     double paint = 0;
+    double cpu = 0;  // the processor time this process spent until that paint
 };
 inline ClickTimes clickUntilPainted(QWidget* button, QWidget* painted) {
     auto* screen = qobject_cast<quality::TF_BloqueioProducao*>(button->window());
     PaintWatch watch(painted);
+    const double cpuStart = cpuMs();
     QElapsedTimer t;
     t.start();
     QTest::mouseClick(button, Qt::LeftButton);
@@ -121,6 +123,7 @@ inline ClickTimes clickUntilPainted(QWidget* button, QWidget* painted) {
         }
     }
     times.paint = msSince(t);
+    times.cpu = cpuMs() - cpuStart;
     return times;
 }
 
