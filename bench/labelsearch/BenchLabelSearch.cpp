@@ -13,6 +13,7 @@
 #include "StoreFigures.h"
 #include "UnattendedMessages.h"
 #include "data/Database.h"
+#include "data/PgResult.h"
 #include "data/Query.h"
 #include "dialogs/search/TF_PesquisaGlobal5.h"
 #include "quality/TF_BloqueioProducao.h"
@@ -132,8 +133,31 @@ struct Timing {
     int rows = 0;
     double click = 0;   // from the click until the handler returned (query opened, grid fed)
     double screen = 0;  // from the click until the grid's first paint with the rows
+    double cpu = 0;     // the processor time of this process meanwhile
     RawQuery raw;
 };
+
+// A bare fetch's wall and processor time.
+struct Fetched {
+    double ms = 0;
+    double cpu = 0;
+};
+
+// The statement fetched whole by libpq alone on an open connection, no formatting: the floor of
+// the screen's time from click to rows painted.
+Fetched bareFetch(const QString& conninfo, const QString& sql) {
+    const Connection conn(conninfo);
+    const QByteArray text = sql.toUtf8();
+    const double cpuStart = cpuMs();
+    QElapsedTimer t;
+    t.start();
+    const PgResult result(PQexec(conn.handle(), text.constData()));
+    const Fetched f{msSince(t), cpuMs() - cpuStart};
+    if (PQresultStatus(result.get()) != PGRES_TUPLES_OK) {
+        throw std::runtime_error(PQresultErrorMessage(result.get()));
+    }
+    return f;
+}
 
 Timing runScreen(const QString& conninfo, const Case& c, UnattendedMessages& messages,
                  QStringList& failures) {
@@ -164,7 +188,7 @@ Timing runScreen(const QString& conninfo, const Case& c, UnattendedMessages& mes
     if (!q.active()) {
         throw std::runtime_error("the search did not open the label query");
     }
-    return Timing{q.recordCount(), click, total, RawQuery(q)};
+    return Timing{q.recordCount(), click, total, times.cpu, RawQuery(q)};
 }
 
 void storeTable(const QString& conninfo, const std::vector<Case>& cases,
@@ -309,14 +333,24 @@ void benchmark(const QString& conninfo, int repeat, bool explain) {
         start.push_back(RawQuery::processStart(conninfo));
     }
     std::printf("psql process start and connection (select 1): %.1f ms\n\n", median(start));
-    std::printf("%-28s %8s %10s %10s %10s %7s %10s %10s %7s\n", "case", "rows", "click ms", "screen ms",
-                "psql ms", "ratio", "server ms", "floor ms", "×floor");
+    std::printf("%-28s %8s %10s %10s %10s %7s %9s %9s %10s %7s %10s %10s %7s\n", "case", "rows", "click ms",
+                "screen ms", "libpq ms", "×libpq", "cpu ms", "libpq cpu", "psql ms", "×psql", "server ms",
+                "floor ms", "×floor");
     ScaleFigures scale;
     for (const Case& c : cases) {
         const QString floor = floorSql(c.floorCondition);
-        std::vector<double> clicks, screens, raws, servers, floors;
+        std::vector<double> clicks, screens, cpus, bares, bareCpus, raws, servers, floors;
+        const auto bareRun = [&] {
+            const Fetched f = bareFetch(conninfo, statements.back());
+            bares.push_back(f.ms);
+            bareCpus.push_back(f.cpu);
+        };
         int rows = -1;
         for (int i = 0; i < repeat; ++i) {
+            // The screen and the bare fetch in turn, each first every other run.
+            if (i % 2 == 1) {
+                bareRun();
+            }
             const Timing run = runScreen(conninfo, c, messages, failures);
             if (rows < 0) {
                 statements.push_back(run.raw.sql());
@@ -337,9 +371,13 @@ void benchmark(const QString& conninfo, int repeat, bool explain) {
                                              std::to_string(run.rows));
                 }
             }
+            if (i % 2 == 0) {
+                bareRun();
+            }
             rows = run.rows;
             clicks.push_back(run.click);
             screens.push_back(run.screen);
+            cpus.push_back(run.cpu);
             raws.push_back(run.raw.timePsql(conninfo));
             // The two in turn, so that load on the machine weighs on both alike.
             servers.push_back(run.raw.serverTime(conninfo));
@@ -347,19 +385,25 @@ void benchmark(const QString& conninfo, int repeat, bool explain) {
         }
         const double screen = median(screens);
         const double raw = median(raws);
+        const double bare = median(bares);
         const double server = median(servers);
         const double floorMs = median(floors);
         if (&c == &cases.front()) {
             scale = ScaleFigures{rows, server, floorMs, screen, raw};
         }
-        std::printf("%-28s %8d %10.0f %10.0f %10.0f %7.2f %10.0f %10.0f %7.2f\n", c.name.c_str(), rows,
-                    median(clicks), screen, raw, screen / raw, server, floorMs, server / floorMs);
+        std::printf("%-28s %8d %10.0f %10.0f %10.0f %7.2f %9.0f %9.0f %10.0f %7.2f %10.0f %10.0f %7.2f\n",
+                    c.name.c_str(), rows, median(clicks), screen, bare, screen / bare, median(cpus),
+                    median(bareCpus), raw, screen / raw, server, floorMs, server / floorMs);
         std::fflush(stdout);
     }
     std::printf(
         "\nmedians of %d runs; click: until the click handler returned; screen: until the grid's "
-        "first paint with the rows; psql: the same statement and values, output to /dev/null; ratio: "
-        "screen / psql; server: the statement's execution on the server alone; floor: the same labels "
+        "first paint with the rows; libpq: the same statement and values fetched whole by libpq alone on an "
+        "open connection, in turn with the screen (goal: screen <= 1.15 × libpq); cpu: the processor time "
+        "of this process during the screen's run and the bare fetch (the client's own cost, which load on "
+        "the machine stretches less than wall time); psql: the same, by psql "
+        "with its output to /dev/null; server: the statement's execution on the server alone; floor: the "
+        "same labels "
         "with their product, filter and order, every label column, on the server alone; ×floor: "
         "server / floor\n",
         repeat);

@@ -8,11 +8,13 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QObject>
 #include <QString>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 #include <stdexcept>
@@ -93,27 +95,35 @@ private:
 struct ClickTimes {
     double click = 0;
     double paint = 0;
+    double cpu = 0;  // the processor time this process spent until that paint
 };
 inline ClickTimes clickUntilPainted(QWidget* button, QWidget* painted) {
     auto* screen = qobject_cast<quality::TF_BloqueioProducao*>(button->window());
     PaintWatch watch(painted);
+    const double cpuStart = cpuMs();
     QElapsedTimer t;
     t.start();
     QTest::mouseClick(button, Qt::LeftButton);
     ClickTimes times;
     times.click = msSince(t);
     watch.arm();
+    // Waits for events as the application's loop does: a loop that spins would take the processor
+    // from the server on a busy machine. The timer only wakes it to check the time limit.
+    QEventLoop loop;
+    QTimer wake;
+    wake.start(1000);
     // The rows arrive on the event loop: only a paint after the search ended counts.
     while (!watch.painted() || (screen && screen->searching())) {
         if (screen && screen->searching()) {
             watch.arm();
         }
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        loop.processEvents(QEventLoop::WaitForMoreEvents);
         if (t.elapsed() > 600000) {
             throw std::runtime_error("the grid never painted");
         }
     }
     times.paint = msSince(t);
+    times.cpu = cpuMs() - cpuStart;
     return times;
 }
 

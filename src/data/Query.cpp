@@ -10,6 +10,7 @@
 
 #include <libpq-fe.h>
 
+#include <QElapsedTimer>
 #include <QSocketNotifier>
 
 #include <charconv>
@@ -434,10 +435,25 @@ void Query::readAvailable() {
     if (!fetch_ || fetch_->complete) {
         return;
     }
+    // libpq reads a few KB per call: while rows keep coming, reading on within one wake-up of the
+    // event loop saves a round of it per few KB; after a slice the loop runs, so the window still
+    // repaints and a cancel is heard.
+    constexpr qint64 kSliceNs = 5'000'000;
+    QElapsedTimer slice;
+    slice.start();
     const int before = rowsFetched();
-    if (readResults(fetch_.get(), false)) {
-        finishAsync();
-    } else if (rowsFetched() != before) {
+    for (int read = before;;) {
+        if (readResults(fetch_.get(), false)) {
+            finishAsync();
+            return;
+        }
+        const int now = rowsFetched();
+        if (now == read || slice.nsecsElapsed() >= kSliceNs) {
+            break;
+        }
+        read = now;
+    }
+    if (rowsFetched() != before) {
         emit fetchProgress(rowsFetched());
     }
 }

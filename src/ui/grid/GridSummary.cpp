@@ -1,5 +1,6 @@
 #include "ui/grid/GridSummary.h"
 
+#include "data/Query.h"
 #include "ui/NumberFormat.h"
 #include "ui/grid/GridColumnsModel.h"
 #include "ui/grid/GridFilterModel.h"
@@ -14,37 +15,30 @@ double summarize(const GridSortModel& rows, int column, GridSummary::Kind kind, 
     if (!model || column < 0)
         return 0;
     using Kind = GridSummary::Kind;
+    const Query* query = model->query();
+    const int field = model->fieldOf(column);
+    if (!query || field < 0)
+        return 0;
     double total = 0;
     double best = 0;
     qint64 values = 0;
-    const ColumnKeys& keys = model->keys(column);
-    if (keys.isNumeric()) {
-        // Rank 0 is NULL in a numeric column; every other rank carries its value.
-        for (int i = first; i < first + count; ++i) {
-            const uint32_t rank = keys.rank(rows.sourceRow(i));
-            if (rank == 0)
-                continue;
-            const double v = keys.number(rank);
-            best = values == 0 ? v : (kind == Kind::Min ? std::min(best, v) : std::max(best, v));
-            total += v;
-            ++values;
-        }
-    } else {
-        // Other columns: a count of what is not NULL (an empty text counts), or their values read
-        // as numbers.
-        for (int i = first; i < first + count; ++i) {
-            const int row = rows.sourceRow(i);
+    // Number cells read as stored: a total needs no ranking of the column (a sort of every row);
+    // NULLs, edited cells and other kinds read through the model, texts as numbers.
+    for (int i = first; i < first + count; ++i) {
+        const int row = rows.sourceRow(i);
+        double v = 0;
+        if (!query->storedNumber(row, field, v)) {
             if (model->isNull(row, column))
                 continue;
             if (kind == Kind::Count) {
                 ++values;
                 continue;
             }
-            const double v = model->value(row, column).toDouble();
-            best = values == 0 ? v : (kind == Kind::Min ? std::min(best, v) : std::max(best, v));
-            total += v;
-            ++values;
+            v = model->value(row, column).toDouble();
         }
+        best = values == 0 ? v : (kind == Kind::Min ? std::min(best, v) : std::max(best, v));
+        total += v;
+        ++values;
     }
     switch (kind) {
         case Kind::Count:
