@@ -9,6 +9,7 @@
 #include "data/PgTypes.h"
 
 #include <libpq-fe.h>
+#include <poll.h>
 
 #include <QElapsedTimer>
 #include <QSocketNotifier>
@@ -62,6 +63,21 @@ QString displayText(const QDateTime& v) {
 
 [[noreturn]] void notOpen() {
     throw Error(QStringLiteral("Operação inválida: a consulta não está aberta."));
+}
+
+// Asks the server to stop the statement the connection runs.
+void requestCancel(PGconn* conn) {
+    if (PGcancel* request = PQgetCancel(conn)) {
+        char message[256];
+        PQcancel(request, message, sizeof message);
+        PQfreeCancel(request);
+    }
+}
+
+// Whether the server sent something within `ms`.
+bool waitReadable(PGconn* conn, int ms) {
+    pollfd socket{PQsocket(conn), POLLIN, 0};
+    return poll(&socket, 1, ms) > 0;
 }
 
 }  // namespace
@@ -499,12 +515,21 @@ void Query::cancel() {
     db_->fetching_ = nullptr;
     fetch->store.reset();
     PGconn* conn = db_->handle();
-    if (PGcancel* request = PQgetCancel(conn)) {
-        char message[256];
-        PQcancel(request, message, sizeof message);
-        PQfreeCancel(request);
+    requestCancel(conn);
+    // A request that reaches the server before it began the statement is dropped there: it is asked
+    // again while the statement goes on, so that a cancel never waits for a whole search.
+    while (PQconsumeInput(conn)) {
+        if (!PQisBusy(conn)) {
+            if (!PgResult(PQgetResult(conn))) {
+                break;
+            }
+            continue;
+        }
+        if (!waitReadable(conn, 100)) {
+            requestCancel(conn);
+        }
     }
-    // What the server sent before it stopped is read and dropped, so the connection is free again.
+    // What is left is read and dropped, so the connection is free again.
     readResults(nullptr, true);
 }
 

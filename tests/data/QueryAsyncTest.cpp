@@ -88,6 +88,30 @@ TEST_F(QueryAsyncTest, ACancelReturnsAtOnceWritesNothingAndLeavesTheQueryClosed)
     EXPECT_EQ(next.fieldByName("n").asInteger(), 42);
 }
 
+TEST_F(QueryAsyncTest, ACancelTheServerDidNotHearIsAskedAgain) {
+    // A statement that outlives the first cancel, as one does whose cancel reached the server
+    // before the statement began
+    Query deaf(db());
+    deaf.setSqlText(
+        "create function pg_temp.surdo() returns int language plpgsql as $$ begin perform pg_sleep(30); "
+        "return 1; exception when query_canceled then perform pg_sleep(30); return 2; end $$");
+    deaf.execSql();
+    Query q(db());
+    q.setSqlText("select pg_temp.surdo() s");
+    q.openAsync();
+    QTest::qWait(200);
+
+    QElapsedTimer clock;
+    clock.start();
+    q.cancel();
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_FALSE(q.active());
+    Query next(db());
+    next.setSqlText("select 42 n");
+    next.open();
+    EXPECT_EQ(next.fieldByName("n").asInteger(), 42);
+}
+
 TEST_F(QueryAsyncTest, ACancelRacingTheLastRowsLeavesTheQueryClosedAndTheNextStatementWhole) {
     // A cancel that reaches the server before, while or after the statement ends
     const int delaysMs[] = {0, 1, 3, 10, 30};
