@@ -29,6 +29,7 @@
 #include <QListView>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdio>
 #include <memory>
@@ -87,9 +88,14 @@ Run runScreen(Database& db, const QString& box, bool keepPlans, QStringList& fai
     screen.edtCodBar->setText(box);
     PaintWatch watch(screen.ctrlgrdOperacao->viewport(), *screen.operacoes);
     QElapsedTimer t;
+    // Waits for events as the application's loop does: a loop that spins would take the processor
+    // from the server. The timer only wakes it to check the time limit.
+    QEventLoop loop;
+    QTimer wake;
+    wake.start(1000);
     const auto waitForPaint = [&] {
         while (!watch.painted()) {
-            QApplication::processEvents(QEventLoop::AllEvents, 5);
+            loop.processEvents(QEventLoop::WaitForMoreEvents);
             if (!failures.isEmpty()) {
                 throw std::runtime_error("failure: " + failures.join(" | ").toStdString());
             }
