@@ -2,6 +2,7 @@
 
 #include "data/Query.h"
 
+#include <QAbstractItemView>
 #include <QPainter>
 
 namespace qe::labels {
@@ -16,6 +17,15 @@ constexpr int kMargin = 6;
 constexpr int kGap = 4;
 // Line 6 wraps over two lines.
 constexpr int kLines = 7;
+
+// Panels as wide as the list shows, whatever width the item had when the list was laid out (before
+// its vertical scroll bar came, or before the window was resized).
+int panelWidth(const QStyleOptionViewItem& option) {
+    if (const auto* view = qobject_cast<const QAbstractItemView*>(option.widget)) {
+        return view->viewport()->width();
+    }
+    return option.rect.width() > 0 ? option.rect.width() : 400;
+}
 
 }  // namespace
 
@@ -71,7 +81,9 @@ QVariant OperacoesModel::data(const QModelIndex& index, int role) const {
 void OperacaoDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                              const QModelIndex& index) const {
     painter->save();
-    const QRect panel = option.rect.adjusted(2, 2, -2, -2);
+    QRect cell = option.rect;
+    cell.setWidth(panelWidth(option));
+    const QRect panel = cell.adjusted(2, 2, -2, -2);
     painter->fillRect(panel, Qt::white);
     painter->setPen(kTitleBar);
     painter->drawRect(panel.adjusted(0, 0, -1, -1));
@@ -125,8 +137,7 @@ void OperacaoDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
 }
 
 QSize OperacaoDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
-    return {option.rect.width() > 0 ? option.rect.width() : 400,
-            4 + kTitleHeight + kGap + kLines * kLineHeight + kGap};
+    return {panelWidth(option), 4 + kTitleHeight + kGap + kLines * kLineHeight + kGap};
 }
 
 }  // namespace qe::labels

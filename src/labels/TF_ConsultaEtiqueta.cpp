@@ -216,6 +216,8 @@ void TF_ConsultaEtiqueta::FormCreate() {
     ctrlgrdOperacao->setItemDelegate(new OperacaoDelegate(ctrlgrdOperacao));
     ctrlgrdOperacao->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     ctrlgrdOperacao->setUniformItemSizes(true);
+    ctrlgrdOperacao->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ctrlgrdOperacao->setResizeMode(QListView::Adjust);
     ctrlgrdOperacao->setSelectionMode(QAbstractItemView::NoSelection);
     ctrlgrdOperacao->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ctrlgrdOperacao->setFocusPolicy(Qt::NoFocus);

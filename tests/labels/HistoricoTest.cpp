@@ -2,6 +2,10 @@
 
 #include "labels/OperacoesModel.h"
 
+#include <QListView>
+#include <QScrollBar>
+#include <QTest>
+
 #include <array>
 
 namespace qe::test {
@@ -228,6 +232,14 @@ TEST_F(HistoricoTest, NewestFirstNumberedOldestFirstAndStatusByTheNewest) {
     EXPECT_EQ(model.index(model.rowCount() - 1).data(OperacoesModel::OperacaoRole),
               "Desclassificação Quartos");
     EXPECT_EQ(model.index(0).data(OperacoesModel::OperacaoRole), "Cancelada em Inventário");
+    // Its panels fit the list beside the scroll bar, at any width of the window.
+    for (const QSize size : {QSize(1366, 740), QSize(900, 600)}) {
+        screen->resize(size);
+        QTest::qWait(50);
+        const QListView* list = screen->ctrlgrdOperacao;
+        EXPECT_LE(list->visualRect(model.index(0)).right(), list->viewport()->rect().right()) << size.width();
+        EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+    }
 }
 
 TEST_F(HistoricoTest, UndatedOperationHeadsTheListAndIdenticalRowsCollapse) {
