@@ -2,6 +2,7 @@
 
 #include "labels/OperacoesModel.h"
 
+#include <QImage>
 #include <QListView>
 #include <QScrollBar>
 #include <QTest>
@@ -232,12 +233,19 @@ TEST_F(HistoricoTest, NewestFirstNumberedOldestFirstAndStatusByTheNewest) {
     EXPECT_EQ(model.index(model.rowCount() - 1).data(OperacoesModel::OperacaoRole),
               "Desclassificação Quartos");
     EXPECT_EQ(model.index(0).data(OperacoesModel::OperacaoRole), "Cancelada em Inventário");
-    // Its panels fit the list beside the scroll bar, at any width of the window.
+    // Its panels fit the list beside the scroll bar, at any width of the window: the right border of
+    // the newest panel is in sight.
     for (const QSize size : {QSize(1366, 740), QSize(900, 600)}) {
         screen->resize(size);
         QTest::qWait(50);
         const QListView* list = screen->ctrlgrdOperacao;
-        EXPECT_LE(list->visualRect(model.index(0)).right(), list->viewport()->rect().right()) << size.width();
+        const QImage image = list->viewport()->grab().toImage();
+        const int y = list->visualRect(model.index(0)).top() + 40;  // the panel's body
+        bool border = false;
+        for (int x = image.width() - 6; x < image.width(); ++x) {
+            border = border || image.pixelColor(x, y) == QColor(174, 174, 174);
+        }
+        EXPECT_TRUE(border) << size.width();
         EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
     }
 }
