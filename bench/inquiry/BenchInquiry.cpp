@@ -47,10 +47,11 @@ public:
     void beep() override {}
 };
 
-// Notes the first paint of a widget after the history has rows.
+// Notes the first paint of a widget after the history has rows (or at all, for an empty list).
 class PaintWatch : public QObject {
 public:
-    PaintWatch(QWidget* widget, const QAbstractItemModel& model) : model_(model) {
+    PaintWatch(QWidget* widget, const QAbstractItemModel& model, bool withRows = true)
+        : model_(model), withRows_(withRows) {
         widget->installEventFilter(this);
     }
     void arm() { painted_ = false; }
@@ -58,7 +59,7 @@ public:
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint && model_.rowCount() > 0) {
+        if (event->type() == QEvent::Paint && (!withRows_ || model_.rowCount() > 0)) {
             painted_ = true;
         }
         return false;
@@ -66,8 +67,27 @@ protected:
 
 private:
     const QAbstractItemModel& model_;
+    const bool withRows_;
     bool painted_ = false;
 };
+
+// Waits for events as the application's loop does, until the watch saw its paint: a loop that spins
+// would take the processor from the server. The timer only wakes it to check the time limit.
+double waitForPaint(const PaintWatch& watch, const QElapsedTimer& t, const QStringList& failures) {
+    QEventLoop loop;
+    QTimer wake;
+    wake.start(1000);
+    while (!watch.painted()) {
+        loop.processEvents(QEventLoop::WaitForMoreEvents);
+        if (!failures.isEmpty()) {
+            throw std::runtime_error("failure: " + failures.join(" | ").toStdString());
+        }
+        if (t.elapsed() > 600000) {
+            throw std::runtime_error("the history never painted");
+        }
+    }
+    return msSince(t);
+}
 
 struct Run {
     int operations = 0;
@@ -88,34 +108,31 @@ Run runScreen(Database& db, const QString& box, bool keepPlans, QStringList& fai
     screen.edtCodBar->setText(box);
     PaintWatch watch(screen.ctrlgrdOperacao->viewport(), *screen.operacoes);
     QElapsedTimer t;
-    // Waits for events as the application's loop does: a loop that spins would take the processor
-    // from the server. The timer only wakes it to check the time limit.
-    QEventLoop loop;
-    QTimer wake;
-    wake.start(1000);
-    const auto waitForPaint = [&] {
-        while (!watch.painted()) {
-            loop.processEvents(QEventLoop::WaitForMoreEvents);
-            if (!failures.isEmpty()) {
-                throw std::runtime_error("failure: " + failures.join(" | ").toStdString());
-            }
-            if (t.elapsed() > 600000) {
-                throw std::runtime_error("the history never painted");
-            }
-        }
-        return msSince(t);
-    };
     t.start();
     screen.show();
-    const double total = waitForPaint();
+    const double total = waitForPaint(watch, t, failures);
     watch.arm();
     t.start();
     ui::guard([&] { screen.btnLocalizarClick(); });
-    const double f9 = waitForPaint();
+    const double f9 = waitForPaint(watch, t, failures);
     Run run{screen.operacoes->rowCount(), total, f9, RawQuery(*screen.Q_LoteEntrada),
             RawQuery(*screen.Q_Operacoes)};
     screen.close();
     return run;
+}
+
+// The same window with no box to look up, until its (empty) history list painted: what the opening
+// costs the workstation before any statement.
+double windowAlone(Database& db, QStringList& failures) {
+    labels::TF_ConsultaEtiqueta screen(db);
+    screen.resize(1366, 768);
+    const PaintWatch watch(screen.ctrlgrdOperacao->viewport(), *screen.operacoes, false);
+    QElapsedTimer t;
+    t.start();
+    screen.show();
+    const double shown = waitForPaint(watch, t, failures);
+    screen.close();
+    return shown;
 }
 
 // Tables whose rows grow with the labels: none may be read whole.
@@ -169,9 +186,11 @@ int benchmark(const QString& conninfo, QString box, int repeat, bool explain) {
     // Alternated, so that both kinds of opening meet the same load on the machine.
     const Run first = runScreen(db, box, true, failures);
     std::vector<Run> kept, perRun;
+    std::vector<double> windows;
     for (int i = 0; i < repeat; ++i) {
         kept.push_back(runScreen(db, box, true, failures));
         perRun.push_back(runScreen(db, box, false, failures));
+        windows.push_back(windowAlone(db, failures));
     }
     db.release();
     dialogs::SoundDevice::install(nullptr);
@@ -210,6 +229,7 @@ int benchmark(const QString& conninfo, QString box, int repeat, bool explain) {
     row("plans kept", medianOf(kept, &Run::screen), medianOf(kept, &Run::f9));
     row("plans made for each run", medianOf(perRun, &Run::screen), medianOf(perRun, &Run::f9));
     row("first opening of a session", first.screen, 0);
+    row("window alone, no box", median(windows), 0);
     std::printf("\nserver alone:      %8s %12s\n", "planning", "execution");
     std::printf("  kept plan, made  %8.1f %12.1f\n", labelKept.planning + historyKept.planning,
                 labelKept.execution + historyKept.execution);
@@ -225,7 +245,8 @@ int benchmark(const QString& conninfo, QString box, int repeat, bool explain) {
         "session's first, which prepares the statements and makes their plans. server: the label query "
         "plus the history query executed by the server alone on the plans the screen keeps, in a "
         "session that ran them before; planning is left out, since the screen pays it only in a "
-        "session's first opening\n",
+        "session's first opening. window alone: the same window shown with no box to look up, until its "
+        "empty history list painted (no statement sent); its ratio is its share of the server's figure\n",
         repeat);
     bool indexed = true;
     const auto check = [&](const char* what, const QString& plan) {

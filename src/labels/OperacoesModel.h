@@ -3,6 +3,8 @@
 #include <QAbstractListModel>
 #include <QStyledItemDelegate>
 
+#include <array>
+
 namespace qe {
 class Query;
 }
@@ -31,8 +33,11 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
 private:
-    QString text(int row, const char* field) const;
+    enum Field { Operacao, Sequencia, Data, Peso, Status, Cor, Linha1, kFieldCount = Linha1 + 6 };
+    void findColumns();
+    QString text(int row, Field field) const;
     Query& query_;
+    std::array<int, kFieldCount> columns_{};
 };
 
 // Paints an operation as a panel: a grey title bar with the number, date, operation and weight,
