@@ -13,8 +13,10 @@
 #include "ui/grid/CellText.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QEvent>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -138,7 +140,14 @@ void TF_ConsultaEtiqueta::FormCreate() {
         auto* value = new QLabel(area);
         value->setObjectName(QString::fromLatin1(name));
         value->setFrameShape(QFrame::StyledPanel);
-        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        // Copied from its menu: selectable text would give each value a text document, which lays
+        // out and paints several times slower and is redone at every lookup.
+        auto* copy = new QAction(QStringLiteral("Copiar"), value);
+        copy->setObjectName(QStringLiteral("actCopiar") + QString::fromLatin1(name).mid(3));
+        connect(copy, &QAction::triggered, value,
+                [value] { QGuiApplication::clipboard()->setText(value->text()); });
+        value->addAction(copy);
+        value->setContextMenuPolicy(Qt::ActionsContextMenu);
         if (weight) {
             value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         }

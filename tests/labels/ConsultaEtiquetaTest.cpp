@@ -1,6 +1,9 @@
 #include "InquiryFixture.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QToolBar>
 
 namespace qe::test {
@@ -83,6 +86,13 @@ TEST_F(InquiryTest, ShowsTheMostRecentOfLiveAndReversedLabels) {
     EXPECT_EQ(detail("txtHabilitacao"), "UE");
     // The address shows after the opening lookup.
     EXPECT_EQ(screen->lblEndereco->text(), "Rua Z - Posição 02");
+    // A value is copied from its menu.
+    QLabel* produto = screen->detalhe("txtProduto");
+    ASSERT_EQ(produto->contextMenuPolicy(), Qt::ActionsContextMenu);
+    ASSERT_EQ(produto->actions().size(), 1);
+    EXPECT_EQ(produto->actions().front()->text(), "Copiar");
+    produto->actions().front()->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "1049 - Quarto Traseiro Bovino");
 
     // The reversed label is shown when it is the newer one.
     exec(
