@@ -648,11 +648,23 @@ TEST_F(SlowSearchDialogTest, ASearchAskedWhileTheListLoadsStopsTheListAndSearche
                 EXPECT_EQ(search.find("/* Clausula WHERE */\n/* Clausula ORDER BY */"), std::string::npos)
                     << search;
 
+                // Pictures for a person to look at, when QE_SEARCH_SCREENSHOT names a file
+                const QString file = qEnvironmentVariable("QE_SEARCH_SCREENSHOT");
+                const bool pictures = !file.isEmpty() && c.how == std::string("F3");
+                if (pictures) {
+                    QTest::qWait(ui::SearchProgress::kShowDelayMs + 200);
+                    EXPECT_TRUE(panelShown(d));
+                    EXPECT_TRUE(d.grab().save(QString(file).replace(".png", "-typed-waiting.png")));
+                }
+
                 // And once the server answers, the dialog shows what the word finds
                 letGo();
                 test::waitForSearches(&d);
                 if (c.chosen != 0) {
                     return;
+                }
+                if (pictures) {
+                    EXPECT_TRUE(d.grab().save(QString(file).replace(".png", "-typed-found.png")));
                 }
                 EXPECT_EQ(failures_.size(), c.failures);
                 EXPECT_TRUE(d.isVisible());
