@@ -19,6 +19,7 @@
 #include "quality/TF_BloqueioProducao.h"
 #include "quality/search/DocumentSearch.h"
 #include "support/Connection.h"
+#include "support/EventWait.h"
 #include "support/Offscreen.h"
 #include "support/Psql.h"
 #include "support/RawQuery.h"
@@ -253,9 +254,14 @@ void cancelOnScreen(const QString& conninfo, int repeat, UnattendedMessages& mes
         type(control<qe::ui::NumericEdit>(*screen, "edtAlmoxarifado"), QStringLiteral("101"));
         QTest::mouseClick(control<QToolButton>(*screen, "B_Localizar"), Qt::LeftButton);
         QPushButton* cancelar = nullptr;
-        while (screen->searching() && !(cancelar && cancelar->isVisible())) {
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-            cancelar = screen->findChild<QPushButton*>(QStringLiteral("btnCancelarPesquisa"));
+        const bool cancelShown = waitForEvents(
+            [&] {
+                cancelar = screen->findChild<QPushButton*>(QStringLiteral("btnCancelarPesquisa"));
+                return !screen->searching() || (cancelar && cancelar->isVisible());
+            },
+            600000);
+        if (!cancelShown) {
+            throw std::runtime_error("\"Cancelar\" never showed");
         }
         if (!screen->searching()) {
             throw std::runtime_error("the search ended before \"Cancelar\" showed");

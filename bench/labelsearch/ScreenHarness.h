@@ -4,17 +4,16 @@
 #include "dialogs/search/TF_PesquisaGlobal5.h"
 #include "quality/TF_BloqueioProducao.h"
 #include "support/Connection.h"
+#include "support/EventWait.h"
 #include "support/Timing.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QObject>
 #include <QString>
 #include <QTest>
-#include <QTimer>
 
 #include <memory>
 #include <stdexcept>
@@ -107,20 +106,18 @@ inline ClickTimes clickUntilPainted(QWidget* button, QWidget* painted) {
     ClickTimes times;
     times.click = msSince(t);
     watch.arm();
-    // Waits for events as the application's loop does: a loop that spins would take the processor
-    // from the server on a busy machine. The timer only wakes it to check the time limit.
-    QEventLoop loop;
-    QTimer wake;
-    wake.start(1000);
     // The rows arrive on the event loop: only a paint after the search ended counts.
-    while (!watch.painted() || (screen && screen->searching())) {
-        if (screen && screen->searching()) {
-            watch.arm();
-        }
-        loop.processEvents(QEventLoop::WaitForMoreEvents);
-        if (t.elapsed() > 600000) {
-            throw std::runtime_error("the grid never painted");
-        }
+    const bool rowsPainted = waitForEvents(
+        [&] {
+            if (screen && screen->searching()) {
+                watch.arm();
+                return false;
+            }
+            return watch.painted();
+        },
+        600000);
+    if (!rowsPainted) {
+        throw std::runtime_error("the grid never painted");
     }
     times.paint = msSince(t);
     times.cpu = cpuMs() - cpuStart;

@@ -5,9 +5,9 @@
 #include "data/PgResult.h"
 #include "data/Query.h"
 #include "support/Connection.h"
+#include "support/EventWait.h"
 #include "support/Timing.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 
 #include <malloc.h>
@@ -42,8 +42,8 @@ QString queryText(const QString& serverText) {
 }
 
 void waitWhileFetching(const Query& q) {
-    while (q.fetching()) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    if (!waitForEvents([&q] { return !q.fetching(); }, 600000)) {
+        throw std::runtime_error("the rows never arrived");
     }
 }
 
@@ -99,11 +99,7 @@ StoreFigures measureStore(const QString& conninfo, const QString& sql, int repea
         // A cancel in the middle of the rows.
         q.close();
         q.openAsync();
-        QElapsedTimer wait;
-        wait.start();
-        while (q.fetching() && q.rowsFetched() < f.rows / 2 && wait.elapsed() < 60000) {
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-        }
+        waitForEvents([&] { return !q.fetching() || q.rowsFetched() >= f.rows / 2; }, 60000);
         if (q.fetching()) {
             t.restart();
             q.cancel();

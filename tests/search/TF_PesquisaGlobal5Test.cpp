@@ -480,9 +480,9 @@ protected:
     void letGo() { blocker_.reset(); }
 
     // Opens the list; the interaction runs at once, while the rows are still on their way.
-    Variant openWhileListing(std::function<void(TF_PesquisaGlobal5&)> interaction) {
+    Variant openWhileListing(std::function<void(TF_PesquisaGlobal5&)> interaction, int defaultField = 2) {
         driver_.queue([&](QWidget*) { interaction(*dialog_); }, QStringLiteral("TF_PesquisaGlobal5"));
-        const Variant result = dialog_->Open(kList, 1, 2, 3, pgWordSearch, {});
+        const Variant result = dialog_->Open(kList, 1, defaultField, 3, pgWordSearch, {});
         EXPECT_TRUE(driver_.ran());
         EXPECT_FALSE(dialog_->isVisible());
         return result;
@@ -507,6 +507,21 @@ protected:
         EXPECT_TRUE(d.isVisible());
         EXPECT_TRUE(shown(d).empty());
         EXPECT_TRUE(child<QTableView>(&d, "DBGrid1")->isEnabled());
+    }
+
+    // The statement the dialog's session waits in on the server (the held table), once it waits.
+    static std::string waitingStatement() {
+        const std::string sql =
+            "select coalesce((select query from pg_stat_activity where wait_event_type = 'Lock' and pid = " +
+            std::to_string(conn_->backendPid()) + "), '')";
+        std::string statement;
+        for (int attempt = 0; attempt < 100 && statement.empty(); ++attempt) {
+            statement = scratch_->scalar(sql);
+            if (statement.empty()) {
+                QTest::qWait(20);
+            }
+        }
+        return statement;
     }
 
     std::unique_ptr<test::PgConnection> blocker_;
@@ -542,12 +557,10 @@ TEST_F(SlowSearchDialogTest, ASlowListPaintsShowsProgressAndCancelarOrEscKeepThe
             EXPECT_TRUE(child<QToolButton>(&d, "B_OK")->isEnabled());
             letGo();
 
-            // And a search then lists every row and learns the columns it searches in
-            search(d, QStringLiteral("carne"));
-            EXPECT_EQ(shown(d).size(), 11u);
-            EXPECT_EQ(child<QComboBox>(&d, "ComboBox1")->currentText(), QStringLiteral("Descrição"));
+            // And a search then finds the word, in the column it learned meanwhile
             search(d, QStringLiteral("carne"));
             EXPECT_EQ(shown(d), (Codes{1, 2}));
+            EXPECT_EQ(child<QComboBox>(&d, "ComboBox1")->currentText(), QStringLiteral("Descrição"));
 
             // A second Esc, with no search running, closes the dialog
             QTest::keyClick(child<QLineEdit>(&d, "Word_Search"), Qt::Key_Escape);
@@ -579,6 +592,144 @@ TEST_F(SlowSearchDialogTest, ASlowSearchCanBeCancelledAndOneRowFoundStillConfirm
         EXPECT_FALSE(d.isVisible());
     });
     EXPECT_EQ(result.toInt(), 3);
+}
+
+struct SearchWhileListing {
+    const char* how;  // what asks for the search
+    int defaultField;
+    const char* op;
+    const char* radio;
+    QString text;
+    Codes shown;  // the rows left in the open dialog
+    int chosen;   // the code the dialog closed with by itself; 0 when it stays open
+    std::size_t failures;
+};
+
+TEST_F(SlowSearchDialogTest, ASearchAskedWhileTheListLoadsStopsTheListAndSearchesTheTypedWord) {
+    const std::vector<SearchWhileListing> cases = {
+        {"Enter", 2, "Contendo", "RadioMaiuscula", "frango", {}, 3, 0},
+        {"F3", 2, "Contendo", "RadioMaiuscula", "carne", {1, 2}, 0, 0},
+        {"B_Localiza", 2, "Iniciado", "RadioIdentico", "C", {1, 10}, 0, 0},
+        {"Enter", 2, "Contendo", "RadioMaiuscula", "inexistente", {}, 0, 0},
+        // The column's own kind is known before the search is sent: "<" compares numbers
+        {"Enter", 3, "<", "RadioIdentico", "10", {1}, 1, 0},
+        // The server refuses the search: the error dialog, an empty open list
+        {"Enter", 4, "=", "RadioIdentico", "não é data", {}, 0, 1},
+    };
+    for (const SearchWhileListing& c : cases) {
+        SCOPED_TRACE(std::string(c.how) + " " + c.op + " " + c.radio + " [" + c.text.toStdString() + "]");
+        failures_.clear();
+        holdTable();
+        const Variant result = openWhileListing(
+            [&](TF_PesquisaGlobal5& d) {
+                // Given the caller's list waiting on the server
+                ASSERT_TRUE(d.searching());
+                const std::string list = waitingStatement();
+                ASSERT_FALSE(list.empty());
+
+                // When the user types a word and asks for the search
+                auto* box = child<QLineEdit>(&d, "Word_Search");
+                child<QComboBox>(&d, "ComboBox2")->setCurrentText(QString::fromUtf8(c.op));
+                child<QRadioButton>(&d, c.radio)->setChecked(true);
+                box->setText(c.text);
+                if (c.how == std::string("F3")) {
+                    QTest::keyClick(box, Qt::Key_F3);
+                } else if (c.how == std::string("Enter")) {
+                    QTest::keyClick(box, Qt::Key_Return);
+                } else {
+                    child<QToolButton>(&d, "B_Localiza")->click();
+                }
+
+                // Then the list no longer runs on the server: the typed search waits in its place
+                EXPECT_TRUE(d.searching());
+                EXPECT_FALSE(child<QToolButton>(&d, "B_OK")->isEnabled());
+                const std::string search = waitingStatement();
+                EXPECT_NE(search, list);
+                EXPECT_EQ(search.find("/* Clausula WHERE */\n/* Clausula ORDER BY */"), std::string::npos)
+                    << search;
+
+                // Pictures for a person to look at, when QE_SEARCH_SCREENSHOT names a file
+                const QString file = qEnvironmentVariable("QE_SEARCH_SCREENSHOT");
+                const bool pictures = !file.isEmpty() && c.how == std::string("F3");
+                if (pictures) {
+                    QTest::qWait(ui::SearchProgress::kShowDelayMs + 200);
+                    EXPECT_TRUE(panelShown(d));
+                    EXPECT_TRUE(d.grab().save(QString(file).replace(".png", "-typed-waiting.png")));
+                }
+
+                // And once the server answers, the dialog shows what the word finds
+                letGo();
+                test::waitForSearches(&d);
+                if (c.chosen != 0) {
+                    return;
+                }
+                if (pictures) {
+                    EXPECT_TRUE(d.grab().save(QString(file).replace(".png", "-typed-found.png")));
+                }
+                EXPECT_EQ(failures_.size(), c.failures);
+                EXPECT_TRUE(d.isVisible());
+                EXPECT_EQ(shown(d), c.shown);
+                EXPECT_EQ(child<QComboBox>(&d, "ComboBox1")->currentIndex(), c.defaultField - 1);
+                EXPECT_TRUE(child<QToolButton>(&d, "B_OK")->isEnabled());
+                d.reject();
+            },
+            c.defaultField);
+        EXPECT_EQ(result.isNull() ? 0 : result.toInt(), c.chosen);
+        EXPECT_EQ(failures_.size(), c.failures);
+    }
+}
+
+TEST_F(SlowSearchDialogTest, ASearchAskedWhileASearchOrASortWaitsReplacesIt) {
+    for (const bool sort : {false, true}) {
+        SCOPED_TRACE(sort ? "sort" : "search");
+        const Variant result = open([this, sort](TF_PesquisaGlobal5& d) {
+            // Given a search or a sort waiting on the server
+            holdTable();
+            auto* box = child<QLineEdit>(&d, "Word_Search");
+            if (sort) {
+                QHeaderView* header = child<QTableView>(&d, "DBGrid1")->horizontalHeader();
+                QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                                  QPoint(header->sectionViewportPosition(1) + 5, header->height() / 2));
+            } else {
+                box->setText(QStringLiteral("carne"));
+                QTest::keyClick(box, Qt::Key_Return);
+            }
+            ASSERT_TRUE(d.searching());
+
+            // When the user searches another word, the one the server answers is that word's
+            box->setFocus();
+            box->setText(QStringLiteral("frango"));
+            QTest::keyClick(box, Qt::Key_Return);
+            EXPECT_TRUE(d.searching());
+            letGo();
+            test::waitForSearches(&d);
+        });
+        EXPECT_EQ(result.toInt(), 3);
+    }
+    EXPECT_TRUE(failures_.empty());
+}
+
+TEST_F(SlowSearchDialogTest, EscStopsASearchAskedWhileTheListLoadsAndASecondEscCloses) {
+    holdTable();
+    const Variant result = openWhileListing([this](TF_PesquisaGlobal5& d) {
+        // Given a search asked while the list loads, cancelled by the first Esc
+        auto* box = child<QLineEdit>(&d, "Word_Search");
+        box->setText(QStringLiteral("frango"));
+        QTest::keyClick(box, Qt::Key_Return);
+        ASSERT_TRUE(d.searching());
+        cancelBy(d, true);
+        expectEmptyAndOpen(d);
+
+        // When the server is free again, nothing of it comes back (its one row would close the dialog)
+        letGo();
+        QTest::qWait(300);
+        expectEmptyAndOpen(d);
+
+        // And the second Esc closes the dialog
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    EXPECT_TRUE(result.isNull());
+    EXPECT_TRUE(failures_.empty());
 }
 
 TEST_F(SlowSearchDialogTest, AServerErrorWhileWaitingIsReportedOnce) {

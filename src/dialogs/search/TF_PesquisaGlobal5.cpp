@@ -48,6 +48,9 @@ private:
     qe::Query& query_;
 };
 
+// A condition no row meets: the server answers with the list's columns alone, without reading it.
+const QString kColumnsOnly = QStringLiteral("WHERE FALSE");
+
 bool isRowId(const QString& name) {
     return name.toUpper() == QLatin1String("ROWID");
 }
@@ -277,6 +280,16 @@ void TF_PesquisaGlobal5::list(std::function<void(std::exception_ptr)> failed) {
     reopen([this] { listed(); }, std::move(failed));
 }
 
+void TF_PesquisaGlobal5::learnColumns(std::function<void()> then) {
+    QStringList lines = Query->sql();
+    SearchStatement::setCondition(lines, kColumnsOnly);
+    Query->setSql(lines);
+    reopen([this, then = std::move(then)] {
+        listed();
+        then();
+    });
+}
+
 void TF_PesquisaGlobal5::listed() {
     for (int column = 0; column < Query->fieldCount(); ++column) {
         columnTypes_.insert(Query->fieldName(column), Query->fieldType(column));
@@ -350,8 +363,9 @@ void TF_PesquisaGlobal5::B_LocalizaClick() {
 
 void TF_PesquisaGlobal5::localizar(std::function<void()> noneFound) {
     if (!listed_) {
-        // The list was cancelled before its columns were known: there is nothing to search in yet.
-        list();
+        // The list still loads, or was cancelled, so the column to search in is not known yet: the
+        // list stops and its columns come first, then the word is searched.
+        learnColumns([this, noneFound = std::move(noneFound)] { localizar(noneFound); });
         return;
     }
     const QString column = ComboBox1->currentText();

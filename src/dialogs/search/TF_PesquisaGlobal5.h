@@ -95,6 +95,8 @@ private:
     // Lists the caller's rows without a condition and learns their columns.
     void list(std::function<void(std::exception_ptr)> failed = {});
     void listed();
+    // Learns the caller's columns from a statement that reads no row, then runs `then`.
+    void learnColumns(std::function<void()> then);
     // The search of the word; `noneFound` runs when it finds no row.
     void localizar(std::function<void()> noneFound);
     // Sends the query with its current text; once the rows are in, the cursor goes to the first row
