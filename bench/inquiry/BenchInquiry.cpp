@@ -16,6 +16,7 @@
 #include "labels/TF_ConsultaEtiqueta.h"
 #include "support/Cluster.h"
 #include "support/Connection.h"
+#include "support/EventWait.h"
 #include "support/Offscreen.h"
 #include "support/Psql.h"
 #include "support/RawQuery.h"
@@ -29,7 +30,6 @@
 #include <QListView>
 #include <QRegularExpression>
 #include <QTest>
-#include <QTimer>
 
 #include <cstdio>
 #include <memory>
@@ -71,20 +71,14 @@ private:
     bool painted_ = false;
 };
 
-// Waits for events as the application's loop does, until the watch saw its paint: a loop that spins
-// would take the processor from the server. The timer only wakes it to check the time limit.
+// Until the watch saw its paint, failing on an error the screen reported.
 double waitForPaint(const PaintWatch& watch, const QElapsedTimer& t, const QStringList& failures) {
-    QEventLoop loop;
-    QTimer wake;
-    wake.start(1000);
-    while (!watch.painted()) {
-        loop.processEvents(QEventLoop::WaitForMoreEvents);
-        if (!failures.isEmpty()) {
-            throw std::runtime_error("failure: " + failures.join(" | ").toStdString());
-        }
-        if (t.elapsed() > 600000) {
-            throw std::runtime_error("the history never painted");
-        }
+    const bool painted = waitForEvents([&] { return watch.painted() || !failures.isEmpty(); }, 600000);
+    if (!failures.isEmpty()) {
+        throw std::runtime_error("failure: " + failures.join(" | ").toStdString());
+    }
+    if (!painted) {
+        throw std::runtime_error("the history never painted");
     }
     return msSince(t);
 }
