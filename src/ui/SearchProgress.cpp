@@ -88,7 +88,13 @@ void SearchProgress::run(Query& query, std::function<void()> done,
     }
     running_ = true;
     elapsed_.start();
-    showTimer_.start();
+    // A search that takes the place of one whose panel was in sight shows it at once: the panel gone
+    // for the new search's first moments would read as the search being over.
+    if (panelHidden_.isValid() && panelHidden_.elapsed() < kShowDelayMs) {
+        showPanel();
+    } else {
+        showTimer_.start();
+    }
     tick_.start();
     qApp->installEventFilter(this);
     if (area_) {
@@ -161,8 +167,12 @@ void SearchProgress::ended() {
     qApp->removeEventFilter(this);
     showTimer_.stop();
     tick_.stop();
-    if (panel_) {
+    panelHidden_.invalidate();
+    if (panel_ && panel_->isVisible()) {
         panel_->hide();
+        if (!opened) {
+            panelHidden_.start();  // stopped: another search may take its place
+        }
     }
     if (area_) {
         area_->setEnabled(true);

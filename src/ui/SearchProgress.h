@@ -73,6 +73,7 @@ private:
     QTimer showTimer_;
     QTimer tick_;
     QElapsedTimer elapsed_;
+    QElapsedTimer panelHidden_;  // since the panel of a search stopped before its rows went out of sight
     QPointer<Query> query_;
     bool running_ = false;
     quint64 searches_ = 0;  // searches sent: the number of the one running

@@ -695,12 +695,16 @@ TEST_F(SlowSearchDialogTest, ASearchAskedWhileASearchOrASortWaitsReplacesIt) {
                 QTest::keyClick(box, Qt::Key_Return);
             }
             ASSERT_TRUE(d.searching());
+            QTest::qWait(ui::SearchProgress::kShowDelayMs + 100);
+            ASSERT_TRUE(panelShown(d));
 
-            // When the user searches another word, the one the server answers is that word's
+            // When the user searches another word, the one the server answers is that word's, and
+            // the panel stays in sight meanwhile
             box->setFocus();
             box->setText(QStringLiteral("frango"));
             QTest::keyClick(box, Qt::Key_Return);
             EXPECT_TRUE(d.searching());
+            EXPECT_TRUE(panelShown(d));
             letGo();
             test::waitForSearches(&d);
         });
