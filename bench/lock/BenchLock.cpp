@@ -13,6 +13,7 @@
 #include "support/AgreeingMessages.h"
 #include "support/Cluster.h"
 #include "support/Connection.h"
+#include "support/EventWait.h"
 #include "support/Offscreen.h"
 #include "support/Timing.h"
 #include "ui/Guard.h"
@@ -177,8 +178,8 @@ int main(int argc, char** argv) {
             std::printf("labels %d, warehouse %d\n", labels, almoxarifado);
             for (int n : sizes) {
                 screen.B_LocalizarClick();
-                while (screen.searching()) {
-                    QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+                if (!qe::bench::waitForEvents([&] { return !screen.searching(); }, 600000)) {
+                    throw std::runtime_error("the label search never ended");
                 }
                 const ScreenTiming screenTime =
                     lockThroughScreen(screen, n, QStringLiteral("BENCH-TELA-%1").arg(n));

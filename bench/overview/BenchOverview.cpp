@@ -12,6 +12,7 @@
 #include "quality/search/HoldsOverview.h"
 #include "support/AgreeingMessages.h"
 #include "support/Connection.h"
+#include "support/EventWait.h"
 #include "support/Offscreen.h"
 #include "support/Psql.h"
 #include "support/RawQuery.h"
@@ -105,14 +106,12 @@ void benchmark(const QString& conninfo, int repeat, bool explain) {
         QElapsedTimer t;
         t.start();
         tabs->setCurrentWidget(overview);
-        while (!watch.done()) {
-            QApplication::processEvents(QEventLoop::AllEvents, 5);
-            if (!failures.isEmpty()) {
-                throw std::runtime_error("failure: " + failures.join(" | ").toStdString());
-            }
-            if (t.elapsed() > 600000) {
-                throw std::runtime_error("the charts never painted");
-            }
+        const bool painted = waitForEvents([&] { return watch.done() || !failures.isEmpty(); }, 600000);
+        if (!failures.isEmpty()) {
+            throw std::runtime_error("failure: " + failures.join(" | ").toStdString());
+        }
+        if (!painted) {
+            throw std::runtime_error("the charts never painted");
         }
         commands.push_back(msSince(t));
         double server = 0;

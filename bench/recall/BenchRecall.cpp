@@ -16,6 +16,7 @@
 #include "recall/TF_Rastreabilidade.h"
 #include "support/AgreeingMessages.h"
 #include "support/Connection.h"
+#include "support/EventWait.h"
 #include "support/Offscreen.h"
 #include "support/Psql.h"
 #include "support/RawQuery.h"
@@ -196,10 +197,7 @@ void benchmark(const QString& conninfo, int repeat, bool explain) {
     QApplication::processEvents();
     Query& documentos = *control<Query>(*screen, "Qr_Bloqueio_Lote_Entrada");
     // The tab's search streams its rows in on the event loop.
-    QElapsedTimer espera;
-    espera.start();
-    while (documentos.fetching() && espera.elapsed() < 60000)
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    waitForEvents([&] { return !documentos.fetching(); }, 60000);
     const int chave = documentos.fieldIndex(QStringLiteral("ID_BLOQUEIO_LOTE_ENTRADA"));
     int linha = -1;
     for (int r = 0; r < documentos.recordCount() && linha < 0; ++r) {
