@@ -64,20 +64,30 @@ TEST_F(DetalhesTest, TraceabilityOfEachKind) {
 }
 
 TEST_F(DetalhesTest, BonelessWithoutItsOwnChainListsEveryBoxPrintedThatDay) {
-    // A boneless box of an order nothing was weighed into, printed on the slaughter day of box 9's order.
+    // A boneless box of an order nothing was weighed into, printed on the slaughter day of box 9's
+    // order, and a second box of box 9's order printed that day.
     exec(
         "insert into quila_pcp.tabela_pcp (id_tabela_pcp, codigo_empresa, descricao, data_programacao, "
         "id_linha_producao) values (9000000002, 1, 'Sem pesagem', timestamp '2026-10-03', 1); "
         "insert into quila_pcp.lote_entrada (id_lote_entrada, numero_caixa, sequencial_produto, "
         "codigo_almoxarifado, id_tabela_pcp, peso, data_abate, data_producao, data_etiqueta) values "
         "(9000000302, '9900000098', 1, 102, 9000000002, 10, timestamp '2026-10-05', timestamp '2026-10-05', "
-        "timestamp '2026-10-05 08:00')");
+        "timestamp '2026-10-05 08:00'); "
+        "insert into quila_pcp.lote_entrada (id_lote_entrada, numero_caixa, sequencial_produto, "
+        "codigo_almoxarifado, id_tabela_pcp, peso, data_abate, data_producao, data_etiqueta, data_impressa) "
+        "select 9000000303, '9900000097', sequencial_produto, codigo_almoxarifado, id_tabela_pcp, peso, "
+        "data_abate, data_producao, data_etiqueta, data_impressa from quila_pcp.lote_entrada "
+        "where numero_caixa = '9900000009'");
     open("9900000098");
     const QStringList rows = viewRows([&] { screen->B_DetalhesEtiqueta->click(); },
                                       "TF_ConsultaEtiquetaDetalhe", "Q_LoteEntradaDetalhe");
-    // Lot 5 went into box 9900000009, printed that day; the other boxes of that day add theirs.
+    // Lot 5 went into the boxes of box 9's order printed that day; the other boxes of that day add
+    // theirs. Its weight is what that order weighed of it (as box 9 shows), however many boxes the
+    // order printed.
     const QRegularExpression lot5(QStringLiteral("^03/10/2026\\|5\\|Fazenda Sete Lagoas - Poconé/MT\\|"));
-    EXPECT_EQ(rows.filter(lot5).size(), 1) << rows.join('\n').toStdString();
+    const QStringList lot5Rows = rows.filter(lot5);
+    ASSERT_EQ(lot5Rows.size(), 1) << rows.join('\n').toStdString();
+    EXPECT_TRUE(lot5Rows.front().endsWith("|278,100")) << lot5Rows.front().toStdString();
 }
 
 TEST_F(DetalhesTest, NoTraceabilityWarnsAndDetalhesIsOffWithoutALabel) {

@@ -70,12 +70,11 @@ CREATE FUNCTION quila_pcp.rastreio_origem(p_caixas bigint[], p_por_peca boolean 
          WHERE c.tipo_classificacao = 'CSO' AND NOT c.cadeia_propria
            AND NOT EXISTS (SELECT 1 FROM quila_pcp.quarteio qp WHERE qp.id_lote_entrada = l.id_lote_entrada)
     ),
-    -- The programs a boneless box traces through, each as often as a source box leads to it (every
-    -- source brings the program's pieces once more).
+    -- The programs a boneless box traces through, once each however many source boxes lead to it:
+    -- a program's pieces weigh what they weigh, not that times the boxes printed from it that day.
     fonte_programa AS (
-        SELECT f.id_lote_entrada, f.id_tabela_pcp, COUNT(*) AS vezes
+        SELECT DISTINCT f.id_lote_entrada, f.id_tabela_pcp
           FROM fonte f
-         GROUP BY f.id_lote_entrada, f.id_tabela_pcp
     ),
     programa AS (
         SELECT c.id_tabela_pcp FROM caixa c
@@ -126,7 +125,6 @@ CREATE FUNCTION quila_pcp.rastreio_origem(p_caixas bigint[], p_por_peca boolean 
         UNION ALL
         SELECT f.id_lote_entrada, NULL, NULL, p.id_lote_abate, p.data_abate, p.peso
           FROM fonte_programa f
-          CROSS JOIN LATERAL generate_series(1, CASE WHEN p_por_peca THEN f.vezes ELSE 1 END) vez
           JOIN peca_programa p ON p.id_tabela_pcp = f.id_tabela_pcp AND p.id_lote_abate IS NOT NULL
         UNION ALL
         SELECT DISTINCT c.id_lote_entrada, NULL::bigint, NULL::bigint, la.id_lote_abate, la.data, c.peso
