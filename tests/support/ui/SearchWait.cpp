@@ -1,7 +1,8 @@
 #include "support/ui/SearchWait.h"
 
-#include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -19,8 +20,13 @@ bool searchRunning(const QWidget* window) {
 
 void waitForSearches(const QWidget* window, int timeoutMs) {
     const QDeadlineTimer deadline(timeoutMs);
+    // Blocks for events as the application's loop does: spinning would take the processor from the
+    // test's server. The timer wakes it to check the deadline.
+    QEventLoop loop;
+    QTimer wake;
+    wake.start(20);
     while (searchRunning(window) && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        loop.processEvents(QEventLoop::WaitForMoreEvents);
     }
     EXPECT_FALSE(searchRunning(window)) << "a search still runs after " << timeoutMs << " ms";
 }
