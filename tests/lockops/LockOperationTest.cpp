@@ -519,6 +519,10 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"LockOfNoLabel", {}, "", 0, "Nenhuma etiqueta informada para o bloqueio."},
         Refusal{"LockOfAnUnknownLabel", {A, 99999999, B}, "B", 0, "Etiqueta 99999999 não encontrada."},
         Refusal{"UnlockOfAnUnknownLabel", {D, 99999998}, "D", 0, "Etiqueta 99999998 não encontrada."},
+        // Empty lists reach the server only when the session that held them is gone (a mended
+        // connection): nothing can be unlocked, and saying so is the only honest answer.
+        Refusal{"LabelUnlockOfNoLabel", {}, "D", 0, "Nenhuma etiqueta informada para o desbloqueio."},
+        Refusal{"DocumentUnlockOfNoDocument", {}, "D", 1, "Nenhum documento informado para o desbloqueio."},
         Refusal{"UnknownDocumentMode", {D}, "D", 2, "Tipo de operação de documento 2 inválido."}),
     [](const auto& info) { return std::string(info.param.name); });
 

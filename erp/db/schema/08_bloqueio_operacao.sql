@@ -237,7 +237,10 @@ $$;
 --     screen listed as open and another session unlocked meanwhile changed its labels: refused. A
 --     return lock already analysed keeps its stamp, and the labels a partial release left in it are
 --     freed.
--- A lock without any label is refused, since it would leave an open document that holds nothing.
+-- A lock without any label is refused, since it would leave an open document that holds nothing;
+-- so is an unlock without any label or document: the screen writes its keys before the call, so an
+-- empty list means they were lost (a connection mended in between is a new session), and answering
+-- success would tell the user that labels still held were freed.
 CREATE FUNCTION quila_pcp.bloqueio_executa_bloqueio_desbloqueio(
     p_tipo_operacao text, p_id_setor_industria bigint, p_id_motivo_bloqueio bigint, p_numero_documento text,
     p_observacao_parecer text, p_codigo_empresa numeric, p_tipo_operacao_documento bigint)
@@ -287,7 +290,7 @@ BEGIN
                      AND h.id_bloqueio_lote_entrada IS NOT NULL));
         v_lotes := quila_pcp.bloqueio_trava_etiquetas_lista(1);
         IF cardinality(v_lotes) = 0 THEN
-            RETURN;
+            RAISE EXCEPTION 'Nenhuma etiqueta informada para o desbloqueio. Nada foi gravado: pesquise novamente e refaça a seleção.';
         END IF;
         SELECT count(*) INTO v_alteradas
           FROM quila_pcp.lote_entrada le
@@ -320,7 +323,7 @@ BEGIN
         v_documentos := quila_pcp.bloqueio_trava_documentos(
             ARRAY(SELECT c.numero FROM quila.clausula_in c WHERE c.chave = 9));
         IF cardinality(v_documentos) = 0 THEN
-            RETURN;
+            RAISE EXCEPTION 'Nenhum documento informado para o desbloqueio. Nada foi gravado: pesquise novamente e refaça a seleção.';
         END IF;
         -- The labels that another session's unlock of a listed production document freed.
         SELECT count(DISTINCT h.id_lote_entrada) INTO v_alteradas
