@@ -327,6 +327,30 @@ TEST_F(LockOperationTest, ReturnReleasePassesFreeTheCheckedLabelsAndStampEveryPa
     EXPECT_EQ(flagsAgainstLatestRow(), "0");
 }
 
+TEST_F(LockOperationTest, AReturnReleaseOfAProductionDocumentIsRefused) {
+    // Given a production document holding two labels
+    const long long doc = lock({A, B}, "DOC-1");
+    pg().exec("SET ROLE quila_user");
+    const auto before = lockState(pg());
+
+    // When the role calls the return release on it for one of them
+    s_->writeKeys(10, {A});
+    DocumentCall call;
+    call.documento = doc;
+    call.numeroDocumento = "DOC-1";
+
+    // Then it is refused: stamped, the document would be closed while B stays held under it, out of
+    // reach of every unlock (closed documents are not listed, its number keeps it off the label tab)
+    try {
+        s_->returnRelease(call);
+        ADD_FAILURE() << "accepted";
+    } catch (const PgError& e) {
+        EXPECT_NE(std::string(e.what()).find("não é um bloqueio de devolução"), std::string::npos)
+            << e.what();
+    }
+    EXPECT_EQ(lockState(pg()), before);
+}
+
 TEST_F(LockOperationTest, UnlockingAPartlyReleasedReturnFreesWhatItStillHolds) {
     // Given a return lock of three labels, analysed once with one label released
     const long long doc = lock({A, B, C}, "DEV-2");

@@ -412,9 +412,9 @@ $$;
 
 -- One release pass of a return lock: stamps the document on every pass (sector, reason, number,
 -- report, user, time), open or already analysed, and frees the labels of key 10 that it still
--- holds, each with an unlock entry carrying the bound number. Listed labels freed meanwhile, or
--- locked since under another document, are skipped. p_observacao is accepted for the dialog's
--- binding and not stored.
+-- holds, each with an unlock entry carrying the bound number; a document that is no return lock is
+-- refused. Listed labels freed meanwhile, or locked since under another document, are skipped.
+-- p_observacao is accepted for the dialog's binding and not stored.
 CREATE FUNCTION quila_pcp.bloqueio_executa_liberacao_devolucao(
     p_tipo_operacao text, p_id_setor_industria bigint, p_id_motivo_bloqueio bigint, p_numero_documento text,
     p_parecer_desbloqueio text, p_observacao text, p_id_bloqueio_lote_entrada numeric)
@@ -431,6 +431,13 @@ BEGIN
     v_documentos := ARRAY[quila_pcp.bloqueio_trava_documento(p_tipo_operacao, p_id_bloqueio_lote_entrada, v_lotes)];
     IF v_documentos[1] IS NULL THEN
         RETURN;
+    END IF;
+    -- Stamped by a pass, a production document would close while holding the labels not listed,
+    -- where no unlock reaches them, or have its unlock data rewritten once closed.
+    IF NOT EXISTS (SELECT 1 FROM quila_pcp.bloqueio_lote_entrada b
+                    WHERE b.id_bloqueio_lote_entrada = v_documentos[1]
+                      AND b.id_boletim_ocorrencia_dev IS NOT NULL) THEN
+        RAISE EXCEPTION 'O documento % não é um bloqueio de devolução.', v_documentos[1];
     END IF;
     v_agora := quila_pcp.bloqueio_hora_operacao();
     PERFORM quila_pcp.bloqueio_carimba_documentos(
