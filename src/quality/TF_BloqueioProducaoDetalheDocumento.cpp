@@ -498,12 +498,17 @@ void TF_BloqueioProducaoDetalheDocumento::B_DesbloqueioClick() {
 }
 
 void TF_BloqueioProducaoDetalheDocumento::checkRelease(const ReleaseTexts& texts) {
+    // Each code is checked again as leaving its box would: the tool bar's button takes no focus, so
+    // a code typed and never left would otherwise reach the server unchecked (unknown, inactive, or
+    // a lock reason stamped on an unlock).
     if (Edt_SetorResponsavel->value() == 0) {
         refuseAt(Edt_SetorResponsavel, texts.setor);
     }
+    Edt_SetorResponsavelExit();
     if (Edt_MotivoBloqueio->value() == 0) {
         refuseAt(Edt_MotivoBloqueio, texts.motivo);
     }
+    Edt_MotivoBloqueioExit();
     const QString report = DBMemo2->toPlainText().trimmed();
     if (report.isEmpty()) {
         refuseAt(DBMemo2, texts.parecerVazio);

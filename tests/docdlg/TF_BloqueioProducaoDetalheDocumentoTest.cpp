@@ -220,6 +220,44 @@ TEST_F(DetalheDocumentoTest, RefusalsComeInOrderAndWriteNothing) {
               " 1234567890 ");
 }
 
+TEST_F(DetalheDocumentoTest, CodesTypedWithoutLeavingTheirBoxAreCheckedBeforeTheUnlock) {
+    const long long document = lock(freeLabels(2));
+    const std::string before = snapshot(document);
+    struct Step {
+        qint64 setor, motivo;
+        QString warning;
+        const char* focus;
+    };
+    // The tool bar's button takes no focus: a code typed and never left reaches the click unchecked.
+    const std::vector<Step> steps = {
+        {60, 12, QStringLiteral("Setor Responsável Controle de Pragas (desativado) inativo no sistema."),
+         "Edt_SetorResponsavel"},
+        {99, 12, QStringLiteral("Setor Responsável inválido ou não cadastrado."), "Edt_SetorResponsavel"},
+        {20, 14, QStringLiteral("Motivo Desbloqueio Liberação antiga (desativado) inativo no sistema."),
+         "Edt_MotivoBloqueio"},
+        {20, 1, QStringLiteral("Motivo Bloqueio Temperatura fora do padrão não é do tipo de Desbloqueio."),
+         "Edt_MotivoBloqueio"},
+    };
+    const int result = open(document, [&](Dialog& d) {
+        for (const Step& s : steps) {
+            SCOPED_TRACE(s.warning.toStdString());
+            fill(d, s.setor, s.motivo, QStringLiteral("Parecer de teste suficiente."));
+            QWidget* box = QString::fromLatin1(s.focus) == QLatin1String("Edt_SetorResponsavel")
+                               ? static_cast<QWidget*>(d.Edt_SetorResponsavel)
+                               : d.Edt_MotivoBloqueio;
+            box->setFocus();
+            messages_.expectWarning(s.warning);
+            d.B_Desbloqueio->click();
+            EXPECT_EQ(messages_.pending(), 0);
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_EQ(QApplication::focusWidget(), box);
+            EXPECT_EQ(snapshot(document), before);
+        }
+        d.reject();
+    });
+    EXPECT_EQ(result, QDialog::Rejected);
+}
+
 TEST_F(DetalheDocumentoTest, CodeBoxesCheckTheirCodeWhenLeft) {
     struct Case {
         const char* box;

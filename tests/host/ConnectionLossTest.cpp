@@ -101,6 +101,17 @@ void click(QWidget* window, const char* name) {
     QTimer::singleShot(0, button, &QAbstractButton::click);
 }
 
+// Answers a confirmation box with "Sim".
+void answerYes(QWidget* confirm) {
+    auto* box = qobject_cast<QMessageBox*>(confirm);
+    ASSERT_NE(box, nullptr);
+    for (QAbstractButton* b : box->buttons()) {
+        if (b->text() == QLatin1String("Sim")) {
+            b->click();
+        }
+    }
+}
+
 std::string scalar(PGconn* conn, const std::string& sql) {
     PGresult* r = PQexec(conn, sql.c_str());
     EXPECT_EQ(PQresultStatus(r), PGRES_TUPLES_OK) << PQresultErrorMessage(r);
@@ -233,15 +244,7 @@ TEST_F(ConnectionLossTest, ASessionEndedDuringALockWritesNothingAndSaysSo) {
         }
     });
     ModalScript lock({
-        [](QWidget* confirm) {
-            auto* box = qobject_cast<QMessageBox*>(confirm);
-            ASSERT_NE(box, nullptr);
-            for (QAbstractButton* b : box->buttons()) {
-                if (b->text() == QLatin1String("Sim")) {
-                    b->click();
-                }
-            }
-        },
+        answerYes,
         [](QWidget* dialog) {
             ASSERT_EQ(dialog->objectName(), QStringLiteral("TF_BloqueioProducaoDetalhe"));
             const std::pair<const char*, const char*> entries[] = {{"edtSetorResponsavel", "10"},
@@ -269,6 +272,77 @@ TEST_F(ConnectionLossTest, ASessionEndedDuringALockWritesNothingAndSaysSo) {
     // And the next search works on a mended session
     EXPECT_TRUE(search().isEmpty());
     EXPECT_GT(labels()->rowCount(), 0);
+}
+
+TEST_F(ConnectionLossTest, AnUnlockAfterTheSessionWasMendedFreesNothingAndSaysSo) {
+    ScratchDatabase db;
+    // A label of the warehouse held without a document number, as the label tab may free it
+    const std::string label = db.scalar(
+        "select min(id_lote_entrada) from quila_pcp.lote_entrada where codigo_almoxarifado = 101 "
+        "and bloqueado = 0 and cancelado = 0");
+    db.exec("insert into quila.clausula_in (chave, numero) values (1, " + label +
+            "); select quila_pcp.bloqueio_executa_bloqueio_desbloqueio('B', 1, 1, '', 'x', 1, 0)");
+    const std::string box =
+        db.scalar("select numero_caixa from quila_pcp.lote_entrada where id_lote_entrada = " + label);
+    openScreen(db.conninfo());
+    screen->findChild<QAbstractButton*>(QStringLiteral("RdG_Situacao1"))->click();
+    ASSERT_TRUE(search().isEmpty());
+
+    // Its row is marked
+    QAbstractItemModel* model = labels();
+    int check = -1;
+    for (int c = 0; c < model->columnCount() && check < 0; ++c) {
+        check = model->flags(model->index(0, c)) & Qt::ItemIsUserCheckable ? c : -1;
+    }
+    ASSERT_GE(check, 0);
+    int row = -1;
+    for (int r = 0; r < model->rowCount() && row < 0; ++r) {
+        for (int c = 0; c < model->columnCount(); ++c) {
+            if (model->index(r, c).data().toString() == QString::fromStdString(box)) {
+                row = r;
+            }
+        }
+    }
+    ASSERT_GE(row, 0) << "box " << box << " not listed";
+    ASSERT_TRUE(model->setData(model->index(row, check), Qt::Checked, Qt::CheckStateRole));
+
+    // The session ends while the unlock dialog is open: the first try finds it lost, the second
+    // one runs on a mended session, which no longer holds the keys the screen wrote
+    QPointer<QWidget> unlockDialog;
+    const auto nextTry = [&](QWidget* shown) {
+        if (auto* dialog = qobject_cast<QDialog*>(shown)) {
+            dialog->done(0);
+        }
+        click(unlockDialog, "B_Bloquear");
+    };
+    ModalScript unlock({
+        answerYes,
+        [&](QWidget* dialog) {
+            ASSERT_EQ(dialog->objectName(), QStringLiteral("TF_BloqueioProducaoDetalhe"));
+            unlockDialog = dialog;
+            EXPECT_EQ(db.scalar("select pg_terminate_backend(" + std::to_string(backend()) + ", 5000)"), "t");
+            dialog->findChild<QLineEdit*>(QStringLiteral("edtSetorResponsavel"))
+                ->setText(QStringLiteral("20"));
+            dialog->findChild<QLineEdit*>(QStringLiteral("edtMotivoBloqueio"))->setText(QStringLiteral("11"));
+            dialog->findChild<QPlainTextEdit*>(QStringLiteral("Memo_Observacao"))
+                ->setPlainText(QStringLiteral("Parecer: produto liberado"));
+            click(dialog, "B_Bloquear");
+        },
+        nextTry,
+    });
+    auto* unlockButton = screen->findChild<QToolButton*>(QStringLiteral("B_Desbloquear"));
+    ASSERT_NE(unlockButton, nullptr);
+    const QStringList seen = unlock.run([&] {
+        unlockButton->click();
+        test::waitForSearches(screen);
+    });
+
+    EXPECT_EQ(db.scalar("select bloqueado from quila_pcp.lote_entrada where id_lote_entrada = " + label),
+              "1");
+    ASSERT_EQ(seen.size(), 4) << seen.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(seen[3], QStringLiteral("Falha ao Desbloquear os Produtos da Produção!\r\nNenhuma etiqueta "
+                                      "informada para o desbloqueio. Nada foi gravado: pesquise novamente e "
+                                      "refaça a seleção."));
 }
 
 // A cluster of this test's own, so that it can be stopped and started.

@@ -327,6 +327,30 @@ TEST_F(LockOperationTest, ReturnReleasePassesFreeTheCheckedLabelsAndStampEveryPa
     EXPECT_EQ(flagsAgainstLatestRow(), "0");
 }
 
+TEST_F(LockOperationTest, AReturnReleaseOfAProductionDocumentIsRefused) {
+    // Given a production document holding two labels
+    const long long doc = lock({A, B}, "DOC-1");
+    pg().exec("SET ROLE quila_user");
+    const auto before = lockState(pg());
+
+    // When the role calls the return release on it for one of them
+    s_->writeKeys(10, {A});
+    DocumentCall call;
+    call.documento = doc;
+    call.numeroDocumento = "DOC-1";
+
+    // Then it is refused: stamped, the document would be closed while B stays held under it, out of
+    // reach of every unlock (closed documents are not listed, its number keeps it off the label tab)
+    try {
+        s_->returnRelease(call);
+        ADD_FAILURE() << "accepted";
+    } catch (const PgError& e) {
+        EXPECT_NE(std::string(e.what()).find("não é um bloqueio de devolução"), std::string::npos)
+            << e.what();
+    }
+    EXPECT_EQ(lockState(pg()), before);
+}
+
 TEST_F(LockOperationTest, UnlockingAPartlyReleasedReturnFreesWhatItStillHolds) {
     // Given a return lock of three labels, analysed once with one label released
     const long long doc = lock({A, B, C}, "DEV-2");
@@ -519,6 +543,10 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"LockOfNoLabel", {}, "", 0, "Nenhuma etiqueta informada para o bloqueio."},
         Refusal{"LockOfAnUnknownLabel", {A, 99999999, B}, "B", 0, "Etiqueta 99999999 não encontrada."},
         Refusal{"UnlockOfAnUnknownLabel", {D, 99999998}, "D", 0, "Etiqueta 99999998 não encontrada."},
+        // Empty lists reach the server only when the session that held them is gone (a mended
+        // connection): nothing can be unlocked, and saying so is the only honest answer.
+        Refusal{"LabelUnlockOfNoLabel", {}, "D", 0, "Nenhuma etiqueta informada para o desbloqueio."},
+        Refusal{"DocumentUnlockOfNoDocument", {}, "D", 1, "Nenhum documento informado para o desbloqueio."},
         Refusal{"UnknownDocumentMode", {D}, "D", 2, "Tipo de operação de documento 2 inválido."}),
     [](const auto& info) { return std::string(info.param.name); });
 

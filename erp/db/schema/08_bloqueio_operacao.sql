@@ -237,7 +237,10 @@ $$;
 --     screen listed as open and another session unlocked meanwhile changed its labels: refused. A
 --     return lock already analysed keeps its stamp, and the labels a partial release left in it are
 --     freed.
--- A lock without any label is refused, since it would leave an open document that holds nothing.
+-- A lock without any label is refused, since it would leave an open document that holds nothing;
+-- so is an unlock without any label or document: the screen writes its keys before the call, so an
+-- empty list means they were lost (a connection mended in between is a new session), and answering
+-- success would tell the user that labels still held were freed.
 CREATE FUNCTION quila_pcp.bloqueio_executa_bloqueio_desbloqueio(
     p_tipo_operacao text, p_id_setor_industria bigint, p_id_motivo_bloqueio bigint, p_numero_documento text,
     p_observacao_parecer text, p_codigo_empresa numeric, p_tipo_operacao_documento bigint)
@@ -287,7 +290,7 @@ BEGIN
                      AND h.id_bloqueio_lote_entrada IS NOT NULL));
         v_lotes := quila_pcp.bloqueio_trava_etiquetas_lista(1);
         IF cardinality(v_lotes) = 0 THEN
-            RETURN;
+            RAISE EXCEPTION 'Nenhuma etiqueta informada para o desbloqueio. Nada foi gravado: pesquise novamente e refaça a seleção.';
         END IF;
         SELECT count(*) INTO v_alteradas
           FROM quila_pcp.lote_entrada le
@@ -320,7 +323,7 @@ BEGIN
         v_documentos := quila_pcp.bloqueio_trava_documentos(
             ARRAY(SELECT c.numero FROM quila.clausula_in c WHERE c.chave = 9));
         IF cardinality(v_documentos) = 0 THEN
-            RETURN;
+            RAISE EXCEPTION 'Nenhum documento informado para o desbloqueio. Nada foi gravado: pesquise novamente e refaça a seleção.';
         END IF;
         -- The labels that another session's unlock of a listed production document freed.
         SELECT count(DISTINCT h.id_lote_entrada) INTO v_alteradas
@@ -409,9 +412,9 @@ $$;
 
 -- One release pass of a return lock: stamps the document on every pass (sector, reason, number,
 -- report, user, time), open or already analysed, and frees the labels of key 10 that it still
--- holds, each with an unlock entry carrying the bound number. Listed labels freed meanwhile, or
--- locked since under another document, are skipped. p_observacao is accepted for the dialog's
--- binding and not stored.
+-- holds, each with an unlock entry carrying the bound number; a document that is no return lock is
+-- refused. Listed labels freed meanwhile, or locked since under another document, are skipped.
+-- p_observacao is accepted for the dialog's binding and not stored.
 CREATE FUNCTION quila_pcp.bloqueio_executa_liberacao_devolucao(
     p_tipo_operacao text, p_id_setor_industria bigint, p_id_motivo_bloqueio bigint, p_numero_documento text,
     p_parecer_desbloqueio text, p_observacao text, p_id_bloqueio_lote_entrada numeric)
@@ -428,6 +431,13 @@ BEGIN
     v_documentos := ARRAY[quila_pcp.bloqueio_trava_documento(p_tipo_operacao, p_id_bloqueio_lote_entrada, v_lotes)];
     IF v_documentos[1] IS NULL THEN
         RETURN;
+    END IF;
+    -- Stamped by a pass, a production document would close while holding the labels not listed,
+    -- where no unlock reaches them, or have its unlock data rewritten once closed.
+    IF NOT EXISTS (SELECT 1 FROM quila_pcp.bloqueio_lote_entrada b
+                    WHERE b.id_bloqueio_lote_entrada = v_documentos[1]
+                      AND b.id_boletim_ocorrencia_dev IS NOT NULL) THEN
+        RAISE EXCEPTION 'O documento % não é um bloqueio de devolução.', v_documentos[1];
     END IF;
     v_agora := quila_pcp.bloqueio_hora_operacao();
     PERFORM quila_pcp.bloqueio_carimba_documentos(
