@@ -285,8 +285,7 @@ BEGIN
         v_documentos := quila_pcp.bloqueio_trava_documentos(
             ARRAY(SELECT h.id_bloqueio_lote_entrada::numeric
                     FROM quila_pcp.hist_bloqueio_lote_entrada h
-                   WHERE h.id_hist_bloqueio_lote_entrada::numeric IN
-                         (SELECT c.numero FROM quila.clausula_in c WHERE c.chave = 11)
+                   WHERE h.id_hist_bloqueio_lote_entrada IN (SELECT k.id FROM quila_pcp.bloqueio_chaves_lista(11) k(id))
                      AND h.id_bloqueio_lote_entrada IS NOT NULL));
         v_lotes := quila_pcp.bloqueio_trava_etiquetas_lista(1);
         IF cardinality(v_lotes) = 0 THEN
