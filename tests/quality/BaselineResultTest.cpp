@@ -52,6 +52,30 @@ protected:
         return r;
     }
 
+    // A filter applied over company 1, warehouse 101, every situation and every label.
+    struct LabelCase {
+        const char* name;
+        std::function<void(LabelFilter&)> apply;
+    };
+
+    void expectSameLabels(const std::vector<LabelCase>& cases) {
+        for (const LabelCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            LabelFilter f;
+            f.empresa = 1;
+            f.almoxarifado = 101;
+            f.situacao = 2;
+            f.situacaoEtiquetas = 1;
+            f.selecionar = 1;
+            c.apply(f);
+            const auto prepare = [&f](Query& q) { LabelSearch::prepare(q, f); };
+            const Result before = run(baseline("Q_LoteEntrada"), prepare);
+            EXPECT_FALSE(before.rows.empty());
+            expectSame(before, run(LabelSearch::queryText(), prepare),
+                       {QStringLiteral("CODIGO_PRODUTO"), QStringLiteral("DATA_PRODUCAO")});
+        }
+    }
+
     // Same columns, same rows as a whole, and the order keys in the same sequence (rows that tie on
     // them may come in any order, in either statement).
     static void expectSame(const Result& before, const Result& now, const QStringList& orderKeys) {
@@ -108,49 +132,32 @@ TEST_F(BaselineResultTest, LabelSearchReturnsWhatTheFormerStatementReturned) {
     ASSERT_FALSE(sif.isEmpty());
     ASSERT_FALSE(locked.isEmpty());
 
-    struct Case {
-        const char* name;
-        std::function<void(LabelFilter&)> apply;
-    };
-    const std::vector<Case> cases{{"empresa + almoxarifado, tudo", [](LabelFilter&) {}},
-                                  {"só empresa", [](LabelFilter& f) { f.almoxarifado = 0; }},
-                                  {"bloqueadas, com bloqueio de devolução ativo",
-                                   [](LabelFilter& f) {
-                                       f.situacao = 1;
-                                       f.ativaBloqueioDevolucao = 1;
-                                   }},
-                                  {"desbloqueadas e ativas",
-                                   [](LabelFilter& f) {
-                                       f.situacao = 0;
-                                       f.situacaoEtiquetas = 0;
-                                   }},
-                                  {"data de bloqueio",
-                                   [&](LabelFilter& f) {
-                                       const QDateTime d(QDate::fromString(locked, Qt::ISODate), QTime(0, 0));
-                                       f.dataBloqueio = {true, d.addDays(-30), d};
-                                   }},
-                                  {"rastreabilidade", [&](LabelFilter& f) { f.rastreabilidade = code; }},
-                                  {"SIF", [&](LabelFilter& f) { f.sif = sif; }},
-                                  {"sem linha, todas as empresas", [](LabelFilter& f) {
-                                       f.empresa = 0;
-                                       f.almoxarifado = 0;
-                                       f.somenteProdutosSemLinha = true;
-                                   }}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        LabelFilter f;
-        f.empresa = 1;
-        f.almoxarifado = 101;
-        f.situacao = 2;
-        f.situacaoEtiquetas = 1;
-        f.selecionar = 1;
-        c.apply(f);
-        const auto prepare = [&f](Query& q) { LabelSearch::prepare(q, f); };
-        const Result before = run(baseline("Q_LoteEntrada"), prepare);
-        EXPECT_FALSE(before.rows.empty());
-        expectSame(before, run(LabelSearch::queryText(), prepare),
-                   {QStringLiteral("CODIGO_PRODUTO"), QStringLiteral("DATA_PRODUCAO")});
-    }
+    const std::vector<LabelCase> cases{{"empresa + almoxarifado, tudo", [](LabelFilter&) {}},
+                                       {"só empresa", [](LabelFilter& f) { f.almoxarifado = 0; }},
+                                       {"bloqueadas, com bloqueio de devolução ativo",
+                                        [](LabelFilter& f) {
+                                            f.situacao = 1;
+                                            f.ativaBloqueioDevolucao = 1;
+                                        }},
+                                       {"desbloqueadas e ativas",
+                                        [](LabelFilter& f) {
+                                            f.situacao = 0;
+                                            f.situacaoEtiquetas = 0;
+                                        }},
+                                       {"data de bloqueio",
+                                        [&](LabelFilter& f) {
+                                            const QDateTime d(QDate::fromString(locked, Qt::ISODate),
+                                                              QTime(0, 0));
+                                            f.dataBloqueio = {true, d.addDays(-30), d};
+                                        }},
+                                       {"rastreabilidade", [&](LabelFilter& f) { f.rastreabilidade = code; }},
+                                       {"SIF", [&](LabelFilter& f) { f.sif = sif; }},
+                                       {"sem linha, todas as empresas", [](LabelFilter& f) {
+                                            f.empresa = 0;
+                                            f.almoxarifado = 0;
+                                            f.somenteProdutosSemLinha = true;
+                                        }}};
+    expectSameLabels(cases);
 }
 
 TEST_F(BaselineResultTest, LabelSearchMatchesTheFormerStatementForEveryFilter) {
@@ -213,11 +220,7 @@ TEST_F(BaselineResultTest, LabelSearchMatchesTheFormerStatementForEveryFilter) {
     const qint64 sifOrigem = std::stoll(pick("r.sif", rastreado));
     const QString caixa = QString::fromStdString(box);
 
-    struct Case {
-        const char* name;
-        std::function<void(LabelFilter&)> apply;
-    };
-    const std::vector<Case> cases{
+    const std::vector<LabelCase> cases{
         {"linha de produção", [&](LabelFilter& f) { f.linhaProducao = linha; }},
         {"data de produção", [&](LabelFilter& f) { f.dataProducao = producao; }},
         {"data de embalagem",
@@ -255,20 +258,7 @@ TEST_F(BaselineResultTest, LabelSearchMatchesTheFormerStatementForEveryFilter) {
              f.situacao = 1;
              f.situacaoEtiquetas = 0;
          }}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        LabelFilter f;
-        f.empresa = 1;
-        f.almoxarifado = 101;
-        f.situacao = 2;
-        f.situacaoEtiquetas = 1;
-        c.apply(f);
-        const auto prepare = [&f](Query& q) { LabelSearch::prepare(q, f); };
-        const Result before = run(baseline("Q_LoteEntrada"), prepare);
-        EXPECT_FALSE(before.rows.empty());
-        expectSame(before, run(LabelSearch::queryText(), prepare),
-                   {QStringLiteral("CODIGO_PRODUTO"), QStringLiteral("DATA_PRODUCAO")});
-    }
+    expectSameLabels(cases);
 }
 
 TEST_F(BaselineResultTest, DocumentSearchReturnsWhatTheFormerStatementReturned) {
