@@ -78,12 +78,32 @@ TEST_F(DetalhesTest, BonelessWithoutItsOwnChainListsEveryBoxPrintedThatDay) {
         "select 9000000303, '9900000097', sequencial_produto, codigo_almoxarifado, id_tabela_pcp, peso, "
         "data_abate, data_producao, data_etiqueta, data_impressa from quila_pcp.lote_entrada "
         "where numero_caixa = '9900000009'");
+    // An offal box printed that day, of an order that weighed 50 kg of lot 5: not boneless, so the
+    // lot's kilos in it are no source of box 98.
+    exec(
+        "insert into quila_pcp.tabela_pcp (id_tabela_pcp, codigo_empresa, descricao, data_programacao, "
+        "id_linha_producao) values (9000000003, 1, 'Miúdos', timestamp '2026-10-05', 1); "
+        "insert into quila_pcp.ordem_producao (id_ordem_producao, id_tabela_pcp, descricao, data) values "
+        "(9000000003, 9000000003, 'Miúdos', timestamp '2026-10-05'); "
+        "insert into quila_pcp.lote_entrada (id_lote_entrada, numero_caixa, sequencial_produto, "
+        "codigo_almoxarifado, id_tabela_pcp, peso, data_abate, data_producao, data_etiqueta, data_impressa) "
+        "values "
+        "(9000000304, '9900000096', 7, 102, 9000000003, 50, timestamp '2026-10-03', timestamp '2026-10-05', "
+        "timestamp '2026-10-05 08:00', null), "
+        "(9000000305, '9900000095', 9, 102, 9000000003, 12, null, timestamp '2026-10-05', "
+        "timestamp '2026-10-05 08:00', timestamp '2026-10-05'); "
+        "insert into quila_pcp.quarteio (id_quarteio, id_lote_entrada, id_tabela_pcp, id_registro_abate, "
+        "banda, "
+        "peso) values (9000000304, 9000000304, 9000000003, 100401, 1, 50); "
+        "insert into quila_pec.pesagem_desossa (id_pesagem_desossa, id_lote_entrada, id_ordem_producao, "
+        "peso, "
+        "data_movimento) values (9000000304, 9000000304, 9000000003, 50, timestamp '2026-10-05')");
     open("9900000098");
     const QStringList rows = viewRows([&] { screen->B_DetalhesEtiqueta->click(); },
                                       "TF_ConsultaEtiquetaDetalhe", "Q_LoteEntradaDetalhe");
     // Lot 5 went into the boxes of box 9's order printed that day; the other boxes of that day add
     // theirs. Its weight is what that order weighed of it (as box 9 shows), however many boxes the
-    // order printed.
+    // order printed, and nothing of the offal box's order.
     const QRegularExpression lot5(QStringLiteral("^03/10/2026\\|5\\|Fazenda Sete Lagoas - Poconé/MT\\|"));
     const QStringList lot5Rows = rows.filter(lot5);
     ASSERT_EQ(lot5Rows.size(), 1) << rows.join('\n').toStdString();

@@ -67,6 +67,7 @@ CREATE FUNCTION quila_pcp.rastreio_origem(p_caixas bigint[], p_por_peca boolean 
         SELECT c.id_lote_entrada, l.id_tabela_pcp
           FROM caixa c
           JOIN quila_pcp.lote_entrada l ON l.data_impressa = c.dia_abate AND l.id_lote_entrada <> c.id_lote_entrada
+          JOIN quila_ven.produto pl ON pl.sequencial_produto = l.sequencial_produto AND pl.tipo_classificacao = 'CSO'
          WHERE c.tipo_classificacao = 'CSO' AND NOT c.cadeia_propria
            AND NOT EXISTS (SELECT 1 FROM quila_pcp.quarteio qp WHERE qp.id_lote_entrada = l.id_lote_entrada)
     ),
@@ -323,8 +324,8 @@ BEGIN
                                       AND p.tipo_classificacao = 'MIU') c
      GROUP BY c.id_lote_entrada;
     ANALYZE pg_temp.recall_candidata;
-    -- A boneless box without a chain of its own traces back through the orders of every box printed
-    -- on its slaughter date: the days the consuming orders' boxes were printed bring such boxes in,
+    -- A boneless box without a chain of its own traces back through the orders of every boneless box
+    -- printed on its slaughter date: the days the consuming orders' boxes were printed bring such boxes in,
     -- and the traceability below keeps those that lead back to the origins.
     v_dias := ARRAY(SELECT DISTINCT c.data_impressa FROM pg_temp.recall_candidata c WHERE c.data_impressa IS NOT NULL);
     INSERT INTO pg_temp.recall_candidata
