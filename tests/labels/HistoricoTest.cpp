@@ -271,6 +271,22 @@ TEST_F(HistoricoTest, UndatedOperationHeadsTheListAndIdenticalRowsCollapse) {
     EXPECT_EQ(statusColour(), kCinza);
 }
 
+TEST_F(HistoricoTest, AReceptionWhoseEnteredInvoiceHasNoCategoryStillShows) {
+    exec(
+        "update quila_mat.nota_entrada ne set id_categoria_nota_entrada = null from "
+        "quila_ven.recepcao_produto r "
+        "where r.id_recepcao_produto = 9000000001 and ne.nota_entrada = r.numero_nota_entrada "
+        "and ne.serie = r.serie");
+    open("9900000002");
+    const OperacoesModel& model = *screen->operacoes;
+    const int row = findRow(model, QStringLiteral("Recepção"), QStringLiteral("05/10/2026 06:02:00"));
+    ASSERT_GE(row, 0);
+    const QModelIndex index = model.index(row);
+    EXPECT_EQ(index.data(OperacoesModel::Linha1Role).toString(), "Nota Fiscal: NFE - 99101 - Série: 1");
+    EXPECT_EQ(index.data(OperacoesModel::Linha1Role + 1).toString().trimmed(), "Categoria:");
+    EXPECT_EQ(index.data(OperacoesModel::StatusRole).toString(), "Recepcionada");
+}
+
 TEST_F(HistoricoTest, NoHistoryIsGreenAndALookupThatFindsNothingKeepsTheHistory) {
     EXPECT_EQ(labels::TF_ConsultaEtiqueta(db()).pnlStatus->palette().color(QPalette::Window), kCinza);
 

@@ -81,7 +81,7 @@ UNION ALL
 -- Reception whose invoice was entered
 SELECT 'Recepção', l.numero_caixa, l.id_lote_entrada, l.data_etiqueta,
        CONCAT('Nota Fiscal: ', ne.especie, ' - ', ne.nota_entrada, ' - Série: ', ne.serie),
-       CONCAT('Categoria: ', ne.id_categoria_nota_entrada, ' - ', cne.descricao),
+       CONCAT('Categoria: ', ne.id_categoria_nota_entrada || ' - ' || cne.descricao),
        CONCAT('Fornecedor: ', ent.codigo_entidade, ' - ', ent.nome),
        CONCAT('Recepção Nro: ', r.id_recepcao_produto),
        ' ', ' ',
@@ -94,7 +94,8 @@ SELECT 'Recepção', l.numero_caixa, l.id_lote_entrada, l.data_etiqueta,
   JOIN quila_ven.entidade ent ON ent.id_entidade = r.id_entidade
   JOIN quila_mat.nota_entrada ne ON ne.nota_entrada = r.numero_nota_entrada AND ne.serie = r.serie
   JOIN quila_mat.fornecedor forn ON forn.id_entidade = ent.id_entidade AND forn.codigo_fornecedor = ne.codigo_fornecedor
-  JOIN quila_mat.categoria_nota_entrada cne ON cne.id_categoria_nota_entrada = ne.id_categoria_nota_entrada
+  -- An invoice entered without a category still received the box: outer, so the reception is not lost.
+  LEFT JOIN quila_mat.categoria_nota_entrada cne ON cne.id_categoria_nota_entrada = ne.id_categoria_nota_entrada
  WHERE l.numero_caixa = :NUMERO_CAIXA
 UNION ALL
 -- Reception whose invoice was not entered
