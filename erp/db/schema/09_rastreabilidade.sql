@@ -164,7 +164,8 @@ $$;
 
 -- Each box's status after the latest operation of its history (a lock, an unlock, shipping,
 -- consumption, requisition, inventory cancellation, reclassification; production or reception before
--- any), with the box's own figures: number, product, kilos, where it is, its order and shipment.
+-- any), with the box's own figures: number, product, kilos, where it is, its order and shipment. A
+-- cancelled label that its history leaves in stock or held is neither: it is "Cancelada".
 CREATE FUNCTION quila_pcp.recall_situacao(p_caixas bigint[])
     RETURNS TABLE (id_lote_entrada bigint, situacao text, data_situacao timestamp(0) without time zone,
                    id_bloqueio_lote_entrada bigint, id_tabela_pcp_consumo bigint, numero_caixa varchar(30),
@@ -172,7 +173,8 @@ CREATE FUNCTION quila_pcp.recall_situacao(p_caixas bigint[])
                    id_endereco_almoxarifado bigint, id_tabela_pcp bigint, id_item_pedido_lote bigint)
     LANGUAGE sql STABLE PARALLEL SAFE
     AS $$
-    WITH l AS (SELECT l.id_lote_entrada, l.data_etiqueta, l.data_producao, l.id_hist_bloqueio_atual,
+    WITH l AS (SELECT l.id_lote_entrada, l.data_etiqueta, l.data_producao, l.cancelado, l.data_cancelamento,
+                      l.id_hist_bloqueio_atual,
                       l.id_item_pedido_lote, l.id_requisicao_produto_item, l.numero_caixa, l.sequencial_produto,
                       l.peso, l.codigo_almoxarifado, l.id_camara, l.id_endereco_almoxarifado, l.id_tabela_pcp
                  FROM quila_pcp.lote_entrada l
@@ -224,12 +226,15 @@ CREATE FUNCTION quila_pcp.recall_situacao(p_caixas bigint[])
           JOIN quila_pcp.transformacao_produto_item tpi ON tpi.id_lote_entrada = l.id_lote_entrada
           JOIN quila_pcp.transformacao_produto tp ON tp.id_transformacao_produto = tpi.id_transformacao_produto
     )
-    SELECT s.id_lote_entrada, s.situacao, s.data, s.documento, s.op, l.numero_caixa, l.sequencial_produto, l.peso,
+    SELECT s.id_lote_entrada, CASE WHEN c.cancelada THEN 'Cancelada' ELSE s.situacao END,
+           CASE WHEN c.cancelada THEN COALESCE(l.data_cancelamento, s.data) ELSE s.data END,
+           CASE WHEN NOT c.cancelada THEN s.documento END, s.op, l.numero_caixa, l.sequencial_produto, l.peso,
            l.codigo_almoxarifado, l.id_camara, l.id_endereco_almoxarifado, l.id_tabela_pcp, l.id_item_pedido_lote
       FROM (SELECT DISTINCT ON (e.id_lote_entrada) e.id_lote_entrada, e.situacao, e.data, e.documento, e.op
               FROM evento e
              ORDER BY e.id_lote_entrada, e.data DESC NULLS LAST, e.prioridade DESC) s
       JOIN l ON l.id_lote_entrada = s.id_lote_entrada
+     CROSS JOIN LATERAL (SELECT l.cancelado = 1 AND s.situacao IN ('Em estoque', 'Bloqueada') AS cancelada) c
 $$;
 
 
