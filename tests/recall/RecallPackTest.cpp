@@ -171,6 +171,17 @@ TEST_F(RecallPackTest, ABonelessBoxOfNoOrderTracesThroughTheBoxesPrintedOnItsSla
     });
 }
 
+// B1 and B2 come from the same deboning order: the pieces it weighed (Q3 50 kg of lot 1, R1 30 kg of
+// the reception) went into both, and weigh once in their origins' kilos.
+TEST_F(RecallPackTest, PiecesSharedByTheBoxesWeighOnceInTheirOrigin) {
+    openPack(
+        [&](recall::TF_Rastreabilidade& w) {
+            EXPECT_EQ(rowsOf(w.pacote().Q_Origens(), {"ORIGEM", "CAIXAS", "PESO"}),
+                      (QStringList{"Recepção 7001|2|30,000", "Abate 10/01/2030 - Lote 1|2|50,000"}));
+        },
+        {7000000011, 7000000012});
+}
+
 // A cancelled label is neither in stock nor held, whatever its last lock entry says: its kilos leave
 // the stock of the balance and it is not handed over to be locked.
 TEST_F(RecallPackTest, ACancelledBoxIsNeitherInStockNorHeld) {
