@@ -175,7 +175,7 @@ namespace qe::quality {
 // warehouse, so it runs at once only when one is chosen.
 void LabelTab::receberCaixas(const QStringList& numerosCaixa) {
     listaCaixas_->limpar();
-    listaCaixas_->adicionarCodigos(numerosCaixa);
+    listaCaixas_->adicionarCaixas(numerosCaixa);
     if (edtAlmoxarifado->value() != 0) {
         host_.B_LocalizarClick();
         return;

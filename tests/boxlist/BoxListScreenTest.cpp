@@ -164,6 +164,31 @@ TEST_F(BoxListScreenTest, ScannedCodesAddOneByOneAndAListOfOnlyBadCodesIsRefused
     EXPECT_FALSE(control<Query>("Q_LoteEntrada")->active());
 }
 
+// A box read again after it left the list is looked up again: the label may have been printed since.
+TEST_F(BoxListScreenTest, ABoxReadAgainAfterLeavingTheListShowsWhatTheTableHoldsNow) {
+    start();
+    const QString box = QStringLiteral("7799999991");
+    for (const char* empty : {"btnLimparCaixas", "btnRemoverCaixas"}) {
+        SCOPED_TRACE(empty);
+        scratch().exec("delete from quila_pcp.lote_entrada where numero_caixa = '7799999991'");
+        paste(box);
+        ASSERT_EQ(model().index(0, 2).data().toString(), QStringLiteral("Não localizada"));
+
+        // Given the box's label printed meanwhile and the box taken off the list
+        scratch().exec(
+            "insert into quila_pcp.lote_entrada (id_lote_entrada, numero_caixa, sequencial_produto, "
+            "codigo_almoxarifado, peso) values (7799999991, '7799999991', 1, 101, 10)");
+        control<QTableView>("grdListaCaixas")->selectRow(0);
+        click(empty);
+        ASSERT_EQ(model().rowCount(), 0);
+
+        // When it is read again, it is found
+        paste(box);
+        EXPECT_EQ(model().index(0, 2).data().toString(), QStringLiteral("Localizada"));
+        click("btnLimparCaixas");
+    }
+}
+
 TEST_F(BoxListScreenTest, SelectAllAndLockLocksExactlyTheFoundBoxes) {
     start();
     const QStringList b = boxes(4);

@@ -57,6 +57,35 @@ TEST_F(RecallEntryTest, FocusedDocumentsPackHandsItsBoxesInStockToTheLabelTab) {
     EXPECT_EQ(boxList(), (QStringList{"7700000001", "7700000005", "7700000021", "7700000013", "7700000012"}));
 }
 
+// The pack hands over the boxes' own numbers: they are taken as they are, never read again through
+// the barcode layouts, which would cut a 14-character number of a company that does not print its
+// factory code down to another box's number.
+TEST_F(RecallEntryTest, BoxNumbersHandedOverAreNotReadAsBarcodes) {
+    loadRecallFixture();
+    scratch().exec(
+        "update quila_pcp.lote_entrada set numero_caixa = '77000000010002' where id_lote_entrada = "
+        "7000000001");
+    lock({7000000011}, {.numero = "RECALL-1", .data = "2030-01-12 08:00:00"});
+    openDocumentsTab();
+
+    ModalDriver driver;
+    driver.queue(
+        [](QWidget* window) {
+            static_cast<recall::TF_Rastreabilidade*>(window)->B_BloquearEmEstoque->click();
+        },
+        QStringLiteral("TF_Rastreabilidade"));
+    messages_->expectInformation(
+        "5 caixas em estoque carregadas na Lista de Caixas. Informe o Almoxarifado e clique em Localizar.");
+    control<QToolButton>("B_Rastreabilidade")->click();
+    waitForSearch();
+    ASSERT_TRUE(driver.ran());
+
+    EXPECT_EQ(boxList(),
+              (QStringList{"77000000010002", "7700000005", "7700000021", "7700000013", "7700000012"}));
+    const auto& model = *static_cast<quality::BoxListModel*>(control<QTableView>("grdListaCaixas")->model());
+    EXPECT_EQ(model.totais().localizadas, 5);
+}
+
 // The details dialog of the focused document (not of the other one listed) opens that document's
 // pack over itself; handing the boxes in stock over closes both windows and fills the box list.
 TEST_F(RecallEntryTest, DocumentDetailsOpenThePackOfTheirDocument) {

@@ -171,6 +171,40 @@ TEST_F(RecallPackTest, ABonelessBoxOfNoOrderTracesThroughTheBoxesPrintedOnItsSla
     });
 }
 
+// B1 and B2 come from the same deboning order: the pieces it weighed (Q3 50 kg of lot 1, R1 30 kg of
+// the reception) went into both, and weigh once in their origins' kilos.
+TEST_F(RecallPackTest, PiecesSharedByTheBoxesWeighOnceInTheirOrigin) {
+    openPack(
+        [&](recall::TF_Rastreabilidade& w) {
+            EXPECT_EQ(rowsOf(w.pacote().Q_Origens(), {"ORIGEM", "CAIXAS", "PESO"}),
+                      (QStringList{"Recepção 7001|2|30,000", "Abate 10/01/2030 - Lote 1|2|50,000"}));
+        },
+        {7000000011, 7000000012});
+}
+
+// A cancelled label is neither in stock nor held, whatever its last lock entry says: its kilos leave
+// the stock of the balance and it is not handed over to be locked.
+TEST_F(RecallPackTest, ACancelledBoxIsNeitherInStockNorHeld) {
+    scratch_->exec(
+        "update quila_pcp.lote_entrada set cancelado = 1, data_cancelamento = timestamp '2030-01-14 10:00' "
+        "where id_lote_entrada in (7000000001, 7000000005)");
+    QStringList numeros;
+    openPack([&](recall::TF_Rastreabilidade& w) {
+        const recall::RecallPack& p = w.pacote();
+        const QStringList caixas = rowsOf(p.Q_MesmaOrigem(), kCaixa);
+        EXPECT_TRUE(caixas.contains("7700000001|60,000|Cancelada|Direta|Abate 10/01/2030 - Lote 1||||"));
+        EXPECT_TRUE(caixas.contains("7700000005|40,000|Cancelada|Direta|Abate 10/01/2030 - Lote 1||||"));
+        EXPECT_EQ(
+            rowsOf(p.Q_Balanco(), {"ORIGEM", "PESO_ESTOQUE", "PESO_BLOQUEADO", "PESO_OUTROS", "DIFERENCA"})
+                .last(),
+            "Abate 10/01/2030 - Lote 1|0,000|0,000|100,000|45,000");
+        QObject::connect(&w, &recall::TF_Rastreabilidade::bloquearEmEstoque,
+                         [&](const QStringList& n) { numeros = n; });
+        w.B_BloquearEmEstoque->click();
+    });
+    EXPECT_EQ(numeros, (QStringList{"7700000021", "7700000013", "7700000012"}));
+}
+
 TEST_F(RecallPackTest, NothingToTraceWarnsWithoutOpening) {
     recall::TF_Rastreabilidade window(db_);
     messages.expectWarning("Nenhuma etiqueta selecionada.");

@@ -23,7 +23,9 @@ $$;
 
 -- One row per piece of meat that went into a box: a received quarter (id_recepcao_produto, with the
 -- traced item that carries its SIF) or a quarter of the plant's own slaughter (id_lote_abate), with
--- its kilos and its slaughter date (the quarter label's for receptions, the lot's for slaughter).
+-- its kilos and its slaughter date (the quarter label's for receptions, the lot's for slaughter), and
+-- the piece's own label (for offal, the box itself): the pieces a production order weighed go into
+-- each of its boxes, so kilos summed over many boxes count each piece once by it.
 -- Without p_por_peca, one row per origin of each box instead (no item, date or kilos): what a search
 -- over many boxes needs, found per production program rather than per box.
 -- Rules:
@@ -35,7 +37,8 @@ $$;
 --    with the box's kilos.
 CREATE FUNCTION quila_pcp.rastreio_origem(p_caixas bigint[], p_por_peca boolean DEFAULT true)
     RETURNS TABLE (id_lote_entrada bigint, id_recepcao_produto bigint, id_recepcao_item_rastreado bigint,
-                   id_lote_abate bigint, data_abate timestamp(0) without time zone, peso numeric)
+                   id_lote_abate bigint, data_abate timestamp(0) without time zone, peso numeric,
+                   id_peca bigint)
     LANGUAGE sql STABLE PARALLEL SAFE
     AS $$
     WITH dado AS (
@@ -86,7 +89,7 @@ CREATE FUNCTION quila_pcp.rastreio_origem(p_caixas bigint[], p_por_peca boolean 
     -- as a value, so that the planner sees how few they are).
     peca AS (
         SELECT o.id_tabela_pcp, r.id_recepcao_produto, ir.id_recepcao_item_rastreado, NULL::bigint AS id_lote_abate,
-               lq.data_abate, pd.peso
+               lq.data_abate, pd.peso, lq.id_lote_entrada AS id_peca
           FROM quila_pcp.ordem_producao o
           JOIN quila_pec.pesagem_desossa pd ON pd.id_ordem_producao = o.id_ordem_producao
           JOIN quila_pcp.lote_entrada lq ON lq.id_lote_entrada = pd.id_lote_entrada
@@ -94,7 +97,7 @@ CREATE FUNCTION quila_pcp.rastreio_origem(p_caixas bigint[], p_por_peca boolean 
           JOIN quila_ven.recepcao_produto r ON r.id_recepcao_produto = ir.id_recepcao_produto
          WHERE o.id_tabela_pcp = ANY (ARRAY(SELECT id_tabela_pcp FROM programa))
         UNION ALL
-        SELECT o.id_tabela_pcp, NULL, NULL, r.id_lote_abate, la.data, COALESCE(pd.peso, q.peso)
+        SELECT o.id_tabela_pcp, NULL, NULL, r.id_lote_abate, la.data, COALESCE(pd.peso, q.peso), q.id_lote_entrada
           FROM quila_pcp.ordem_producao o
           JOIN quila_pec.pesagem_desossa pd ON pd.id_ordem_producao = o.id_ordem_producao
           JOIN quila_pcp.quarteio q ON q.id_lote_entrada = pd.id_lote_entrada
@@ -106,17 +109,17 @@ CREATE FUNCTION quila_pcp.rastreio_origem(p_caixas bigint[], p_por_peca boolean 
         SELECT * FROM peca WHERE p_por_peca
         UNION ALL
         SELECT DISTINCT p.id_tabela_pcp, p.id_recepcao_produto, NULL::bigint, p.id_lote_abate, NULL::timestamp,
-               NULL::numeric
+               NULL::numeric, NULL::bigint
           FROM peca p
          WHERE NOT p_por_peca
     ),
     origem AS (
         SELECT c.id_lote_entrada, p.id_recepcao_produto, p.id_recepcao_item_rastreado, NULL::bigint AS id_lote_abate,
-               p.data_abate, p.peso
+               p.data_abate, p.peso, p.id_peca
           FROM caixa c
           JOIN peca_programa p ON p.id_tabela_pcp = c.id_tabela_pcp AND p.id_recepcao_produto IS NOT NULL
         UNION ALL
-        SELECT c.id_lote_entrada, NULL, NULL, r.id_lote_abate, la.data, COALESCE(pd.peso, q.peso)
+        SELECT c.id_lote_entrada, NULL, NULL, r.id_lote_abate, la.data, COALESCE(pd.peso, q.peso), c.id_lote_entrada
           FROM caixa c
           JOIN quila_pcp.quarteio q ON q.id_tabela_pcp = c.id_tabela_pcp AND q.id_lote_entrada = c.id_lote_entrada
           LEFT JOIN quila_pec.pesagem_desossa pd ON pd.id_lote_entrada = c.id_lote_entrada
@@ -124,11 +127,11 @@ CREATE FUNCTION quila_pcp.rastreio_origem(p_caixas bigint[], p_por_peca boolean 
           JOIN quila_pec.lote_abate la ON la.id_lote_abate = r.id_lote_abate
          WHERE c.tipo_classificacao = 'CCO'
         UNION ALL
-        SELECT f.id_lote_entrada, NULL, NULL, p.id_lote_abate, p.data_abate, p.peso
+        SELECT f.id_lote_entrada, NULL, NULL, p.id_lote_abate, p.data_abate, p.peso, p.id_peca
           FROM fonte_programa f
           JOIN peca_programa p ON p.id_tabela_pcp = f.id_tabela_pcp AND p.id_lote_abate IS NOT NULL
         UNION ALL
-        SELECT DISTINCT c.id_lote_entrada, NULL::bigint, NULL::bigint, la.id_lote_abate, la.data, c.peso
+        SELECT DISTINCT c.id_lote_entrada, NULL::bigint, NULL::bigint, la.id_lote_abate, la.data, c.peso, c.id_lote_entrada
           FROM caixa c
           JOIN quila_pcp.tabela_pcp t ON t.id_tabela_pcp = c.id_tabela_pcp
           JOIN quila_pec.lote_abate la ON la.data = t.data_programacao
@@ -139,7 +142,8 @@ CREATE FUNCTION quila_pcp.rastreio_origem(p_caixas bigint[], p_por_peca boolean 
     )
     SELECT * FROM origem WHERE p_por_peca
     UNION ALL
-    SELECT DISTINCT o.id_lote_entrada, o.id_recepcao_produto, NULL::bigint, o.id_lote_abate, NULL::timestamp, NULL::numeric
+    SELECT DISTINCT o.id_lote_entrada, o.id_recepcao_produto, NULL::bigint, o.id_lote_abate, NULL::timestamp, NULL::numeric,
+           NULL::bigint
       FROM origem o
      WHERE NOT p_por_peca
 $$;
@@ -165,7 +169,8 @@ $$;
 
 -- Each box's status after the latest operation of its history (a lock, an unlock, shipping,
 -- consumption, requisition, inventory cancellation, reclassification; production or reception before
--- any), with the box's own figures: number, product, kilos, where it is, its order and shipment.
+-- any), with the box's own figures: number, product, kilos, where it is, its order and shipment. A
+-- cancelled label that its history leaves in stock or held is neither: it is "Cancelada".
 CREATE FUNCTION quila_pcp.recall_situacao(p_caixas bigint[])
     RETURNS TABLE (id_lote_entrada bigint, situacao text, data_situacao timestamp(0) without time zone,
                    id_bloqueio_lote_entrada bigint, id_tabela_pcp_consumo bigint, numero_caixa varchar(30),
@@ -173,7 +178,8 @@ CREATE FUNCTION quila_pcp.recall_situacao(p_caixas bigint[])
                    id_endereco_almoxarifado bigint, id_tabela_pcp bigint, id_item_pedido_lote bigint)
     LANGUAGE sql STABLE PARALLEL SAFE
     AS $$
-    WITH l AS (SELECT l.id_lote_entrada, l.data_etiqueta, l.data_producao, l.id_hist_bloqueio_atual,
+    WITH l AS (SELECT l.id_lote_entrada, l.data_etiqueta, l.data_producao, l.cancelado, l.data_cancelamento,
+                      l.id_hist_bloqueio_atual,
                       l.id_item_pedido_lote, l.id_requisicao_produto_item, l.numero_caixa, l.sequencial_produto,
                       l.peso, l.codigo_almoxarifado, l.id_camara, l.id_endereco_almoxarifado, l.id_tabela_pcp
                  FROM quila_pcp.lote_entrada l
@@ -225,19 +231,23 @@ CREATE FUNCTION quila_pcp.recall_situacao(p_caixas bigint[])
           JOIN quila_pcp.transformacao_produto_item tpi ON tpi.id_lote_entrada = l.id_lote_entrada
           JOIN quila_pcp.transformacao_produto tp ON tp.id_transformacao_produto = tpi.id_transformacao_produto
     )
-    SELECT s.id_lote_entrada, s.situacao, s.data, s.documento, s.op, l.numero_caixa, l.sequencial_produto, l.peso,
+    SELECT s.id_lote_entrada, CASE WHEN c.cancelada THEN 'Cancelada' ELSE s.situacao END,
+           CASE WHEN c.cancelada THEN COALESCE(l.data_cancelamento, s.data) ELSE s.data END,
+           CASE WHEN NOT c.cancelada THEN s.documento END, s.op, l.numero_caixa, l.sequencial_produto, l.peso,
            l.codigo_almoxarifado, l.id_camara, l.id_endereco_almoxarifado, l.id_tabela_pcp, l.id_item_pedido_lote
       FROM (SELECT DISTINCT ON (e.id_lote_entrada) e.id_lote_entrada, e.situacao, e.data, e.documento, e.op
               FROM evento e
              ORDER BY e.id_lote_entrada, e.data DESC NULLS LAST, e.prioridade DESC) s
       JOIN l ON l.id_lote_entrada = s.id_lote_entrada
+     CROSS JOIN LATERAL (SELECT l.cancelado = 1 AND s.situacao IN ('Em estoque', 'Bloqueada') AS cancelada) c
 $$;
 
 
 -- The recall pack of the given boxes, built once per call in one pass of set-based statements into
 -- tables private to the session, which every part of the pack then reads:
 --  recall_origem: the origins of the given boxes, one row per slaughter lot or supplier reception,
---    named the same way in every part, with the given boxes' kilos from each;
+--    named the same way in every part, with the kilos of its pieces that went into the given boxes (each
+--    piece once, however many of the boxes it went into);
 --  recall_caixa: the given boxes (nivel 0) and every box of their origins: the first generation
 --    (nivel 1), the boxes of the production orders that consumed it (nivel 2) and the offal of the
 --    lots' days (nivel 1), kept when the traceability rules above lead them back to one of those
@@ -270,7 +280,12 @@ BEGIN
            CONCAT('Abate ', TO_CHAR(la.data, 'DD/MM/YYYY'), ' - Lote ', la.sequencia) AS origem,
            CAST(la.data AS timestamp(0) without time zone) AS data_origem,
            quila_pec.pkg_lote_abate_propriedade_rural_lote_cidade(la.id_lote_abate)::text AS procedencia,
-           COUNT(DISTINCT o.id_lote_entrada) AS caixas, SUM(o.peso) AS peso
+           COUNT(DISTINCT o.id_lote_entrada) AS caixas,
+           (SELECT SUM(p.peso)
+              FROM (SELECT DISTINCT ON (o2.id_peca) o2.peso
+                      FROM pg_temp.recall_propria o2
+                     WHERE o2.id_lote_abate = la.id_lote_abate
+                     ORDER BY o2.id_peca) p) AS peso
       FROM pg_temp.recall_propria o
       JOIN quila_pec.lote_abate la ON la.id_lote_abate = o.id_lote_abate
      GROUP BY la.id_lote_abate
@@ -285,7 +300,12 @@ BEGIN
                                                                FROM pg_temp.recall_propria o2
                                                               WHERE o2.id_recepcao_produto = r.id_recepcao_produto)
                    HAVING COUNT(rir.sif) > 0)),
-           COUNT(DISTINCT o.id_lote_entrada), SUM(o.peso)
+           COUNT(DISTINCT o.id_lote_entrada),
+           (SELECT SUM(p.peso)
+              FROM (SELECT DISTINCT ON (o2.id_peca) o2.peso
+                      FROM pg_temp.recall_propria o2
+                     WHERE o2.id_recepcao_produto = r.id_recepcao_produto
+                     ORDER BY o2.id_peca) p)
       FROM pg_temp.recall_propria o
       JOIN quila_ven.recepcao_produto r ON r.id_recepcao_produto = o.id_recepcao_produto
       LEFT JOIN quila_ven.entidade e ON e.id_entidade = r.id_entidade

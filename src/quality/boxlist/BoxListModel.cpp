@@ -142,6 +142,7 @@ void BoxListModel::limpar() {
     beginResetModel();
     entradas_.clear();
     primeira_.clear();
+    localizada_.clear();
     endResetModel();
 }
 
@@ -153,6 +154,8 @@ void BoxListModel::reindexar() {
             primeira_.insert(*e.caixa, int(row));
         }
     }
+    // A box read again after it left the list is looked up again: its label may be printed by then.
+    localizada_.removeIf([this](QHash<QString, bool>::iterator it) { return !primeira_.contains(it.key()); });
 }
 
 QStringList BoxListModel::caixas() const {

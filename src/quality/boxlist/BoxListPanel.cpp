@@ -155,6 +155,17 @@ void BoxListPanel::adicionarCodigos(const QStringList& codigos) {
     for (const QString& codigo : codigos) {
         caixas.push_back(leitor.numeroCaixa(codigo));
     }
+    adicionar(codigos, caixas);
+}
+
+void BoxListPanel::adicionarCaixas(const QStringList& numeros) {
+    adicionar(numeros, std::vector<std::optional<QString>>(numeros.begin(), numeros.end()));
+}
+
+void BoxListPanel::adicionar(const QStringList& codigos, const std::vector<std::optional<QString>>& caixas) {
+    if (codigos.isEmpty()) {
+        return;
+    }
     model_->adicionar(codigos, caixas, localizar(model_->desconhecidas(caixas)));
     grdListaCaixas->scrollToBottom();
     atualizarTotais();

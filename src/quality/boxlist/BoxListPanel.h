@@ -3,6 +3,9 @@
 #include <QGroupBox>
 #include <QStringList>
 
+#include <optional>
+#include <vector>
+
 class QLabel;
 class QLineEdit;
 class QTableView;
@@ -29,7 +32,10 @@ public:
     // (warning, then the silent abort) a list without any valid box number.
     void gravarChaves();
 
+    // Codes as read: each goes through the barcode layouts.
     void adicionarCodigos(const QStringList& codigos);
+    // Box numbers the system already knows (a recall pack's), listed as they are.
+    void adicionarCaixas(const QStringList& numeros);
     void colar();
     void abrirArquivo();
     void lerArquivo(const QString& caminho);
@@ -42,6 +48,7 @@ public:
 
 private:
     void lerLeitura();
+    void adicionar(const QStringList& codigos, const std::vector<std::optional<QString>>& caixas);
     void atualizarTotais();
     QString comoTexto() const;
 
