@@ -205,6 +205,18 @@ TEST_F(RecallPackTest, ACancelledBoxIsNeitherInStockNorHeld) {
     EXPECT_EQ(numeros, (QStringList{"7700000021", "7700000013", "7700000012"}));
 }
 
+// A shipment, consumption or lock recorded without a date still happened after the box was made.
+TEST_F(RecallPackTest, AnUndatedOperationStillDecidesWhereTheBoxIs) {
+    scratch_->exec(
+        "update quila_ven.item_pedido_lote set data_movimentacao = null where id_item_pedido_lote = 7001; "
+        "update quila_pec.pesagem_desossa set data_movimento = null where id_lote_entrada = 7000000003");
+    openPack([&](recall::TF_Rastreabilidade& w) {
+        const QStringList caixas = rowsOf(w.pacote().Q_MesmaOrigem(), {"NUMERO_CAIXA", "SITUACAO"});
+        EXPECT_TRUE(caixas.contains("7700000002|Expedida")) << caixas.join('\n').toStdString();
+        EXPECT_TRUE(caixas.contains("7700000003|Consumida")) << caixas.join('\n').toStdString();
+    });
+}
+
 TEST_F(RecallPackTest, NothingToTraceWarnsWithoutOpening) {
     recall::TF_Rastreabilidade window(db_);
     messages.expectWarning("Nenhuma etiqueta selecionada.");

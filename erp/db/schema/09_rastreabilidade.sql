@@ -237,7 +237,10 @@ CREATE FUNCTION quila_pcp.recall_situacao(p_caixas bigint[])
            l.codigo_almoxarifado, l.id_camara, l.id_endereco_almoxarifado, l.id_tabela_pcp, l.id_item_pedido_lote
       FROM (SELECT DISTINCT ON (e.id_lote_entrada) e.id_lote_entrada, e.situacao, e.data, e.documento, e.op
               FROM evento e
-             ORDER BY e.id_lote_entrada, e.data DESC NULLS LAST, e.prioridade DESC) s
+             -- An operation without a date still happened after the box was made: an exit recorded
+             -- undated must not leave the box in stock, where a recall would not look for it.
+             ORDER BY e.id_lote_entrada, (e.data IS NULL AND e.prioridade > 0) DESC, e.data DESC NULLS LAST,
+                      e.prioridade DESC) s
       JOIN l ON l.id_lote_entrada = s.id_lote_entrada
      CROSS JOIN LATERAL (SELECT l.cancelado = 1 AND s.situacao IN ('Em estoque', 'Bloqueada') AS cancelada) c
 $$;
