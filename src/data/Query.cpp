@@ -128,6 +128,11 @@ void Param::setAsFloat(double v) {
     value_ = Variant::real(v);
 }
 
+void Param::setAsNumber(qint64 v) {
+    type_ = ParamType::Float;
+    value_ = Variant::int64(v);
+}
+
 void Param::setAsInteger(qint64 v) {
     type_ = ParamType::Integer;
     value_ = Variant::int64(v);
@@ -337,7 +342,9 @@ void Query::send(bool singleRow, Fetch* fetch) {
                 texts[i] = QByteArray::number(p.value().toInt64());
                 break;
             case ParamType::Float:
-                texts[i] = numberText(p.value().toDouble()).toLatin1();
+                texts[i] = p.value().kind() == Variant::Kind::Int64
+                               ? QByteArray::number(p.value().toInt64())
+                               : numberText(p.value().toDouble()).toLatin1();
                 break;
             case ParamType::Date:
                 texts[i] = p.value().toDateTime().toString(QStringLiteral("yyyy-MM-dd")).toLatin1();

@@ -182,6 +182,11 @@ TEST_F(QueryTest, ParametersBindByNameOnceAndByKind) {
         {"select t from q_params where n = :p", [](Param& p) { p.setAsFloat(2.5); }, "5"},
         // A key bound as a number reaches a whole-number column as digits, round millions too
         {"select CAST(CAST(:p AS bigint) AS text) t", [](Param& p) { p.setAsFloat(7300000.0); }, "7300000"},
+        // and a whole number past 2^53 keeps its last digit
+        {"select CAST(CAST(:p AS bigint) AS text) t", [](Param& p) { p.setAsNumber(9007199254740993); },
+         "9007199254740993"},
+        {"select CAST(CAST(:p AS numeric) AS text) t", [](Param& p) { p.setAsNumber(-999999999999999999); },
+         "-999999999999999999"},
         {"select t from q_params where n = :p", [](Param& p) { p.setAsString("2.5"); }, "5"},
         {"select t from q_params where d = :p", [](Param& p) { p.setAsDate(QDate(2026, 2, 1)); }, "x"},
         {"select t from q_params where d < :p",
