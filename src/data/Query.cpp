@@ -140,7 +140,7 @@ void Param::setAsInteger(qint64 v) {
 
 void Param::setAsDate(const QDate& v) {
     type_ = ParamType::Date;
-    value_ = v.isValid() ? Variant::dateTime(QDateTime(v, QTime(0, 0))) : Variant::null();
+    value_ = v.isValid() ? Variant::dateTime(wallClock(v, QTime(0, 0))) : Variant::null();
 }
 
 void Param::setAsDateTime(const QDateTime& v) {

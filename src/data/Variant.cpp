@@ -42,6 +42,11 @@ bool parseNumber(const QString& text, double& out) {
 
 }  // namespace
 
+QDateTime wallClock(const QDate& date, const QTime& time) {
+    const QDateTime local(date, time);
+    return local.isValid() || !date.isValid() ? local : QDateTime(date, time, Qt::UTC);
+}
+
 Variant Variant::null() {
     Variant v;
     v.kind_ = Kind::Null;

@@ -4,6 +4,8 @@
 
 #include <QSignalSpy>
 
+#include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
@@ -204,6 +206,48 @@ TEST_F(QueryTest, ParametersBindByNameOnceAndByKind) {
         ASSERT_EQ(q.recordCount(), 1);
         EXPECT_EQ(q.fieldByName("t").asString(), c.expected);
     }
+}
+
+// The workstation's time zone for one test.
+class ScopedTimeZone {
+public:
+    explicit ScopedTimeZone(const char* zone) {
+        if (const char* old = std::getenv("TZ")) {
+            old_ = old;
+        }
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~ScopedTimeZone() {
+        if (old_.empty()) {
+            unsetenv("TZ");
+        } else {
+            setenv("TZ", old_.c_str(), 1);
+        }
+        tzset();
+    }
+
+private:
+    std::string old_;
+};
+
+// Dates travel as the server's wall clock: a midnight that the workstation's zone skipped (Brazil's
+// clocks went from 00:00 to 01:00 on 2018-11-04) is still that date, read and bound.
+TEST_F(QueryTest, DatesAtAMidnightTheLocalZoneSkippedReadAndBindAsWritten) {
+    const ScopedTimeZone brazil("America/Sao_Paulo");
+    Query q(db());
+    q.setSqlText("select CAST(:d AS timestamp) d, CAST(CAST(:d AS timestamp) AS text) t");
+    q.paramByName("d").setAsDate(QDate(2018, 11, 4));
+    q.open();
+    EXPECT_EQ(q.fieldByName("t").asString(), "2018-11-04 00:00:00");
+    EXPECT_EQ(q.fieldByName("d").asString(), "04/11/2018");
+    EXPECT_EQ(q.fieldByName("d").asDateTime().date(), QDate(2018, 11, 4));
+
+    Query back(db());
+    back.setSqlText("select CAST(CAST(:d AS timestamp) AS text) t");
+    back.paramByName("d").setAsDateTime(q.fieldByName("d").asDateTime());
+    back.open();
+    EXPECT_EQ(back.fieldByName("t").asString(), "2018-11-04 00:00:00");
 }
 
 TEST_F(QueryTest, NewTextClosesAndKeepsValuesOfNamesThatStay) {
