@@ -43,8 +43,11 @@ bool parseNumber(const QString& text, double& out) {
 }  // namespace
 
 QDateTime wallClock(const QDate& date, const QTime& time) {
+    if (!date.isValid() || !time.isValid()) {
+        return {};
+    }
     const QDateTime local(date, time);
-    return local.isValid() || !date.isValid() ? local : QDateTime(date, time, Qt::UTC);
+    return local.isValid() ? local : QDateTime(date, time, Qt::UTC);
 }
 
 Variant Variant::null() {

@@ -1,11 +1,10 @@
 #include "ServerFixture.h"
 #include "data/Errors.h"
 #include "data/Query.h"
+#include "support/ScopedTimeZone.h"
 
 #include <QSignalSpy>
 
-#include <cstdlib>
-#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
@@ -208,33 +207,10 @@ TEST_F(QueryTest, ParametersBindByNameOnceAndByKind) {
     }
 }
 
-// The workstation's time zone for one test.
-class ScopedTimeZone {
-public:
-    explicit ScopedTimeZone(const char* zone) {
-        if (const char* old = std::getenv("TZ")) {
-            old_ = old;
-        }
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~ScopedTimeZone() {
-        if (old_.empty()) {
-            unsetenv("TZ");
-        } else {
-            setenv("TZ", old_.c_str(), 1);
-        }
-        tzset();
-    }
-
-private:
-    std::string old_;
-};
-
 // Dates travel as the server's wall clock: a midnight that the workstation's zone skipped (Brazil's
 // clocks went from 00:00 to 01:00 on 2018-11-04) is still that date, read and bound.
 TEST_F(QueryTest, DatesAtAMidnightTheLocalZoneSkippedReadAndBindAsWritten) {
-    const ScopedTimeZone brazil("America/Sao_Paulo");
+    const test::ScopedTimeZone brazil("America/Sao_Paulo");
     Query q(db());
     q.setSqlText("select CAST(:d AS timestamp) d, CAST(CAST(:d AS timestamp) AS text) t");
     q.paramByName("d").setAsDate(QDate(2018, 11, 4));

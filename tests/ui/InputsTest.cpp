@@ -1,3 +1,4 @@
+#include "support/ScopedTimeZone.h"
 #include "ui/MaskedDateEdit.h"
 #include "ui/MaskedDateTimeEdit.h"
 #include "ui/NumericEdit.h"
@@ -116,6 +117,18 @@ TEST(MaskedInputsTest, DateTimeNeedsARealTimeToo) {
 
     edit.setDateTime(QDateTime(QDate(2025, 7, 1), QTime(6, 0, 0)));
     EXPECT_EQ(edit.maskedText(), QStringLiteral("01/07/2025 06:00:00"));
+}
+
+// A time the workstation's zone skipped (Brazil's clocks went from 00:00 to 01:00 on 2018-11-04)
+// is still the date-time typed: it is compared with the server's wall clock, not the local one.
+TEST(MaskedInputsTest, DateTimeTheLocalZoneSkippedIsStillTheOneTyped) {
+    const qe::test::ScopedTimeZone brazil("America/Sao_Paulo");
+    qe::ui::MaskedDateTimeEdit edit;
+    edit.setCursorPosition(0);
+    QTest::keyClicks(&edit, "04112018003000");
+    const QDateTime typed = edit.dateTime();
+    ASSERT_TRUE(typed.isValid());
+    EXPECT_EQ(typed.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")), QStringLiteral("2018-11-04 00:30:00"));
 }
 
 }  // namespace
