@@ -25,6 +25,19 @@ TEST(NumericEditTest, HoldsWholeNumbersAndReadsZeroWhenEmpty) {
     EXPECT_EQ(edit.text(), QStringLiteral("987654321"));
 }
 
+TEST(NumericEditTest, TakesNoMoreDigitsThanItsValueHolds) {
+    // A code longer than the box can hold is refused as typed, never searched cut short.
+    qe::ui::NumericEdit edit;
+    QTest::keyClicks(&edit, "12345678901234567890");
+    EXPECT_EQ(edit.text(), QStringLiteral("123456789012345678"));
+    EXPECT_EQ(edit.value(), 123456789012345678);
+
+    edit.clear();
+    QTest::keyClicks(&edit, "123.456.789.012.345.6789");
+    EXPECT_EQ(edit.value(), 123456789012345678);
+    EXPECT_EQ(edit.text(), QStringLiteral("123.456.789.012.345.678"));
+}
+
 TEST(NumericEditTest, GroupsThousandsWhileNotBeingTyped) {
     // Given a box with thousands separators beside another input
     QWidget window;
