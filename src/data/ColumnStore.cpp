@@ -1,6 +1,7 @@
 #include "data/ColumnStore.h"
 
 #include "data/PgTypes.h"
+#include "data/Variant.h"
 
 #include <QDateTime>
 
@@ -286,7 +287,7 @@ struct ColumnStore::Column {
         if (kind == Kind::ZonedDate) {
             return QDateTime::fromMSecsSinceEpoch(key);
         }
-        return QDateTime(QDate::fromJulianDay(key / kMsecPerDay),
+        return wallClock(QDate::fromJulianDay(key / kMsecPerDay),
                          QTime::fromMSecsSinceStartOfDay(int(key % kMsecPerDay)));
     }
 

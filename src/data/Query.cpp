@@ -128,6 +128,11 @@ void Param::setAsFloat(double v) {
     value_ = Variant::real(v);
 }
 
+void Param::setAsNumber(qint64 v) {
+    type_ = ParamType::Float;
+    value_ = Variant::int64(v);
+}
+
 void Param::setAsInteger(qint64 v) {
     type_ = ParamType::Integer;
     value_ = Variant::int64(v);
@@ -135,7 +140,7 @@ void Param::setAsInteger(qint64 v) {
 
 void Param::setAsDate(const QDate& v) {
     type_ = ParamType::Date;
-    value_ = v.isValid() ? Variant::dateTime(QDateTime(v, QTime(0, 0))) : Variant::null();
+    value_ = v.isValid() ? Variant::dateTime(wallClock(v, QTime(0, 0))) : Variant::null();
 }
 
 void Param::setAsDateTime(const QDateTime& v) {
@@ -337,7 +342,9 @@ void Query::send(bool singleRow, Fetch* fetch) {
                 texts[i] = QByteArray::number(p.value().toInt64());
                 break;
             case ParamType::Float:
-                texts[i] = numberText(p.value().toDouble()).toLatin1();
+                texts[i] = p.value().kind() == Variant::Kind::Int64
+                               ? QByteArray::number(p.value().toInt64())
+                               : numberText(p.value().toDouble()).toLatin1();
                 break;
             case ParamType::Date:
                 texts[i] = p.value().toDateTime().toString(QStringLiteral("yyyy-MM-dd")).toLatin1();

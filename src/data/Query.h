@@ -42,6 +42,9 @@ public:
     bool isNull() const { return value_.isEmptyOrNull(); }
 
     void setAsFloat(double v);
+    // A whole number that travels as setAsFloat's do (taking the type of what it meets), digit for
+    // digit at any size: a double holds codes exactly only up to 2^53.
+    void setAsNumber(qint64 v);
     void setAsInteger(qint64 v);
     void setAsDate(const QDate& v);  // a date without time
     void setAsDateTime(const QDateTime& v);

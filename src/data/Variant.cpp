@@ -42,6 +42,14 @@ bool parseNumber(const QString& text, double& out) {
 
 }  // namespace
 
+QDateTime wallClock(const QDate& date, const QTime& time) {
+    if (!date.isValid() || !time.isValid()) {
+        return {};
+    }
+    const QDateTime local(date, time);
+    return local.isValid() ? local : QDateTime(date, time, Qt::UTC);
+}
+
 Variant Variant::null() {
     Variant v;
     v.kind_ = Kind::Null;

@@ -78,4 +78,9 @@ private:
     QVariant value_;
 };
 
+// A date and time of the server's wall clock (a column without time zone) as the workstation's
+// local time; where the local zone skipped it (a daylight-saving gap, as Brazil's midnights were),
+// the same fields in UTC, so that it still reads, formats and binds as written.
+QDateTime wallClock(const QDate& date, const QTime& time);
+
 }  // namespace qe

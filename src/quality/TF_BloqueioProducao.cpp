@@ -165,7 +165,7 @@ void TF_BloqueioProducao::showEvent(QShowEvent* event) {
 int TF_BloqueioProducao::LerAtivaBloqueioDevolucao(qint64 codigoEmpresa) {
     Query q(dataBase());
     q.setSql(sqlText(QStringLiteral("Q_AtivaBloqueioDevolucao")));
-    q.paramByName(QStringLiteral("codigo_empresa")).setAsFloat(double(codigoEmpresa));
+    q.paramByName(QStringLiteral("codigo_empresa")).setAsNumber(codigoEmpresa);
     q.open();
     return q.isEmpty() ? 0 : int(q.fieldByName(QStringLiteral("ativa_bloqueio_devolucao")).asInteger());
 }

@@ -1,5 +1,6 @@
 #include "ui/MaskedDateTimeEdit.h"
 
+#include "data/Variant.h"
 #include "ui/DateFormat.h"
 
 namespace qe::ui {
@@ -9,7 +10,10 @@ MaskedDateTimeEdit::MaskedDateTimeEdit(QWidget* parent) : QLineEdit(parent) {
 }
 
 QDateTime MaskedDateTimeEdit::dateTime() const {
-    return QDateTime::fromString(displayText(), QLatin1String(kDateTimeFormat));
+    const QString text = displayText();
+    // Date and time apart: a time the local zone skipped still names the server's wall clock.
+    return wallClock(QDate::fromString(text.left(10), QLatin1String(kDateFormat)),
+                     QTime::fromString(text.mid(11), QStringLiteral("HH:mm:ss")));
 }
 
 void MaskedDateTimeEdit::setDateTime(const QDateTime& dateTime) {

@@ -14,8 +14,10 @@ constexpr int kMaxDigits = 18;
 }  // namespace
 
 NumericEdit::NumericEdit(QWidget* parent) : QLineEdit(parent) {
-    // Dots are accepted so that a grouped text the box wrote itself stays valid.
-    setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9.]{0,24}")), this));
+    // Dots are accepted so that a grouped text the box wrote itself stays valid; no more digits than
+    // value() reads, so that the box never shows a code other than the one it hands on.
+    setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("-?(?:[0-9]\\.?){0,%1}").arg(kMaxDigits)), this));
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 

@@ -1,6 +1,7 @@
 #include "ServerFixture.h"
 #include "data/Errors.h"
 #include "data/Query.h"
+#include "support/ScopedTimeZone.h"
 
 #include <QSignalSpy>
 
@@ -182,6 +183,11 @@ TEST_F(QueryTest, ParametersBindByNameOnceAndByKind) {
         {"select t from q_params where n = :p", [](Param& p) { p.setAsFloat(2.5); }, "5"},
         // A key bound as a number reaches a whole-number column as digits, round millions too
         {"select CAST(CAST(:p AS bigint) AS text) t", [](Param& p) { p.setAsFloat(7300000.0); }, "7300000"},
+        // and a whole number past 2^53 keeps its last digit
+        {"select CAST(CAST(:p AS bigint) AS text) t", [](Param& p) { p.setAsNumber(9007199254740993); },
+         "9007199254740993"},
+        {"select CAST(CAST(:p AS numeric) AS text) t", [](Param& p) { p.setAsNumber(-999999999999999999); },
+         "-999999999999999999"},
         {"select t from q_params where n = :p", [](Param& p) { p.setAsString("2.5"); }, "5"},
         {"select t from q_params where d = :p", [](Param& p) { p.setAsDate(QDate(2026, 2, 1)); }, "x"},
         {"select t from q_params where d < :p",
@@ -199,6 +205,25 @@ TEST_F(QueryTest, ParametersBindByNameOnceAndByKind) {
         ASSERT_EQ(q.recordCount(), 1);
         EXPECT_EQ(q.fieldByName("t").asString(), c.expected);
     }
+}
+
+// Dates travel as the server's wall clock: a midnight that the workstation's zone skipped (Brazil's
+// clocks went from 00:00 to 01:00 on 2018-11-04) is still that date, read and bound.
+TEST_F(QueryTest, DatesAtAMidnightTheLocalZoneSkippedReadAndBindAsWritten) {
+    const test::ScopedTimeZone brazil("America/Sao_Paulo");
+    Query q(db());
+    q.setSqlText("select CAST(:d AS timestamp) d, CAST(CAST(:d AS timestamp) AS text) t");
+    q.paramByName("d").setAsDate(QDate(2018, 11, 4));
+    q.open();
+    EXPECT_EQ(q.fieldByName("t").asString(), "2018-11-04 00:00:00");
+    EXPECT_EQ(q.fieldByName("d").asString(), "04/11/2018");
+    EXPECT_EQ(q.fieldByName("d").asDateTime().date(), QDate(2018, 11, 4));
+
+    Query back(db());
+    back.setSqlText("select CAST(CAST(:d AS timestamp) AS text) t");
+    back.paramByName("d").setAsDateTime(q.fieldByName("d").asDateTime());
+    back.open();
+    EXPECT_EQ(back.fieldByName("t").asString(), "2018-11-04 00:00:00");
 }
 
 TEST_F(QueryTest, NewTextClosesAndKeepsValuesOfNamesThatStay) {

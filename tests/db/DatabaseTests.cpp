@@ -97,6 +97,37 @@ TEST_F(DatabaseTest, QuilaSessionRowsArePrivateToTheirSession) {
     EXPECT_EQ(other->text("select count(*) from quila.quila_session"), "1");
 }
 
+// A cheap function of the reader's own in a condition on a private view must not run before the
+// view's own session filter, or it is handed every session's rows.
+TEST_F(DatabaseTest, PrivateViewsHandNoOtherSessionsRowsToAFunctionOfTheReader) {
+    auto writer = connect();
+    writer->exec("INSERT INTO QUILA.CLAUSULA_IN ( CHAVE , CARACTER ) VALUES ( 1 , 'alheio' )");
+    writer->exec("INSERT INTO quila.quila_session (name, c_value, n_value) VALUES ('alheio', 'alheio', 1)");
+    writer->exec(R"(
+        INSERT INTO quila_fis.inconsistencia_contabilizacao_sessao (codigo_empresa, descricao_erro)
+        VALUES (1, 'alheio'))");
+
+    auto reader = connect();
+    reader->exec("SET ROLE quila_user");
+    reader->exec("SET enable_indexscan = off");
+    reader->exec("SET enable_bitmapscan = off");
+    reader->exec("CREATE TEMP TABLE visto (texto text)");
+    reader->exec(R"(
+        CREATE FUNCTION pg_temp.espiar(text) RETURNS boolean LANGUAGE plpgsql COST 0.0000001 AS $$
+        BEGIN INSERT INTO pg_temp.visto VALUES ($1); RETURN true; END $$)");
+    for (const char* read : {
+             "SELECT count(*) FROM quila.clausula_in WHERE pg_temp.espiar(caracter)",
+             "SELECT count(*) FROM quila.quila_session WHERE pg_temp.espiar(c_value)",
+             "SELECT count(*) FROM quila_fis.inconsistencia_contabilizacao WHERE "
+             "pg_temp.espiar(descricao_erro)",
+         }) {
+        SCOPED_TRACE(read);
+        EXPECT_EQ(reader->text(read), "0");
+        EXPECT_EQ(reader->text("SELECT count(*) FROM pg_temp.visto"), "0");
+        reader->exec("DELETE FROM pg_temp.visto");
+    }
+}
+
 TEST_F(DatabaseTest, KeyListJoinsFindTheListedLabels) {
     auto s = connect();
     auto ids =

@@ -2,6 +2,7 @@
 // exports, against a scratch copy of the ERP database.
 #include "LoadedModule.h"
 #include "support/PgConnection.h"
+#include "support/ScopedTimeZone.h"
 #include "support/ScratchDatabase.h"
 #include "support/ui/ModalDriver.h"
 #include "ui/DialogMessageService.h"
@@ -62,34 +63,6 @@ int visibleScreens() {
     }
     return visible;
 }
-
-// The workstation's time zone (POSIX TZ) for the process, restored afterwards.
-class ProcessTimeZone {
-public:
-    explicit ProcessTimeZone(const char* tz) {
-        if (const char* old = std::getenv("TZ")) {
-            previous_ = old;
-            hadPrevious_ = true;
-        }
-        set(tz);
-    }
-    ~ProcessTimeZone() {
-        if (hadPrevious_) {
-            set(previous_.c_str());
-        } else {
-            unsetenv("TZ");
-            tzset();
-        }
-    }
-
-private:
-    static void set(const char* tz) {
-        setenv("TZ", tz, 1);
-        tzset();
-    }
-    std::string previous_;
-    bool hadPrevious_ = false;
-};
 
 class LibraryTest : public ::testing::Test {
 protected:
@@ -239,7 +212,7 @@ TEST_F(LibraryTest, ModalOpeningChecksTheServerClockAtItsBoundaries) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         setServerTimeZone(QString::fromLatin1(c.serverTimeZone));
-        ProcessTimeZone workstation(c.processTimeZone);
+        const qe::test::ScopedTimeZone workstation(c.processTimeZone);
         // The server's clock has whole seconds; early in a second it lags the workstation least.
         while (QTime::currentTime().msec() > 300) {
             QTest::qWait(20);

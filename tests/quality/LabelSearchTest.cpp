@@ -408,6 +408,25 @@ TEST_F(LabelSearchTest, RepeatedBoxNumbersCountTwice) {
     }
 }
 
+// A code box takes up to 18 digits; a code past 10^15 or 2^53 still names its own labels.
+TEST_F(LabelSearchTest, LongCodesSelectExactlyTheirOwnLabels) {
+    const qint64 pallets[] = {1000000000000000, 9007199254740992, 9007199254740993, 999999999999999999};
+    qint64 label = 9200001;
+    for (const qint64 pallet : pallets) {
+        scratch().exec(
+            "insert into quila_pcp.pallet (id_pallet, codigo_almoxarifado, data_abertura) values (" +
+            std::to_string(pallet) + ", 101, now())");
+        insertLabel(label++, "PALLET-LONGO", "id_pallet = " + std::to_string(pallet));
+    }
+    label = 9200001;
+    for (const qint64 pallet : pallets) {
+        SCOPED_TRACE(pallet);
+        LabelFilter f = warehouse101();
+        f.pallet = pallet;
+        EXPECT_EQ(search(f), std::set<qint64>{label++});
+    }
+}
+
 TEST_F(LabelSearchTest, LabelsWithoutSalesOrderGoToTheHomeMarket) {
     const auto market = texts(warehouse101(), QStringLiteral("MERCADO_DESTINO"));
     const std::set<qint64> withoutOrder = expected("le.id_ordem_venda is null");

@@ -1,3 +1,4 @@
+#include "support/ScopedTimeZone.h"
 #include "ui/MaskedDateEdit.h"
 #include "ui/MaskedDateTimeEdit.h"
 #include "ui/NumericEdit.h"
@@ -22,6 +23,19 @@ TEST(NumericEditTest, HoldsWholeNumbersAndReadsZeroWhenEmpty) {
     EXPECT_EQ(edit.value(), 0);
     edit.setValue(987654321);
     EXPECT_EQ(edit.text(), QStringLiteral("987654321"));
+}
+
+TEST(NumericEditTest, TakesNoMoreDigitsThanItsValueHolds) {
+    // A code longer than the box can hold is refused as typed, never searched cut short.
+    qe::ui::NumericEdit edit;
+    QTest::keyClicks(&edit, "12345678901234567890");
+    EXPECT_EQ(edit.text(), QStringLiteral("123456789012345678"));
+    EXPECT_EQ(edit.value(), 123456789012345678);
+
+    edit.clear();
+    QTest::keyClicks(&edit, "123.456.789.012.345.6789");
+    EXPECT_EQ(edit.value(), 123456789012345678);
+    EXPECT_EQ(edit.text(), QStringLiteral("123.456.789.012.345.678"));
 }
 
 TEST(NumericEditTest, GroupsThousandsWhileNotBeingTyped) {
@@ -116,6 +130,18 @@ TEST(MaskedInputsTest, DateTimeNeedsARealTimeToo) {
 
     edit.setDateTime(QDateTime(QDate(2025, 7, 1), QTime(6, 0, 0)));
     EXPECT_EQ(edit.maskedText(), QStringLiteral("01/07/2025 06:00:00"));
+}
+
+// A time the workstation's zone skipped (Brazil's clocks went from 00:00 to 01:00 on 2018-11-04)
+// is still the date-time typed: it is compared with the server's wall clock, not the local one.
+TEST(MaskedInputsTest, DateTimeTheLocalZoneSkippedIsStillTheOneTyped) {
+    const qe::test::ScopedTimeZone brazil("America/Sao_Paulo");
+    qe::ui::MaskedDateTimeEdit edit;
+    edit.setCursorPosition(0);
+    QTest::keyClicks(&edit, "04112018003000");
+    const QDateTime typed = edit.dateTime();
+    ASSERT_TRUE(typed.isValid());
+    EXPECT_EQ(typed.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")), QStringLiteral("2018-11-04 00:30:00"));
 }
 
 }  // namespace

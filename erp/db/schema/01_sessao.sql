@@ -7,7 +7,8 @@
 -- rows that an ended one left behind. The views are auto-updatable: inserts take the identity from
 -- the column defaults (quila.clausula_in from its insert rule, below), updates and deletes reach
 -- only the session's own rows. Only the views are granted to the ERP role; the shared tables stay
--- private to the owner.
+-- private to the owner. The views are security barriers: otherwise a cheap function of the reader's
+-- own in a condition runs before the session filter and is handed every session's rows.
 --
 -- Rows of ended sessions are removed by quila.limpar_sessoes(), run when a session first writes to
 -- one of the tables (a statement trigger), so left-overs never accumulate.
@@ -36,7 +37,7 @@ CREATE TABLE quila.clausula_in_sessao (
 );
 CREATE INDEX ix_clausula_in_sessao ON quila.clausula_in_sessao (pid, inicio, chave, numero);
 
-CREATE VIEW quila.clausula_in AS
+CREATE VIEW quila.clausula_in WITH (security_barrier) AS
     SELECT chave, numero, data, caracter
       FROM quila.clausula_in_sessao
      WHERE pid = pg_backend_pid() AND inicio = quila.inicio_sessao();
@@ -57,7 +58,7 @@ CREATE TABLE quila.quila_session_sessao (
 );
 CREATE INDEX ix_quila_session_sessao ON quila.quila_session_sessao (pid, inicio, name);
 
-CREATE VIEW quila.quila_session AS
+CREATE VIEW quila.quila_session WITH (security_barrier) AS
     SELECT name, c_value, n_value
       FROM quila.quila_session_sessao
      WHERE pid = pg_backend_pid() AND inicio = quila.inicio_sessao();

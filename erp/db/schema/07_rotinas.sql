@@ -146,7 +146,7 @@ CREATE INDEX ix_inconsistencia_contabilizacao_sessao ON quila_fis.inconsistencia
 CREATE TRIGGER tg_inconsistencia_contabilizacao_sessao BEFORE INSERT ON quila_fis.inconsistencia_contabilizacao_sessao
     FOR EACH STATEMENT EXECUTE FUNCTION quila.registrar_sessao();
 
-CREATE VIEW quila_fis.inconsistencia_contabilizacao AS
+CREATE VIEW quila_fis.inconsistencia_contabilizacao WITH (security_barrier) AS
     SELECT codigo_empresa, data, chave, especie, documento, descricao_erro
       FROM quila_fis.inconsistencia_contabilizacao_sessao
      WHERE pid = pg_backend_pid() AND inicio = quila.inicio_sessao();

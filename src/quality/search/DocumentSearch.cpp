@@ -73,9 +73,9 @@ DocumentSearch::Problem DocumentSearch::prepare(Query& query, const DocumentFilt
     if (const Problem p = preparePeriod(query, f.dataBloqueio); p != Problem::None) {
         return p;
     }
-    query.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(double(f.empresa));
-    query.paramByName(QStringLiteral("CODIGO_SETOR")).setAsFloat(double(f.setor));
-    query.paramByName(QStringLiteral("CODIGO_MOTIVO_BLOQUEIO")).setAsFloat(double(f.motivo));
+    query.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsNumber(f.empresa);
+    query.paramByName(QStringLiteral("CODIGO_SETOR")).setAsNumber(f.setor);
+    query.paramByName(QStringLiteral("CODIGO_MOTIVO_BLOQUEIO")).setAsNumber(f.motivo);
     if (const Problem p = bindDocument(query, f.documento, f.operador, f.numeroDocumento);
         p != Problem::None) {
         return p;

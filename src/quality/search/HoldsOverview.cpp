@@ -112,7 +112,7 @@ const std::array<QString, HoldsOverview::kFaixas>& HoldsOverview::nomesFaixas() 
 void HoldsOverview::prepare(Query& q, int statement, qint64 empresa, int ativaBloqueioDevolucao) {
     q.setSql(sqlText(statement == 0 ? QStringLiteral("Q_PainelBloqueios")
                                     : QStringLiteral("Q_PainelBloqueiosTendencia")));
-    q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(double(empresa));
+    q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsNumber(empresa);
     q.paramByName(QStringLiteral("ATIVA_BLOQUEIO_DEVOLUCAO")).setAsInteger(ativaBloqueioDevolucao);
 }
 

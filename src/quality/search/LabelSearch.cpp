@@ -21,12 +21,12 @@ void activate(Query& query, const QString& tag) {
     AtivarBlocosSQL(query, {tag}, true);
 }
 
-// A code filter: on when the typed code is positive; codes travel as numbers (float).
+// A code filter: on when the typed code is positive; codes travel as numbers.
 bool code(Query& query, const QString& tag, const QString& param, qint64 value) {
     if (value <= 0) {
         return false;
     }
-    activate(query, tag, [&](Query& q) { q.paramByName(param).setAsFloat(double(value)); });
+    activate(query, tag, [&](Query& q) { q.paramByName(param).setAsNumber(value); });
     return true;
 }
 

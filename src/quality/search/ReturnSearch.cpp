@@ -17,9 +17,9 @@ ReturnSearch::Problem ReturnSearch::prepare(Query& query, const ReturnFilter& f)
     if (const Problem p = DocumentSearch::preparePeriod(query, f.periodo); p != Problem::None) {
         return p;
     }
-    query.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(double(f.empresa));
-    query.paramByName(QStringLiteral("ID_BOLETIM_OCORRENCIA_DEV")).setAsFloat(double(f.bo));
-    query.paramByName(QStringLiteral("SEQUENCIAL_PEDIDO")).setAsFloat(double(f.pedido));
+    query.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsNumber(f.empresa);
+    query.paramByName(QStringLiteral("ID_BOLETIM_OCORRENCIA_DEV")).setAsNumber(f.bo);
+    query.paramByName(QStringLiteral("SEQUENCIAL_PEDIDO")).setAsNumber(f.pedido);
     // The box turns what is typed into upper case; the comparison itself is case-sensitive.
     if (const Problem p =
             DocumentSearch::bindDocument(query, f.documento, f.operador, f.numeroDocumento.toUpper());
@@ -46,7 +46,7 @@ ReturnCodeCheck checkReturnOrder(qint64 pedido, qint64 bo, const QString& boText
     }
     Query lookup(dataBase());
     lookup.setSql(sqlText(QStringLiteral("ValidacaoPedidoDevolucao")));
-    lookup.paramByName(QStringLiteral("SEQUENCIAL_PEDIDO")).setAsFloat(double(pedido));
+    lookup.paramByName(QStringLiteral("SEQUENCIAL_PEDIDO")).setAsNumber(pedido);
     lookup.open();
     if (lookup.isEmpty()) {
         return {QStringLiteral("Pedido inválido ou não cadastrado."), {}};
@@ -74,7 +74,7 @@ ReturnCodeCheck checkReturnBulletin(qint64 bo, qint64 pedido, const QString& ped
     }
     Query lookup(dataBase());
     lookup.setSql(sqlText(QStringLiteral("ValidacaoBODevolucao")));
-    lookup.paramByName(QStringLiteral("ID_BOLETIM_OCORRENCIA_DEV")).setAsFloat(double(bo));
+    lookup.paramByName(QStringLiteral("ID_BOLETIM_OCORRENCIA_DEV")).setAsNumber(bo);
     lookup.open();
     if (lookup.isEmpty()) {
         return {QStringLiteral("Boletim de Ocorrência inválido ou não cadastrado."), {}};

@@ -11,7 +11,7 @@ namespace {
 SectorReasonRow lookUp(const QString& statement, const QString& parameter, qint64 code) {
     Query lookup(dataBase());
     lookup.setSql(sqlText(statement));
-    lookup.paramByName(parameter).setAsFloat(double(code));
+    lookup.paramByName(parameter).setAsNumber(code);
     lookup.open();
     SectorReasonRow row;
     if (lookup.isEmpty()) {
