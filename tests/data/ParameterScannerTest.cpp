@@ -1,5 +1,8 @@
 #include "data/ParameterScanner.h"
 
+#include <QDirIterator>
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 namespace qe {
@@ -40,6 +43,34 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{"-- :e\nwhere f = :f", "-- $1\nwhere f = $2", {"e", "f"}},
         // A colon followed by anything else stays.
         ScanCase{"a := b : c :", "a := b : c :", {}}));
+
+// Comments are scanned, so an apostrophe in one opens a quoted text that hides every parameter up to
+// the next apostrophe, lines further on: no statement of the module may carry one.
+TEST(SqlResourcesTest, NoCommentOpensAQuote) {
+    const QString sources = qEnvironmentVariable("QE_SOURCE_DIR") + QStringLiteral("/src");
+    int files = 0;
+    for (QDirIterator it(sources, {QStringLiteral("*.sql")}, QDir::Files, QDirIterator::Subdirectories);
+         it.hasNext();) {
+        QFile file(it.next());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+        ++files;
+        int number = 0;
+        for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n')) {
+            ++number;
+            bool quoted = false;
+            for (qsizetype i = 0; i < line.size(); ++i) {
+                if (line[i] == u'\'') {
+                    quoted = !quoted;
+                } else if (!quoted && line.mid(i, 2) == QLatin1String("--")) {
+                    EXPECT_EQ(line.mid(i).count(u'\'') % 2, 0)
+                        << file.fileName().toStdString() << ":" << number << ": " << line.toStdString();
+                    break;
+                }
+            }
+        }
+    }
+    EXPECT_GT(files, 0);
+}
 
 }  // namespace
 }  // namespace qe

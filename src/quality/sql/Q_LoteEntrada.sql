@@ -64,7 +64,7 @@ SELECT TMP.*
                LE.LOTE_ORIGEM,
                LE.SIF_ORIGEM
           -- The labels that pass the filters, with what the filters read and the count per box
-          -- number: the count's sort carries these narrow rows, the descriptions join afterwards.
+          -- number: the sort of the count carries these narrow rows, the descriptions join afterwards.
           FROM (SELECT LE.ID_LOTE_ENTRADA,
                        LE.NUMERO_CAIXA,
                        LE.SEQUENCIAL_PRODUTO,
@@ -112,7 +112,7 @@ SELECT TMP.*
                   JOIN QUILA_MAT.ALMOXARIFADO AL ON LE.CODIGO_ALMOXARIFADO = AL.CODIGO_ALMOXARIFADO
                   LEFT JOIN QUILA_VEN.ORDEM_VENDA OV ON OV.ID_ORDEM_VENDA = LE.ID_ORDEM_VENDA
                   LEFT JOIN QUILA_PEC.DESTINO_ABATE DA ON DA.ID_DESTINO_ABATE = OV.ID_DESTINO_ABATE
-                  -- The label's current lock-history row, by the key the label keeps, and its document.
+                  -- The current lock-history row of the label, by the key the label keeps, and its document.
                   LEFT JOIN (QUILA_PCP.HIST_BLOQUEIO_LOTE_ENTRADA H
                              LEFT JOIN QUILA_PCP.BLOQUEIO_LOTE_ENTRADA HB
                                ON HB.ID_BLOQUEIO_LOTE_ENTRADA = H.ID_BLOQUEIO_LOTE_ENTRADA)

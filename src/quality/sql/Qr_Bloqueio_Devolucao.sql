@@ -42,9 +42,9 @@ SELECT TMP.*,
           JOIN QUILA_VEN.BOLETIM_OCORRENCIA_DEV BO_DEV ON BO_DEV.ID_BOLETIM_OCORRENCIA_DEV = B.ID_BOLETIM_OCORRENCIA_DEV
           JOIN QUILA_FIN.CLIENTE C ON C.CODIGO_CLIENTE = BO_DEV.CODIGO_CLIENTE
           LEFT JOIN QUILA_MAT.NOTA_ENTRADA NT ON NT.SEQUENCIAL_NOTA_ENTRADA = BO_DEV.SEQUENCIAL_NOTA_ENTRADA
-          -- One pass over the document's history (by its index) for all three figures: as separate
+          -- One pass over the history of the document (by its index) for all three figures: as separate
           -- subqueries of the select list they would run again for each use in the outer select.
-          -- A label's weight is read only for lock entries.
+          -- The weight of a label is read only for lock entries.
           CROSS JOIN LATERAL (SELECT COUNT(DISTINCT HIST.ID_LOTE_ENTRADA) QTDE_ETIQUETAS,
                                      COUNT(DISTINCT HIST.ID_LOTE_ENTRADA) FILTER (WHERE HIST.BLOQUEADO = 0)
                                          QTDE_ETIQUETAS_DESBLOQUEADA,
