@@ -286,8 +286,12 @@ struct ColumnStore::Column {
         if (kind == Kind::ZonedDate) {
             return QDateTime::fromMSecsSinceEpoch(key);
         }
-        return QDateTime(QDate::fromJulianDay(key / kMsecPerDay),
-                         QTime::fromMSecsSinceStartOfDay(int(key % kMsecPerDay)));
+        const QDate date = QDate::fromJulianDay(key / kMsecPerDay);
+        const QTime time = QTime::fromMSecsSinceStartOfDay(int(key % kMsecPerDay));
+        const QDateTime local(date, time);
+        // A wall-clock time the workstation's zone skips (summer time starting at midnight) is
+        // still the server's value: it keeps its date and time, in a zone without gaps.
+        return local.isValid() ? local : QDateTime(date, time, Qt::UTC);
     }
 
     size_t bytes() const {

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 
 namespace qe {
@@ -104,6 +105,35 @@ TEST_F(QueryStoreTest, UnreadableDatesAreBlankButNotNull) {
         EXPECT_FALSE(q.value(0, c).toDateTime().isValid());
         EXPECT_EQ(q.text(0, c), "");
     }
+}
+
+TEST_F(QueryStoreTest, WallClockTimesTheWorkstationZoneSkipsStillRead) {
+    // Given a workstation in Brazil's zone, where the clock jumped from 00:00 to 01:00 when summer
+    // time began, and server times inside that hour (a production date is midnight)
+    const QByteArray previous = qgetenv("TZ");
+    qputenv("TZ", "America/Sao_Paulo");
+    tzset();
+    Query q(db());
+    q.setSqlText(
+        "select CAST('2018-11-04' AS date) a, CAST('2018-11-04 00:30:15' AS timestamp(0)) b, "
+        "CAST('2018-11-05 00:00:00' AS timestamp(0)) c");
+    q.open();
+    // Then each reads as the server wrote it, as a date-time and as the grid's text
+    const QDateTime expected[] = {QDateTime(QDate(2018, 11, 4), QTime(0, 0)),
+                                  QDateTime(QDate(2018, 11, 4), QTime(0, 30, 15)),
+                                  QDateTime(QDate(2018, 11, 5), QTime(0, 0))};
+    const QString texts[] = {"04/11/2018", "04/11/2018 00:30:15", "05/11/2018"};
+    for (int c = 0; c < 3; ++c) {
+        const QDateTime v = q.value(0, c).toDateTime();
+        EXPECT_EQ(v.date(), expected[c].date()) << c;
+        EXPECT_EQ(v.time(), expected[c].time()) << c;
+        EXPECT_EQ(q.text(0, c), texts[c]);
+    }
+    if (previous.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", previous);
+    tzset();
 }
 
 TEST_F(QueryStoreTest, ManyRowsAcrossBlocksAndWideningReadAsLibpqGivesThem) {
