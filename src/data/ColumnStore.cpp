@@ -286,12 +286,8 @@ struct ColumnStore::Column {
         if (kind == Kind::ZonedDate) {
             return QDateTime::fromMSecsSinceEpoch(key);
         }
-        const QDate date = QDate::fromJulianDay(key / kMsecPerDay);
-        const QTime time = QTime::fromMSecsSinceStartOfDay(int(key % kMsecPerDay));
-        const QDateTime local(date, time);
-        // A wall-clock time the workstation's zone skips (summer time starting at midnight) is
-        // still the server's value: it keeps its date and time, in a zone without gaps.
-        return local.isValid() ? local : QDateTime(date, time, Qt::UTC);
+        return wallClockDateTime(QDate::fromJulianDay(key / kMsecPerDay),
+                                 QTime::fromMSecsSinceStartOfDay(int(key % kMsecPerDay)));
     }
 
     size_t bytes() const {

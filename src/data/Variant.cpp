@@ -13,10 +13,10 @@ namespace qe {
 namespace {
 
 // Day 0 of the ERP's date-time numbers: values count days, the time being a fraction of a day.
-const QDateTime& dayZero() {
-    static const QDateTime zero(QDate(1899, 12, 30), QTime(0, 0));
-    return zero;
-}
+// Counted on the wall clock: through the workstation's zone a day would gain or lose the
+// offset changes (summer time, the zone's 1899 local mean time) between day 0 and the value.
+const QDate dayZero(1899, 12, 30);
+constexpr qint64 msecsPerDay = 86400000;
 
 [[noreturn]] void cannotConvert(const char* what) {
     throw std::invalid_argument(std::string("Variant: value cannot be converted to ") + what);
@@ -172,8 +172,7 @@ double Variant::toDouble() const {
             if (!v.isValid()) {
                 cannotConvert("a number");
             }
-            const QDateTime local(v.date(), v.time());
-            return double(dayZero().msecsTo(local)) / 86400000.0;
+            return double(dayZero.daysTo(v.date())) + double(v.time().msecsSinceStartOfDay()) / msecsPerDay;
         }
         case Kind::Text:
         case Kind::WideText: {
@@ -248,7 +247,11 @@ QDateTime Variant::toDateTime() const {
         default:
             if (isNumber()) {
                 const double days = toDouble();
-                return dayZero().addMSecs(std::llround(days * 86400000.0));
+                const qint64 msecs = std::llround(days * double(msecsPerDay));
+                const qint64 day =
+                    msecs >= 0 ? msecs / msecsPerDay : -((-msecs + msecsPerDay - 1) / msecsPerDay);
+                return wallClockDateTime(dayZero.addDays(day),
+                                         QTime::fromMSecsSinceStartOfDay(int(msecs - day * msecsPerDay)));
             }
             cannotConvert("a date-time");
     }
@@ -276,6 +279,13 @@ bool Variant::toBool() const {
 
 bool Variant::operator==(const Variant& other) const {
     return kind_ == other.kind_ && value_ == other.value_;
+}
+
+QDateTime wallClockDateTime(const QDate& date, const QTime& time) {
+    const QDateTime local(date, time);
+    // A time the workstation's zone skips (summer time starting at midnight) keeps its date and
+    // time, in a zone without gaps.
+    return local.isValid() || !date.isValid() || !time.isValid() ? local : QDateTime(date, time, Qt::UTC);
 }
 
 }  // namespace qe

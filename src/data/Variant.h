@@ -78,4 +78,7 @@ private:
     QVariant value_;
 };
 
+// A date and wall-clock time as the workstation's date-time, also when its zone skips that time.
+QDateTime wallClockDateTime(const QDate& date, const QTime& time);
+
 }  // namespace qe
