@@ -80,5 +80,9 @@ private:
 
 // A date and wall-clock time as the workstation's date-time, also when its zone skips that time.
 QDateTime wallClockDateTime(const QDate& date, const QTime& time);
+// A date and wall-clock time as milliseconds from Julian day 0: orders as the clock reads.
+inline qint64 wallClockKey(const QDate& date, const QTime& time) {
+    return date.toJulianDay() * 86400000 + time.msecsSinceStartOfDay();
+}
 
 }  // namespace qe
