@@ -3,12 +3,12 @@
 #include "ServerFixture.h"
 #include "data/Errors.h"
 #include "data/Query.h"
+#include "support/ScopedTimeZone.h"
 
 #include <QDateTime>
 
 #include <cmath>
 #include <cstdlib>
-#include <ctime>
 #include <string>
 
 namespace qe {
@@ -110,9 +110,7 @@ TEST_F(QueryStoreTest, UnreadableDatesAreBlankButNotNull) {
 TEST_F(QueryStoreTest, WallClockTimesTheWorkstationZoneSkipsStillRead) {
     // Given a workstation in Brazil's zone, where the clock jumped from 00:00 to 01:00 when summer
     // time began, and server times inside that hour (a production date is midnight)
-    const QByteArray previous = qgetenv("TZ");
-    qputenv("TZ", "America/Sao_Paulo");
-    tzset();
+    const test::ScopedTimeZone zone("America/Sao_Paulo");
     Query q(db());
     q.setSqlText(
         "select CAST('2018-11-04' AS date) a, CAST('2018-11-04 00:30:15' AS timestamp(0)) b, "
@@ -129,11 +127,6 @@ TEST_F(QueryStoreTest, WallClockTimesTheWorkstationZoneSkipsStillRead) {
         EXPECT_EQ(v.time(), expected[c].time()) << c;
         EXPECT_EQ(q.text(0, c), texts[c]);
     }
-    if (previous.isNull())
-        qunsetenv("TZ");
-    else
-        qputenv("TZ", previous);
-    tzset();
 }
 
 TEST_F(QueryStoreTest, ManyRowsAcrossBlocksAndWideningReadAsLibpqGivesThem) {

@@ -1,8 +1,8 @@
 #include "data/Variant.h"
+#include "support/ScopedTimeZone.h"
 
 #include <gtest/gtest.h>
 
-#include <ctime>
 #include <stdexcept>
 
 namespace qe {
@@ -64,9 +64,7 @@ TEST(VariantTest, ConversionsAndTheirRefusals) {
 TEST(VariantTest, DateNumbersCountWallClockDaysInBrazilsZone) {
     // Given a workstation in Brazil's zone: local mean time in 1899, summer time in some years,
     // and a midnight that summer time skipped
-    const QByteArray previous = qgetenv("TZ");
-    qputenv("TZ", "America/Sao_Paulo");
-    tzset();
+    const test::ScopedTimeZone zone("America/Sao_Paulo");
     struct Case {
         QDate date;
         QTime time;
@@ -88,11 +86,6 @@ TEST(VariantTest, DateNumbersCountWallClockDaysInBrazilsZone) {
         EXPECT_EQ(back.time(), c.time);
         EXPECT_TRUE(back.isValid());
     }
-    if (previous.isNull())
-        qunsetenv("TZ");
-    else
-        qputenv("TZ", previous);
-    tzset();
 }
 
 TEST(VariantTest, EqualityNeedsTheSameKind) {

@@ -1,4 +1,5 @@
 #include "GridFixture.h"
+#include "support/ScopedTimeZone.h"
 
 #include "ui/grid/GridColumnsModel.h"
 #include "ui/grid/GridGroupModel.h"
@@ -13,8 +14,6 @@
 #include <QClipboard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-
-#include <ctime>
 
 namespace qe::test {
 namespace {
@@ -176,9 +175,7 @@ TEST_F(DataGridTest, FiltersLeaveTheDisplayedRows) {
 TEST_F(DataGridTest, DateFiltersCompareWallClockTimesInBrazilsZone) {
     // Given a workstation in Brazil's zone, where summer time began by skipping 00:00-01:00 of
     // 04/11/2018, and production times around that hour
-    const QByteArray previous = qgetenv("TZ");
-    qputenv("TZ", "America/Sao_Paulo");
-    tzset();
+    const ScopedTimeZone zone("America/Sao_Paulo");
     grid_->addColumn(QStringLiteral("DATA_PRODUCAO"));
     grid_->setQuery(query_.get());
     openSql(QStringLiteral(R"(
@@ -202,11 +199,6 @@ TEST_F(DataGridTest, DateFiltersCompareWallClockTimesInBrazilsZone) {
         EXPECT_EQ(displayedIds(), c.expected) << c.operand;
         grid_->clearFilters();
     }
-    if (previous.isNull())
-        qunsetenv("TZ");
-    else
-        qputenv("TZ", previous);
-    tzset();
 }
 
 TEST_F(DataGridTest, FilterListsOfferValuesOfTheOtherFiltersRows) {
