@@ -13,10 +13,10 @@ namespace qe {
 namespace {
 
 // Day 0 of the ERP's date-time numbers: values count days, the time being a fraction of a day.
-const QDateTime& dayZero() {
-    static const QDateTime zero(QDate(1899, 12, 30), QTime(0, 0));
-    return zero;
-}
+// Counted on the wall clock: through the workstation's zone a day would gain or lose the
+// offset changes (summer time, the zone's 1899 local mean time) between day 0 and the value.
+const QDate dayZero(1899, 12, 30);
+constexpr qint64 msecsPerDay = 86400000;
 
 [[noreturn]] void cannotConvert(const char* what) {
     throw std::invalid_argument(std::string("Variant: value cannot be converted to ") + what);
@@ -180,8 +180,7 @@ double Variant::toDouble() const {
             if (!v.isValid()) {
                 cannotConvert("a number");
             }
-            const QDateTime local(v.date(), v.time());
-            return double(dayZero().msecsTo(local)) / 86400000.0;
+            return double(dayZero.daysTo(v.date())) + double(v.time().msecsSinceStartOfDay()) / msecsPerDay;
         }
         case Kind::Text:
         case Kind::WideText: {
@@ -256,7 +255,11 @@ QDateTime Variant::toDateTime() const {
         default:
             if (isNumber()) {
                 const double days = toDouble();
-                return dayZero().addMSecs(std::llround(days * 86400000.0));
+                const qint64 msecs = std::llround(days * double(msecsPerDay));
+                const qint64 day =
+                    msecs >= 0 ? msecs / msecsPerDay : -((-msecs + msecsPerDay - 1) / msecsPerDay);
+                return wallClock(dayZero.addDays(day),
+                                 QTime::fromMSecsSinceStartOfDay(int(msecs - day * msecsPerDay)));
             }
             cannotConvert("a date-time");
     }

@@ -82,5 +82,9 @@ private:
 // local time; where the local zone skipped it (a daylight-saving gap, as Brazil's midnights were),
 // the same fields in UTC, so that it still reads, formats and binds as written.
 QDateTime wallClock(const QDate& date, const QTime& time);
+// A date and wall-clock time as milliseconds from Julian day 0: orders as the clock reads.
+inline qint64 wallClockKey(const QDate& date, const QTime& time) {
+    return date.toJulianDay() * 86400000 + time.msecsSinceStartOfDay();
+}
 
 }  // namespace qe

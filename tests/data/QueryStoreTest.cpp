@@ -3,6 +3,7 @@
 #include "ServerFixture.h"
 #include "data/Errors.h"
 #include "data/Query.h"
+#include "support/ScopedTimeZone.h"
 
 #include <QDateTime>
 
@@ -103,6 +104,28 @@ TEST_F(QueryStoreTest, UnreadableDatesAreBlankButNotNull) {
         EXPECT_FALSE(q.isNull(0, c));
         EXPECT_FALSE(q.value(0, c).toDateTime().isValid());
         EXPECT_EQ(q.text(0, c), "");
+    }
+}
+
+TEST_F(QueryStoreTest, WallClockTimesTheWorkstationZoneSkipsStillRead) {
+    // Given a workstation in Brazil's zone, where the clock jumped from 00:00 to 01:00 when summer
+    // time began, and server times inside that hour (a production date is midnight)
+    const test::ScopedTimeZone zone("America/Sao_Paulo");
+    Query q(db());
+    q.setSqlText(
+        "select CAST('2018-11-04' AS date) a, CAST('2018-11-04 00:30:15' AS timestamp(0)) b, "
+        "CAST('2018-11-05 00:00:00' AS timestamp(0)) c");
+    q.open();
+    // Then each reads as the server wrote it, as a date-time and as the grid's text
+    const QDateTime expected[] = {QDateTime(QDate(2018, 11, 4), QTime(0, 0)),
+                                  QDateTime(QDate(2018, 11, 4), QTime(0, 30, 15)),
+                                  QDateTime(QDate(2018, 11, 5), QTime(0, 0))};
+    const QString texts[] = {"04/11/2018", "04/11/2018 00:30:15", "05/11/2018"};
+    for (int c = 0; c < 3; ++c) {
+        const QDateTime v = q.value(0, c).toDateTime();
+        EXPECT_EQ(v.date(), expected[c].date()) << c;
+        EXPECT_EQ(v.time(), expected[c].time()) << c;
+        EXPECT_EQ(q.text(0, c), texts[c]);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "data/Variant.h"
+#include "support/ScopedTimeZone.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +59,33 @@ TEST(VariantTest, ConversionsAndTheirRefusals) {
     EXPECT_THROW(Variant().toDateTime(), std::invalid_argument);
     EXPECT_THROW(Variant::int64(std::int64_t(1) << 40).toInt(), std::invalid_argument);
     EXPECT_THROW(Variant::uint64(~std::uint64_t(0)).toInt64(), std::invalid_argument);
+}
+
+TEST(VariantTest, DateNumbersCountWallClockDaysInBrazilsZone) {
+    // Given a workstation in Brazil's zone: local mean time in 1899, summer time in some years,
+    // and a midnight that summer time skipped
+    const test::ScopedTimeZone zone("America/Sao_Paulo");
+    struct Case {
+        QDate date;
+        QTime time;
+        double days;
+    };
+    const Case cases[] = {
+        {QDate(2020, 1, 1), QTime(0, 0), 43831},
+        {QDate(2018, 12, 1), QTime(18, 0), 43435.75},
+        {QDate(2018, 11, 4), QTime(0, 0), 43408},
+        {QDate(1899, 12, 29), QTime(12, 0), -0.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.date.toString(Qt::ISODate).toStdString());
+        // Then a date counts whole days from 30/12/1899 and back, time of day as a fraction
+        const QDateTime v = wallClock(c.date, c.time);
+        EXPECT_DOUBLE_EQ(Variant::dateTime(v).toDouble(), c.days);
+        const QDateTime back = Variant::real(c.days).toDateTime();
+        EXPECT_EQ(back.date(), c.date);
+        EXPECT_EQ(back.time(), c.time);
+        EXPECT_TRUE(back.isValid());
+    }
 }
 
 TEST(VariantTest, EqualityNeedsTheSameKind) {

@@ -1,4 +1,5 @@
 #include "GridFixture.h"
+#include "support/ScopedTimeZone.h"
 
 #include "ui/grid/GridColumnsModel.h"
 #include "ui/grid/GridGroupModel.h"
@@ -168,6 +169,35 @@ TEST_F(DataGridTest, FiltersLeaveTheDisplayedRows) {
         grid_->clearFilters();
         EXPECT_FALSE(grid_->hasColumnFilter()) << c.name;
         EXPECT_EQ(grid_->displayedRowCount(), 6) << c.name;
+    }
+}
+
+TEST_F(DataGridTest, DateFiltersCompareWallClockTimesInBrazilsZone) {
+    // Given a workstation in Brazil's zone, where summer time began by skipping 00:00-01:00 of
+    // 04/11/2018, and production times around that hour
+    const ScopedTimeZone zone("America/Sao_Paulo");
+    grid_->addColumn(QStringLiteral("DATA_PRODUCAO"));
+    grid_->setQuery(query_.get());
+    openSql(QStringLiteral(R"(
+            SELECT CAST(d AS timestamp(0)) data_producao FROM (VALUES ('2018-11-03 23:59:59'),
+            ('2018-11-04 00:00:00'), ('2018-11-04 00:30:00'), ('2018-11-04 01:00:00')) v(d))"));
+    const struct {
+        Op op;
+        const char* operand;
+        Ids expected;
+    } cases[] = {
+        {Op::Equal, "04/11/2018", {2}},
+        {Op::GreaterOrEqual, "04/11/2018", {2, 3, 4}},
+        {Op::Less, "04/11/2018 00:30:00", {1, 2}},
+        {Op::Equal, "04/11/2018 00:30", {3}},
+        {Op::Greater, "03/11/2018 23:59:59", {2, 3, 4}},
+    };
+    // Then each filter leaves the rows whose shown date and time meet it
+    for (const auto& c : cases) {
+        grid_->setColumnFilter(QStringLiteral("DATA_PRODUCAO"),
+                               ColumnFilter::condition(c.op, QString::fromLatin1(c.operand)));
+        EXPECT_EQ(displayedIds(), c.expected) << c.operand;
+        grid_->clearFilters();
     }
 }
 

@@ -1,6 +1,7 @@
 #include "GridFixture.h"
 
 #include "data/Errors.h"
+#include "support/ScopedTimeZone.h"
 #include "support/ui/ScriptedMessages.h"
 #include "ui/grid/ExportacaoGrid.h"
 
@@ -142,6 +143,26 @@ TEST_F(ExportacaoGridTest, WritesDisplayedRowsWithNativeCellsInBothFormats) {
         ASSERT_EQ(sheets[0].rows.size(), expected.size()) << name.toStdString();
         for (size_t r = 0; r < expected.size(); ++r)
             EXPECT_EQ(sheets[0].rows[r], expected[r]) << name.toStdString() << " row " << r;
+    }
+}
+
+TEST_F(ExportacaoGridTest, TimesSummerTimeSkippedAreWrittenAsTheServerGaveThem) {
+    // Given a workstation in Brazil's zone and production times in the hour summer time skipped
+    const ScopedTimeZone zone("America/Sao_Paulo");
+    openSql(QStringLiteral(R"(
+            SELECT 0 selecionado, g id, 'x' status, 1.5 peso,
+                   CAST('2018-11-04' AS timestamp(0)) + (g - 1) * interval '30 minutes 15 seconds' data_producao,
+                   0 oculto FROM generate_series(1, 2) g)"));
+    // Then both formats hold the dates and times, not blank cells
+    for (const QString name : {QStringLiteral("verao.xlsx"), QStringLiteral("verao.xls")}) {
+        ScriptedMessages messages;
+        messages.expectSaveFile(kTitle, path(name)).expectInformation(kDone);
+        ExportarGrid(*grid_);
+        const auto sheets = readWorkbook(path(name));
+        ASSERT_EQ(sheets.size(), 1u) << name.toStdString();
+        ASSERT_GE(sheets[0].rows.size(), 3u) << name.toStdString();
+        EXPECT_EQ(sheets[0].rows[1].value(3), QStringLiteral("d:04/11/2018 00:00:00")) << name.toStdString();
+        EXPECT_EQ(sheets[0].rows[2].value(3), QStringLiteral("d:04/11/2018 00:30:15")) << name.toStdString();
     }
 }
 

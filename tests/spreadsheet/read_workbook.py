@@ -8,7 +8,16 @@ dates as ISO text with milliseconds.
 """
 import datetime
 import json
+import re
 import sys
+
+# Characters that XML cannot hold travel as _xHHHH_ in .xlsx texts; Excel reads them back, openpyxl
+# leaves them as written.
+ESCAPED = re.compile(r"_x([0-9A-Fa-f]{4})_")
+
+
+def unescape(text):
+    return ESCAPED.sub(lambda m: chr(int(m.group(1), 16)), text)
 
 
 def iso(value):
@@ -33,7 +42,7 @@ def read_xlsx(path):
             elif isinstance(cell.value, (int, float)):
                 kind, value = "number", float(cell.value)
             else:
-                kind, value = "text", cell.value
+                kind, value = "text", unescape(cell.value)
             cells.append([row - 1, column - 1, kind, value, cell.number_format, bool(cell.font.b)])
         widths = {}
         for letter, dimension in sheet.column_dimensions.items():

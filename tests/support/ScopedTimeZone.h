@@ -1,36 +1,33 @@
 #pragma once
 
-#include <cstdlib>
+#include <QByteArray>
+#include <QtGlobal>
+
 #include <ctime>
-#include <string>
 
 namespace qe::test {
 
-// The workstation's time zone for one test (the process's TZ, put back when the scope ends).
+// The workstation's time zone set for one scope (TZ), and put back when it ends.
 class ScopedTimeZone {
 public:
-    explicit ScopedTimeZone(const char* zone) {
-        if (const char* old = std::getenv("TZ")) {
-            old_ = old;
-            hadOld_ = true;
-        }
-        setenv("TZ", zone, 1);
+    explicit ScopedTimeZone(const char* zone)
+        : previous_(qgetenv("TZ")), hadPrevious_(qEnvironmentVariableIsSet("TZ")) {
+        qputenv("TZ", zone);
         tzset();
     }
     ~ScopedTimeZone() {
-        if (hadOld_) {
-            setenv("TZ", old_.c_str(), 1);
-        } else {
-            unsetenv("TZ");
-        }
+        if (hadPrevious_)
+            qputenv("TZ", previous_);
+        else
+            qunsetenv("TZ");
         tzset();
     }
     ScopedTimeZone(const ScopedTimeZone&) = delete;
     ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
 
 private:
-    std::string old_;
-    bool hadOld_ = false;
+    QByteArray previous_;
+    bool hadPrevious_;
 };
 
 }  // namespace qe::test

@@ -30,14 +30,22 @@ std::optional<double> parseBrazilianNumber(const QString& text) {
 
 namespace {
 
-QDateTime parseDate(const QString& text) {
+// Read as a wall-clock time: a time the workstation's zone skips is still one a cell can hold.
+std::optional<qint64> parseDate(const QString& text) {
     const QString t = text.trimmed();
-    QDateTime dt = QDateTime::fromString(t, QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-    if (!dt.isValid())
-        dt = QDateTime::fromString(t, QStringLiteral("dd/MM/yyyy HH:mm"));
-    if (!dt.isValid())
-        dt = QDateTime(QDate::fromString(t, QStringLiteral("dd/MM/yyyy")), QTime(0, 0));
-    return dt;
+    const QDate date = QDate::fromString(t.left(10), QStringLiteral("dd/MM/yyyy"));
+    if (!date.isValid())
+        return std::nullopt;
+    const QString rest = t.mid(10).trimmed();
+    QTime time(0, 0);
+    if (!rest.isEmpty()) {
+        time = QTime::fromString(rest, QStringLiteral("HH:mm:ss"));
+        if (!time.isValid())
+            time = QTime::fromString(rest, QStringLiteral("HH:mm"));
+        if (!time.isValid())
+            return std::nullopt;
+    }
+    return wallClockKey(date, time);
 }
 
 template <typename T>
@@ -60,8 +68,9 @@ ColumnFilterMatcher::ColumnFilterMatcher(const ColumnFilter& filter, FieldType t
                 needsValue_ = true;
             }
         } else if (type == FieldType::DateTime) {
-            p.date = parseDate(c.operand);
-            p.hasDate = p.date.isValid();
+            const std::optional<qint64> date = parseDate(c.operand);
+            p.hasDate = date.has_value();
+            p.date = date.value_or(0);
             needsValue_ = needsValue_ || p.hasDate;
         }
         using Op = ColumnFilter::Operator;
@@ -104,7 +113,8 @@ bool ColumnFilterMatcher::test(const Prepared& c, const QString& text, const Var
     } else if (c.hasNumber) {
         cmp = compare(value.toDouble(), c.number);
     } else if (c.hasDate) {
-        cmp = compare(value.toDateTime(), c.date);
+        const QDateTime v = value.toDateTime();
+        cmp = compare(wallClockKey(v.date(), v.time()), c.date);
     } else {
         cmp = text.compare(c.text, Qt::CaseInsensitive);
     }

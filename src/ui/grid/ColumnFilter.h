@@ -61,7 +61,7 @@ private:
         bool hasNumber = false;
         double number = 0;
         bool hasDate = false;
-        QDateTime date;
+        qint64 date = 0;  // wall-clock milliseconds from Julian day 0
     };
     bool test(const Prepared& c, const QString& text, const Variant& value) const;
 

@@ -39,10 +39,6 @@ double fromOrderedBits(uint64_t key) {
     return v;
 }
 
-qint64 dateKey(const QDateTime& v) {
-    return v.date().toJulianDay() * 86400000 + v.time().msecsSinceStartOfDay();
-}
-
 // Texts of letters, digits and spaces only: the collation's own order, without asking it. Spaces
 // come before digits, digits before letters, letters alphabetically whatever their case; only
 // then does case count, lower before upper, from the first character on.
@@ -200,7 +196,7 @@ void ColumnKeys::buildDates(int field) {
                     firstBlank = r;
                 continue;
             }
-            key = dateKey(v);
+            key = wallClockKey(v.date(), v.time());
         }
         keyed.push_back({key, r});
     }

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <xlsxwriter.h>
 
@@ -12,6 +13,19 @@
 #include <stdexcept>
 
 namespace qe {
+
+namespace {
+
+// Readers take _xHHHH_ in a text for the character HHHH (the form that carries characters XML
+// cannot hold); a text that contains it literally keeps it by escaping its underscore.
+QString escapedText(const QString& text) {
+    if (!text.contains(QLatin1String("_x"), Qt::CaseInsensitive))
+        return text;
+    static const QRegularExpression escapeLike(QStringLiteral("_(?=x[0-9A-Fa-f]{4}_)"));
+    return QString(text).replace(escapeLike, QStringLiteral("_x005F_"));
+}
+
+}  // namespace
 
 XlsxWriter::XlsxWriter(const QString& path) : SpreadsheetWriter(rowLimit, columnLimit), path_(path) {
     const QFileInfo target(path);
@@ -50,8 +64,8 @@ void XlsxWriter::putText(int row, int column, const QString& text, bool bold) {
                                     cellFormat ? cellFormat : plain_));
         return;
     }
-    check(worksheet_write_string(sheet_, lxw_row_t(row), lxw_col_t(column), text.toUtf8().constData(),
-                                 cellFormat));
+    check(worksheet_write_string(sheet_, lxw_row_t(row), lxw_col_t(column),
+                                 escapedText(text).toUtf8().constData(), cellFormat));
 }
 
 void XlsxWriter::putNumber(int row, int column, double value, const QString& excelFormat) {
