@@ -213,8 +213,7 @@ void LabelTab::checkOrigin(qint64 ordem, const QString& coluna, const QString& v
                    coluna, QStringLiteral("ID_RECEPCAO_PRODUTO = %1").arg(ordem), Variant::text(valor));
     if (count.toInt64() == 0) {
         ui::refuse(QStringLiteral("Atenção! O %1 \"%2\" não pertence a Ordem de Recebimento \"%3\"!")
-                       .arg(descricao, valor)
-                       .arg(ordem));
+                       .arg(descricao, valor, QString::number(ordem)));
     }
 }
 

@@ -245,6 +245,12 @@ TEST_F(LabelSearchScreenTest, OriginValuesMustBelongToTheReceptionOrder) {
             .arg(QString::fromStdString(foreign), QString::fromStdString(order)));
     search();
     EXPECT_FALSE(control<Query>("Q_LoteEntrada")->active());
+    // What was typed is shown as typed, placeholders of the message's own included.
+    control<QLineEdit>("edtDocumento")->setText(QStringLiteral("NF %1"));
+    messages_->expectWarning(
+        QStringLiteral("Atenção! O Documento Origem \"NF %1\" não pertence a Ordem de Recebimento \"") +
+        QString::fromStdString(order) + QStringLiteral("\"!"));
+    search();
 
     // A document of that order passes and narrows the search.
     const std::string own = scratch().scalar(
