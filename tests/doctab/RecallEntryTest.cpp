@@ -11,6 +11,7 @@
 #include <QToolButton>
 
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 
@@ -29,6 +30,24 @@ protected:
     QStringList boxList() {
         return static_cast<quality::BoxListModel*>(control<QTableView>("grdListaCaixas")->model())->caixas();
     }
+    // Opens the focused document's pack, checks it, and hands its five boxes in stock over to the
+    // label tab; whether the pack opened.
+    bool handOverFromPack(const std::function<void(recall::TF_Rastreabilidade&)>& check) {
+        ModalDriver driver;
+        driver.queue(
+            [&](QWidget* window) {
+                auto& pack = *static_cast<recall::TF_Rastreabilidade*>(window);
+                check(pack);
+                pack.B_BloquearEmEstoque->click();
+            },
+            QStringLiteral("TF_Rastreabilidade"));
+        messages_->expectInformation(
+            "5 caixas em estoque carregadas na Lista de Caixas. Informe o Almoxarifado e clique em "
+            "Localizar.");
+        control<QToolButton>("B_Rastreabilidade")->click();
+        waitForSearch();
+        return driver.ran();
+    }
 };
 
 // From the focused document to the pack, and its boxes in stock back to the label tab.
@@ -38,21 +57,11 @@ TEST_F(RecallEntryTest, FocusedDocumentsPackHandsItsBoxesInStockToTheLabelTab) {
     openDocumentsTab();
     ASSERT_EQ(listed(), std::vector<qint64>{documento});
 
-    ModalDriver driver;
-    driver.queue(
-        [&](QWidget* window) {
-            auto& pack = *static_cast<recall::TF_Rastreabilidade*>(window);
-            EXPECT_EQ(pack.windowTitle(),
-                      QStringLiteral("Rastreabilidade / Recall - Documento de bloqueio %1").arg(documento));
-            EXPECT_EQ(pack.pacote().caixas(), QList<qint64>{7000000011});
-            pack.B_BloquearEmEstoque->click();
-        },
-        QStringLiteral("TF_Rastreabilidade"));
-    messages_->expectInformation(
-        "5 caixas em estoque carregadas na Lista de Caixas. Informe o Almoxarifado e clique em Localizar.");
-    control<QToolButton>("B_Rastreabilidade")->click();
-    waitForSearch();
-    EXPECT_TRUE(driver.ran());
+    EXPECT_TRUE(handOverFromPack([&](recall::TF_Rastreabilidade& pack) {
+        EXPECT_EQ(pack.windowTitle(),
+                  QStringLiteral("Rastreabilidade / Recall - Documento de bloqueio %1").arg(documento));
+        EXPECT_EQ(pack.pacote().caixas(), QList<qint64>{7000000011});
+    }));
     EXPECT_EQ(control<QTabWidget>("PgC_ControleQualidade")->currentWidget(), &labelTab());
     EXPECT_EQ(boxList(), (QStringList{"7700000001", "7700000005", "7700000021", "7700000013", "7700000012"}));
 }
@@ -68,17 +77,7 @@ TEST_F(RecallEntryTest, BoxNumbersHandedOverAreNotReadAsBarcodes) {
     lock({7000000011}, {.numero = "RECALL-1", .data = "2030-01-12 08:00:00"});
     openDocumentsTab();
 
-    ModalDriver driver;
-    driver.queue(
-        [](QWidget* window) {
-            static_cast<recall::TF_Rastreabilidade*>(window)->B_BloquearEmEstoque->click();
-        },
-        QStringLiteral("TF_Rastreabilidade"));
-    messages_->expectInformation(
-        "5 caixas em estoque carregadas na Lista de Caixas. Informe o Almoxarifado e clique em Localizar.");
-    control<QToolButton>("B_Rastreabilidade")->click();
-    waitForSearch();
-    ASSERT_TRUE(driver.ran());
+    ASSERT_TRUE(handOverFromPack([](recall::TF_Rastreabilidade&) {}));
 
     EXPECT_EQ(boxList(),
               (QStringList{"77000000010002", "7700000005", "7700000021", "7700000013", "7700000012"}));
