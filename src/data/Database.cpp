@@ -9,6 +9,8 @@
 #include <QCryptographicHash>
 #include <QHash>
 
+#include <poll.h>
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -69,6 +71,21 @@ QString connectionMessage(PGconn* conn) {
 
 bool broken(PGconn* conn) {
     return PQstatus(conn) == CONNECTION_BAD;
+}
+
+// Asks the server to stop the statement the connection runs.
+void requestCancel(PGconn* conn) {
+    if (PGcancel* request = PQgetCancel(conn)) {
+        char message[256];
+        PQcancel(request, message, sizeof message);
+        PQfreeCancel(request);
+    }
+}
+
+// Whether the server sent something within `ms`.
+bool waitReadable(PGconn* conn, int ms) {
+    pollfd socket{PQsocket(conn), POLLIN, 0};
+    return poll(&socket, 1, ms) > 0;
 }
 
 }  // namespace
@@ -199,6 +216,9 @@ void Database::commit() {
     // The server ends the transaction whatever the outcome of COMMIT.
     inTransaction_ = false;
     PGconn* conn = handle();
+    if (!lost_ && !broken(conn)) {
+        discardPending();
+    }
     if (lost_ || broken(conn)) {
         // Lost before the COMMIT went: the server rolled the transaction back.
         lost_ = true;
@@ -238,6 +258,9 @@ PGconn* Database::ready() {
     }
     PGconn* conn = handle();
     if (!lost_ && !broken(conn)) {
+        discardPending();
+    }
+    if (!lost_ && !broken(conn)) {
         return conn;
     }
     lost_ = true;
@@ -246,6 +269,31 @@ PGconn* Database::ready() {
     }
     reset();
     return handle_;
+}
+
+void Database::discardPending() noexcept {
+    if (!handle_ || broken(handle_) ||
+        (PQtransactionStatus(handle_) != PQTRANS_ACTIVE && !PQisBusy(handle_))) {
+        return;
+    }
+    requestCancel(handle_);
+    // A request that reaches the server before it began the statement is dropped there: it is asked
+    // again while the statement goes on, so that a cancel never waits for a whole search.
+    while (PQconsumeInput(handle_)) {
+        if (!PQisBusy(handle_)) {
+            if (!PgResult(PQgetResult(handle_))) {
+                break;
+            }
+            continue;
+        }
+        if (!waitReadable(handle_, 100)) {
+            requestCancel(handle_);
+        }
+    }
+    // What is left is read and dropped; a connection that broke meanwhile is mended by the next statement.
+    while (PgResult result{PQgetResult(handle_)}) {
+    }
+    endKeptPlan();
 }
 
 void Database::reset() {

@@ -96,8 +96,11 @@ private:
     void detach(Query* query);
     void execCommand(const char* sql);
     // The connection for the next statement, mended first when it was lost; rows still arriving for
-    // another query are read first.
+    // another query are read first, and what a statement nobody reads any more still sends is
+    // dropped: only one statement is ever in flight on the connection.
     PGconn* ready();
+    // Stops the statement in flight that nobody reads and drops its results.
+    void discardPending() noexcept;
     void reset();
     // Throws for a failed statement: ConnectionLost when the connection broke, else the server's error.
     [[noreturn]] void failed(const PGresult* result, Statement statement);

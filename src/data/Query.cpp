@@ -9,7 +9,6 @@
 #include "data/PgTypes.h"
 
 #include <libpq-fe.h>
-#include <poll.h>
 
 #include <QElapsedTimer>
 #include <QSocketNotifier>
@@ -65,20 +64,13 @@ QString displayText(const QDateTime& v) {
     throw Error(QStringLiteral("Operação inválida: a consulta não está aberta."));
 }
 
-// Asks the server to stop the statement the connection runs.
-void requestCancel(PGconn* conn) {
-    if (PGcancel* request = PQgetCancel(conn)) {
-        char message[256];
-        PQcancel(request, message, sizeof message);
-        PQfreeCancel(request);
+// The notifier may be the sender whose signal is being handled: it goes once the event loop is back.
+struct LaterDelete {
+    void operator()(QSocketNotifier* notifier) const {
+        notifier->setEnabled(false);
+        notifier->deleteLater();
     }
-}
-
-// Whether the server sent something within `ms`.
-bool waitReadable(PGconn* conn, int ms) {
-    pollfd socket{PQsocket(conn), POLLIN, 0};
-    return poll(&socket, 1, ms) > 0;
-}
+};
 
 }  // namespace
 
@@ -88,8 +80,11 @@ struct Query::Fetch {
     PgResult failure;     // the first failure the server or the connection reported
     bool noRows = false;  // the statement returns no rows
     // Asynchronous openings: the connection's socket, watched while rows are to come.
-    std::unique_ptr<QSocketNotifier> notifier;
+    std::unique_ptr<QSocketNotifier, LaterDelete> notifier;
     bool complete = false;  // every result read; the opening waits for the event loop
+    // Which opening of the query this is: a step queued for an earlier one does nothing to it.
+    quint64 serial = 0;
+    std::exception_ptr error;  // what stopped the reading on the workstation's side
 
     void collect(PgResult result);
 };
@@ -432,16 +427,19 @@ void Query::open(Rows rows) {
 }
 
 void Query::openAsync() {
-    if (active_ || fetch_) {
+    if (active_ || (fetch_ && !fetch_->complete)) {
         return;
     }
+    // Rows read whole for another statement and not yet taken belong to an opening that is over.
+    cancel();
     if (beforeOpen) {
         beforeOpen(*this);
     }
     auto fetch = std::make_unique<Fetch>();
+    fetch->serial = ++fetchSerial_;
     send(true, fetch.get());
     fetch_ = std::move(fetch);
-    fetch_->notifier = std::make_unique<QSocketNotifier>(PQsocket(db_->handle()), QSocketNotifier::Read);
+    fetch_->notifier.reset(new QSocketNotifier(PQsocket(db_->handle()), QSocketNotifier::Read));
     connect(fetch_->notifier.get(), &QSocketNotifier::activated, this, &Query::readAvailable);
     db_->fetching_ = this;
     if (fetch_->failure) {
@@ -458,6 +456,27 @@ void Query::readAvailable() {
     if (!fetch_ || fetch_->complete) {
         return;
     }
+    // A socket event runs outside every handler's guard: nothing may escape it to the event loop.
+    try {
+        readSlices();
+    } catch (...) {
+        abandonFetch(std::current_exception());
+        finishAsync();
+    }
+}
+
+void Query::abandonFetch(std::exception_ptr failure) {
+    fetch_->notifier.reset();
+    fetch_->complete = true;
+    fetch_->store.reset();
+    fetch_->error = failure;
+    if (db_->fetching_ == this) {
+        db_->fetching_ = nullptr;
+        db_->discardPending();
+    }
+}
+
+void Query::readSlices() {
     // libpq reads a few KB per call: while rows keep coming, reading on within one wake-up of the
     // event loop saves a round of it per few KB; after a slice the loop runs, so the window still
     // repaints and a cancel is heard.
@@ -467,6 +486,8 @@ void Query::readAvailable() {
     const int before = rowsFetched();
     for (int read = before;;) {
         if (readResults(fetch_.get(), false)) {
+            fetch_->complete = true;
+            fetch_->notifier.reset();
             finishAsync();
             return;
         }
@@ -485,16 +506,30 @@ void Query::drainFetch() {
     if (!fetch_ || fetch_->complete) {
         return;
     }
-    readResults(fetch_.get(), true);
-    fetch_->complete = true;
     fetch_->notifier.reset();
     db_->fetching_ = nullptr;
-    // The opening's events run from the event loop, not inside the statement that waited.
-    QMetaObject::invokeMethod(this, &Query::finishAsync, Qt::QueuedConnection);
+    fetch_->complete = true;
+    try {
+        readResults(fetch_.get(), true);
+    } catch (...) {
+        // The statement that waited goes on; this opening reports what stopped it.
+        db_->fetching_ = this;
+        abandonFetch(std::current_exception());
+    }
+    // The opening's events run from the event loop, not inside the statement that waited; a later
+    // opening of this query is none of this step's business.
+    QMetaObject::invokeMethod(
+        this,
+        [this, serial = fetch_->serial] {
+            if (fetch_ && fetch_->serial == serial) {
+                finishAsync();
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void Query::finishAsync() {
-    if (!fetch_) {
+    if (!fetch_ || !fetch_->complete) {
         return;
     }
     const std::unique_ptr<Fetch> fetch = std::move(fetch_);
@@ -502,6 +537,9 @@ void Query::finishAsync() {
         db_->fetching_ = nullptr;
     }
     try {
+        if (fetch->error) {
+            std::rethrow_exception(fetch->error);
+        }
         install(*fetch, Rows::Any);
     } catch (...) {
         if (fetchFailed) {
@@ -521,23 +559,7 @@ void Query::cancel() {
     }
     db_->fetching_ = nullptr;
     fetch->store.reset();
-    PGconn* conn = db_->handle();
-    requestCancel(conn);
-    // A request that reaches the server before it began the statement is dropped there: it is asked
-    // again while the statement goes on, so that a cancel never waits for a whole search.
-    while (PQconsumeInput(conn)) {
-        if (!PQisBusy(conn)) {
-            if (!PgResult(PQgetResult(conn))) {
-                break;
-            }
-            continue;
-        }
-        if (!waitReadable(conn, 100)) {
-            requestCancel(conn);
-        }
-    }
-    // What is left is read and dropped, so the connection is free again.
-    readResults(nullptr, true);
+    db_->discardPending();
 }
 
 // Makes the rows read the query's rows, or throws what the server answered.

@@ -219,6 +219,10 @@ private:
     bool readResults(Fetch* fetch, bool wait);
     void install(Fetch& fetch, Rows rows);
     void readAvailable();
+    void readSlices();
+    // The reading stopped on the workstation's side: the connection is freed and the opening will
+    // report `failure`.
+    void abandonFetch(std::exception_ptr failure);
     // Reads the rest of a fetching statement, waiting, so that the connection can take another.
     void drainFetch();
     void finishAsync();
@@ -230,6 +234,7 @@ private:
     QString serverText_;
     std::unique_ptr<Result> result_;
     std::unique_ptr<Fetch> fetch_;
+    quint64 fetchSerial_ = 0;
     bool keepPlan_ = false;
     bool active_ = false;
     int row_ = -1;

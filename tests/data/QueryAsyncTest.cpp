@@ -4,6 +4,8 @@
 #include "data/Errors.h"
 #include "data/Query.h"
 
+#include <libpq-fe.h>
+
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
@@ -168,6 +170,69 @@ TEST_F(QueryAsyncTest, AnotherStatementWaitsForTheRowsAndTheOpeningFollowsOnTheE
     waitForRows(search);
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(search.recordCount(), 30000);
+}
+
+TEST_F(QueryAsyncTest, AnOpeningAfterTheRowsWereReadForAnotherStatementIsItsOwn) {
+    // Given a search whose rows another statement read whole, its opening still queued
+    Query search(db());
+    search.setSqlText("select cast(:n as int) * g v from generate_series(1, 20000) g, (select pg_sleep(0.1)) s");
+    search.paramByName("n").setAsInteger(1);
+    int opened = 0;
+    search.afterOpen = [&](Query&) { ++opened; };
+    search.openAsync();
+    Query lookup(db());
+    lookup.setSqlText("select 7 n");
+    lookup.open();
+
+    // When the same query is sent again, closed first or not, before the queued step runs
+    const auto sendAgain = [&](int n, bool closeFirst) {
+        if (closeFirst) {
+            search.close();
+        }
+        search.paramByName("n").setAsInteger(n);
+        search.openAsync();
+        EXPECT_TRUE(search.fetching());
+    };
+    sendAgain(2, true);
+    QCoreApplication::processEvents();
+    lookup.close();
+    lookup.open();  // a statement while the new rows come
+    sendAgain(3, true);
+    waitForRows(search);
+
+    // Then the step queued for the first opening did nothing to the later ones: the query opens
+    // once, with the rows of the last one, and the connection takes the next statement
+    ASSERT_TRUE(search.active());
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(search.recordCount(), 20000);
+    EXPECT_EQ(search.fieldByName("v").asInteger(), 3);
+    lookup.close();
+    lookup.open();
+    EXPECT_EQ(lookup.fieldByName("n").asInteger(), 7);
+
+    // And an opening asked while rows read for another statement wait is sent, not answered by them
+    search.close();
+    search.paramByName("n").setAsInteger(4);
+    search.openAsync();
+    lookup.close();
+    lookup.open();
+    sendAgain(5, false);
+    waitForRows(search);
+    ASSERT_TRUE(search.active());
+    EXPECT_EQ(search.fieldByName("v").asInteger(), 5);
+}
+
+TEST_F(QueryAsyncTest, AStatementNobodyReadsIsDroppedBeforeTheNextOne) {
+    // A statement left in flight on the connection, as an interrupted reading would leave it
+    ASSERT_EQ(PQsendQuery(conn(), "select pg_sleep(30)"), 1);
+    Query next(db());
+    next.setSqlText("select 42 n");
+    QElapsedTimer clock;
+    clock.start();
+    next.open();
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_EQ(next.fieldByName("n").asInteger(), 42);
+    EXPECT_EQ(PQtransactionStatus(conn()), PQTRANS_IDLE);
 }
 
 TEST_F(QueryAsyncTest, ClosingOrDestroyingAFetchingQueryCancelsIt) {
