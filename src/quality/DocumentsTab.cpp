@@ -303,16 +303,16 @@ void DocumentsTab::Qr_Bloqueio_Lote_EntradaBeforeOpen() {
 void DocumentsTab::Qr_Bloqueio_Lote_EntradaAfterOpen() {
     Query& q = *Qr_Bloqueio_Lote_Entrada;
     const bool rows = !q.isEmpty();
-    host_.enableLabelInquiry(false);
+    enableLabelInquiry(false);
     // Judged on the first row (the cursor's place after opening), as the list is ordered by lock date.
-    host_.enableLockCommands(rows && !q.fieldByName(QStringLiteral("DATA_DESBLOQUEIO")).isNull(),
-                             rows && !q.fieldByName(QStringLiteral("DATA_BLOQUEIO")).isNull());
+    // Locking works on labels only: a released document's labels are held again from their own tab.
+    enableLockCommands(false, rows && !q.fieldByName(QStringLiteral("DATA_BLOQUEIO")).isNull());
     Spb_DetalhesDocumentosBloqueio->setEnabled(rows);
 }
 
 void DocumentsTab::Qr_Bloqueio_Lote_EntradaAfterClose() {
-    host_.enableLabelInquiry(false);
-    host_.enableLockCommands(false, false);
+    enableLabelInquiry(false);
+    enableLockCommands(false, false);
     Spb_DetalhesDocumentosBloqueio->setEnabled(false);
     selecaoDocumentos_->ZerarTotais();
 }

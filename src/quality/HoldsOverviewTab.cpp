@@ -186,6 +186,16 @@ void HoldsOverviewTab::Limpar() {
     B_ImprimirPainel->setEnabled(false);
 }
 
+bool HoldsOverviewTab::offers(Command command) const {
+    return command == Command::Localizar || command == Command::LimparFiltros;
+}
+
+void HoldsOverviewTab::Ativada() {
+    if (host_.company().value() != 0) {
+        host_.B_LocalizarClick();
+    }
+}
+
 void HoldsOverviewTab::Localizar() {
     if (host_.company().value() == 0) {
         ui::warning(QStringLiteral("Atenção! Informe o campo Empresa!"));

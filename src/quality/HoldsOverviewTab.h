@@ -1,6 +1,7 @@
 #pragma once
 
 #include "quality/HoldsOverviewTables.h"
+#include "quality/TabCommands.h"
 #include "quality/search/HoldsOverview.h"
 
 #include <QDate>
@@ -30,16 +31,24 @@ class TabHost;
 
 // "Painel de Bloqueios": what the chosen company holds, for how long and why, and how fast holds
 // are released, as charts with their numbers. A click on a bar asks for the documents behind it.
-class HoldsOverviewTab : public QWidget {
+class HoldsOverviewTab : public QWidget, public TabCommands {
     Q_OBJECT
 public:
     explicit HoldsOverviewTab(TabHost& host, QWidget* parent = nullptr);
     ~HoldsOverviewTab() override;
 
+    // TabCommands: the overview is searched and cleared; it marks, locks and traces nothing.
+    QWidget& page() override { return *this; }
     // Reads the figures of the company in the company bar and shows them once they arrive.
-    void Localizar();
+    void Localizar() override;
     // The running reading of the figures, over the panels.
-    ui::SearchProgress& search() const { return *search_; }
+    ui::SearchProgress& search() const override { return *search_; }
+    bool offers(Command command) const override;
+    void LimparFiltros() override { Limpar(); }
+    // The figures stay until the overview is read again.
+    void FecharResultado() override {}
+    void Ativada() override;
+
     void Limpar();
     bool hasFigures() const { return figures_.has_value(); }
 

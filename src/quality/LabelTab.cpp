@@ -328,8 +328,8 @@ void LabelTab::Q_LoteEntradaAfterOpen() {
     Q_LoteEntrada->setDisplayFormat(QStringLiteral("PESO"), QStringLiteral(",0.000"));
     const bool rows = !Q_LoteEntrada->isEmpty();
     const bool isLocked = rows && locked(*Q_LoteEntrada);
-    host_.enableLabelInquiry(rows);
-    host_.enableLockCommands(rows && !isLocked, isLocked);
+    enableLabelInquiry(rows);
+    enableLockCommands(rows && !isLocked, isLocked);
     Spb_DetalhesBloqueio->setEnabled(isLocked);
 }
 
@@ -337,16 +337,16 @@ void LabelTab::Q_LoteEntradaAfterScroll() {
     const bool rows = !Q_LoteEntrada->isEmpty();
     const bool isLocked = rows && locked(*Q_LoteEntrada);
     if (RdG_Situacao->checkedId() == 2) {
-        host_.enableLockCommands(true, true);
+        enableLockCommands(true, true);
     } else {
-        host_.enableLockCommands(rows && !isLocked, isLocked);
+        enableLockCommands(rows && !isLocked, isLocked);
     }
     Spb_DetalhesBloqueio->setEnabled(isLocked);
 }
 
 void LabelTab::Q_LoteEntradaAfterClose() {
-    host_.enableLabelInquiry(false);
-    host_.enableLockCommands(false, false);
+    enableLabelInquiry(false);
+    enableLockCommands(false, false);
     Spb_DetalhesBloqueio->setEnabled(false);
 }
 

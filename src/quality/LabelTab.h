@@ -51,6 +51,15 @@ public:
     // Opens the label inquiry for the current row's box; nothing without a row.
     void B_ConsultaEtiquetaClick();
 
+    // TabCommands.
+    void Ativada() override { AtualizarConsultaEtiquetas(); }
+    // Every marked row of the result, also those the grid's filter hides: key list 1 with the
+    // labels, 11 with the history entries they showed.
+    bool GravarSelecaoClausulaIn(QChar operacao) override;
+    UnlockTarget alvoDesbloqueio() const override;
+    void ConsultaEtiqueta() override { B_ConsultaEtiquetaClick(); }
+    void Rastreabilidade(recall::TF_Rastreabilidade& pacote) override;
+
 private:
     // Layout (LabelTab_Layout.cpp).
     QWidget* buildFilterPanel();

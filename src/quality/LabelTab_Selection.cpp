@@ -2,10 +2,13 @@
 
 #include "data/Database.h"
 #include "data/Query.h"
+#include "data/QuilaRoutines.h"
 #include "labels/TF_ConsultaEtiqueta.h"
 #include "quality/GridSelection.h"
+#include "quality/LockKeyLists.h"
 #include "quality/TF_BloqueioProducaoDetalheEtiqueta.h"
 #include "quality/boxlist/BoxListPanel.h"
+#include "recall/TF_Rastreabilidade.h"
 #include "ui/Guard.h"
 #include "ui/InputLook.h"
 #include "ui/Messages.h"
@@ -183,6 +186,78 @@ void LabelTab::receberCaixas(const QStringList& numerosCaixa) {
     ui::information(QStringLiteral("%1 caixas em estoque carregadas na Lista de Caixas. Informe o "
                                    "Almoxarifado e clique em Localizar.")
                         .arg(numerosCaixa.size()));
+}
+
+namespace {
+
+// A key as the server's number column takes it; double holds every key the sequences give.
+Variant chave(const Query& q, int row, int column) {
+    return Variant::real(q.value(row, column).toDouble());
+}
+
+}  // namespace
+
+bool LabelTab::GravarSelecaoClausulaIn(QChar operacao) {
+    const GridSelection& selecao = *selecao_;
+    Query& q = *Q_LoteEntrada;
+    if (!q.active()) {
+        return false;
+    }
+    const int lembrada = q.recNo();
+    cxGridLoteEntrada->expandAll();
+    const int etiqueta = selecao.coluna(QStringLiteral("ID_LOTE_ENTRADA"));
+    const int status = selecao.coluna(QStringLiteral("STATUS"));
+    const int historico = selecao.coluna(QStringLiteral("ID_HIST_BLOQUEIO_LOTE_ENTRADA"));
+    // Every row of the result, also those the grid's filter hides: a mark set before filtering counts.
+    const std::vector<int> marcadas = selecao.LinhasMarcadas(GridSelection::Todas);
+    QList<Variant> chaves;
+    QList<Variant> historicos;
+    chaves.reserve(qsizetype(marcadas.size()));
+    bool statusValido = true;
+    for (int row : marcadas) {
+        if (operacao == u'B') {
+            const QString situacao = q.text(row, status).toUpper();
+            if (situacao != QLatin1String("PRODUZIDA") && situacao != QLatin1String("DEVOLVIDA") &&
+                situacao != QLatin1String("RECEPCIONADA")) {
+                statusValido = false;
+                break;
+            }
+        }
+        chaves.append(chave(q, row, etiqueta));
+        if (!q.isNull(row, historico)) {
+            historicos.append(chave(q, row, historico));
+        }
+    }
+    // One statement: the keys of the rows before a refused one are written, as one call per row left them.
+    GravarClausulaInLista(kChaveEtiquetas, chaves);
+    GravarClausulaInLista(kChaveHistoricos, historicos);
+    if (!statusValido) {
+        return false;
+    }
+    if (lembrada >= 0 && lembrada < q.recordCount() && q.recNo() != lembrada) {
+        q.moveTo(lembrada);
+    }
+    return !chaves.isEmpty();
+}
+
+UnlockTarget LabelTab::alvoDesbloqueio() const {
+    return {QStringLiteral("Confirma o Desbloqueio do(s) Produto(s) selecionado(s)?"), 0, {}};
+}
+
+void LabelTab::Rastreabilidade(recall::TF_Rastreabilidade& pacote) {
+    if (!selecao_->query().active()) {
+        ui::warning(QStringLiteral("Nenhuma etiqueta selecionada."));
+        return;
+    }
+    const int etiqueta = selecao_->coluna(QStringLiteral("ID_LOTE_ENTRADA"));
+    QList<qint64> caixas;
+    for (int row : selecao_->LinhasMarcadas(GridSelection::Exibidas)) {
+        const qint64 id = selecao_->query().value(row, etiqueta).toInt64();
+        if (!caixas.contains(id)) {
+            caixas << id;
+        }
+    }
+    pacote.exibirCaixas(caixas, QStringLiteral("Etiquetas selecionadas (%1)").arg(caixas.size()));
 }
 
 }  // namespace qe::quality

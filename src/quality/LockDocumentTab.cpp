@@ -5,6 +5,8 @@
 #include "data/QuilaRoutines.h"
 #include "quality/CompanyBar.h"
 #include "quality/GridSelection.h"
+#include "quality/LockKeyLists.h"
+#include "recall/TF_Rastreabilidade.h"
 #include "ui/MaskedDateEdit.h"
 #include "ui/Messages.h"
 #include "ui/grid/DataGrid.h"
@@ -18,6 +20,42 @@
 #include <QLineEdit>
 
 namespace qe::quality {
+
+void LockDocumentTab::Ativada() {
+    if (host_.company().value() != 0) {
+        host_.B_LocalizarClick();
+    }
+}
+
+bool LockDocumentTab::GravarSelecaoClausulaIn(QChar /*operacao*/) {
+    const GridSelection& selecao = selection();
+    const Query& q = selecao.query();
+    if (!q.active()) {
+        return false;
+    }
+    const int documento = selecao.coluna(QStringLiteral("ID_BLOQUEIO_LOTE_ENTRADA"));
+    QList<Variant> chaves;
+    for (int row : selecao.LinhasMarcadas(GridSelection::Exibidas)) {
+        // A key as the server's number column takes it; double holds every key the sequences give.
+        chaves.append(Variant::real(q.value(row, documento).toDouble()));
+    }
+    GravarClausulaInLista(kChaveDocumentos, chaves);
+    return !chaves.isEmpty();
+}
+
+UnlockTarget LockDocumentTab::alvoDesbloqueio() const {
+    return {QStringLiteral("Confirma o Desbloqueio do(s) Documento(s) selecionado(s)?"), 1,
+            query().fieldByName(QStringLiteral("NUMERO_DOCUMENTO")).asString()};
+}
+
+void LockDocumentTab::Rastreabilidade(recall::TF_Rastreabilidade& pacote) {
+    Query& q = query();
+    if (!q.active() || q.isEmpty()) {
+        ui::warning(QStringLiteral("Nenhum documento selecionado."));
+        return;
+    }
+    pacote.exibirDocumento(q.fieldByName(QStringLiteral("ID_BLOQUEIO_LOTE_ENTRADA")).asInteger());
+}
 
 ui::DataGrid* LockDocumentTab::documentGrid(const QString& name, const QString& view, Query* query,
                                             std::initializer_list<Column> columns, QSize memo) {

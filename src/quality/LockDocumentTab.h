@@ -27,6 +27,14 @@ class LockDocumentTab : public QualityTab {
 public:
     using QualityTab::QualityTab;
 
+    // TabCommands: the tab's lock documents.
+    void Ativada() override;
+    // Key list 9 with the documents marked among the rows the grid displays.
+    bool GravarSelecaoClausulaIn(QChar operacao) override;
+    UnlockTarget alvoDesbloqueio() const override;
+    // The recall pack of the focused document.
+    void Rastreabilidade(recall::TF_Rastreabilidade& pacote) override;
+
 protected:
     struct Column {
         const char* field;

@@ -337,15 +337,15 @@ void ReturnsTab::Qr_Bloqueio_DevolucaoAfterOpen() {
     const bool aberta =
         !q.isEmpty() && q.fieldByName(QStringLiteral("QTDE_ETIQUETAS_DESBLOQUEADA")).asFloat() !=
                             q.fieldByName(QStringLiteral("QTDE_ETIQUETAS")).asFloat();
-    host_.enableLabelInquiry(false);
-    host_.enableLockCommands(false, aberta);
+    enableLabelInquiry(false);
+    enableLockCommands(false, aberta);
     Spb_DetalhesDevolucaoBloqueio->setEnabled(aberta);
     q.setDisplayFormat(QStringLiteral("PESO_ETIQUETAS"), QStringLiteral(",0.000"));
 }
 
 void ReturnsTab::Qr_Bloqueio_DevolucaoAfterClose() {
-    host_.enableLabelInquiry(false);
-    host_.enableLockCommands(false, false);
+    enableLabelInquiry(false);
+    enableLockCommands(false, false);
     Spb_DetalhesDevolucaoBloqueio->setEnabled(false);
     selecaoDevolucoes_->ZerarTotais();
 }

@@ -72,11 +72,14 @@ TF_BloqueioProducao::TF_BloqueioProducao(QWidget* parent) : TF_Single_Form5(pare
     ui::connectGuarded(B_Bloquear, &QToolButton::clicked, this, [this] { B_BloquearClick(); });
     ui::connectGuarded(B_Desbloquear, &QToolButton::clicked, this, [this] { B_DesbloquearClick(); });
     ui::connectGuarded(B_Rastreabilidade, &QToolButton::clicked, this, [this] { B_RastreabilidadeClick(); });
-    ui::connectGuarded(B_ConsultaEtiqueta, &QToolButton::clicked, this,
-                       [this] { TbS_Etiquetas->B_ConsultaEtiquetaClick(); });
+    ui::connectGuarded(B_ConsultaEtiqueta, &QToolButton::clicked, this, [this] {
+        if (activeTab().offers(Command::ConsultaEtiqueta)) {
+            activeTab().ConsultaEtiqueta();
+        }
+    });
 
-    for (ui::SearchProgress* search : searches()) {
-        connect(search, &ui::SearchProgress::runningChanged, this, [this] { applyCommandStates(); });
+    for (TabCommands* tab : tabs()) {
+        connect(&tab->search(), &ui::SearchProgress::runningChanged, this, [this] { applyCommandStates(); });
     }
 
     // FormCreate: the inherited part ran in the base constructor.
@@ -113,45 +116,44 @@ void TF_BloqueioProducao::buildToolBar() {
                       QStringLiteral("Rastreabilidade / Recall do documento ou das etiquetas selecionadas"));
 }
 
-void TF_BloqueioProducao::enableLockCommands(bool bloquear, bool desbloquear) {
-    bloquear_ = bloquear;
-    desbloquear_ = desbloquear;
-    applyCommandStates();
+std::array<TabCommands*, 4> TF_BloqueioProducao::tabs() const {
+    return {TbS_Etiquetas, TbS_DocumentosBloqueados, TbS_Devolucoes, TbS_PainelBloqueios};
 }
 
-void TF_BloqueioProducao::enableLabelInquiry(bool on) {
-    consultaEtiqueta_ = on;
-    applyCommandStates();
-}
-
-std::array<ui::SearchProgress*, 4> TF_BloqueioProducao::searches() const {
-    return {&TbS_Etiquetas->search(), &TbS_DocumentosBloqueados->search(), &TbS_Devolucoes->search(),
-            &TbS_PainelBloqueios->search()};
+TabCommands& TF_BloqueioProducao::activeTab() const {
+    for (TabCommands* tab : tabs()) {
+        if (&tab->page() == PgC_ControleQualidade->currentWidget()) {
+            return *tab;
+        }
+    }
+    return *TbS_Etiquetas;
 }
 
 bool TF_BloqueioProducao::searching() const {
-    const auto s = searches();
-    return std::any_of(s.begin(), s.end(),
-                       [](const ui::SearchProgress* search) { return search->running(); });
+    const auto all = tabs();
+    return std::any_of(all.begin(), all.end(),
+                       [](const TabCommands* tab) { return tab->search().running(); });
 }
 
 void TF_BloqueioProducao::applyCommandStates() {
+    const TabCommands& tab = activeTab();
     const bool idle = !searching();
-    B_Localizar->setEnabled(idle);
-    B_Rastreabilidade->setEnabled(idle);
-    B_Bloquear->setEnabled(idle && bloquear_);
-    B_Desbloquear->setEnabled(idle && desbloquear_);
-    B_ConsultaEtiqueta->setEnabled(idle && consultaEtiqueta_);
+    B_Localizar->setEnabled(idle && tab.offers(Command::Localizar));
+    B_LimparFiltro->setEnabled(tab.offers(Command::LimparFiltros));
+    B_Rastreabilidade->setEnabled(idle && tab.offers(Command::Rastreabilidade));
+    B_Bloquear->setEnabled(idle && tab.offers(Command::Bloquear));
+    B_Desbloquear->setEnabled(idle && tab.offers(Command::Desbloquear));
+    B_ConsultaEtiqueta->setEnabled(idle && tab.offers(Command::ConsultaEtiqueta));
 }
 
 void TF_BloqueioProducao::cancelSearches() {
-    for (ui::SearchProgress* search : searches()) {
-        search->cancel();
+    for (TabCommands* tab : tabs()) {
+        tab->search().cancel();
     }
 }
 
 void TF_BloqueioProducao::closeEvent(QCloseEvent* event) {
-    cancelSearches();
+    ui::guard([this] { cancelSearches(); });
     TF_Single_Form5::closeEvent(event);
 }
 
@@ -185,40 +187,15 @@ void TF_BloqueioProducao::FormShow() {
     setWindowState(windowState() | Qt::WindowMaximized);
 }
 
-QualityTab& TF_BloqueioProducao::activeTab() const {
-    return *static_cast<QualityTab*>(PgC_ControleQualidade->currentWidget());
-}
-
-bool TF_BloqueioProducao::overviewActive() const {
-    return PgC_ControleQualidade->currentWidget() == TbS_PainelBloqueios;
-}
-
 void TF_BloqueioProducao::ShowDocuments(const DocumentsRequest& request) {
     TbS_DocumentosBloqueados->FiltrarDocumentos(request);
     // The change of tab runs the search.
     PgC_ControleQualidade->setCurrentWidget(TbS_DocumentosBloqueados);
 }
 
-bool TF_BloqueioProducao::labelsActive() const {
-    return PgC_ControleQualidade->currentWidget() == TbS_Etiquetas;
-}
-
 void TF_BloqueioProducao::PgC_ControleQualidadeChange() {
-    bloquear_ = false;
-    consultaEtiqueta_ = false;
-    if (labelsActive() || overviewActive()) {
-        desbloquear_ = false;
-    }
     applyCommandStates();
-    if (labelsActive()) {
-        TbS_Etiquetas->AtualizarConsultaEtiquetas();
-    } else if (overviewActive()) {
-        if (companyBar_->value() != 0) {
-            B_LocalizarClick();
-        }
-    } else if (companyBar_->value() != 0) {
-        B_LocalizarClick();
-    }
+    activeTab().Ativada();
 }
 
 void TF_BloqueioProducao::B_LimparFiltroClick() {
@@ -226,29 +203,27 @@ void TF_BloqueioProducao::B_LimparFiltroClick() {
 }
 
 void TF_BloqueioProducao::LimparFiltros() {
-    TbS_Etiquetas->LimparFiltros();
-    TbS_DocumentosBloqueados->LimparFiltros();
-    TbS_Devolucoes->LimparFiltros();
-    TbS_Etiquetas->query().close();
-    TbS_DocumentosBloqueados->query().close();
-    TbS_Devolucoes->query().close();
-    TbS_PainelBloqueios->Limpar();
+    for (TabCommands* tab : tabs()) {
+        tab->LimparFiltros();
+    }
+    for (TabCommands* tab : tabs()) {
+        tab->FecharResultado();
+    }
 }
 
 void TF_BloqueioProducao::B_LocalizarClick() {
     cancelSearches();
-    TbS_Etiquetas->query().close();
-    TbS_DocumentosBloqueados->query().close();
-    TbS_Devolucoes->query().close();
-    if (overviewActive()) {
-        TbS_PainelBloqueios->Localizar();
-        return;
+    for (TabCommands* tab : tabs()) {
+        tab->FecharResultado();
     }
-    activeTab().Localizar();
+    TabCommands& tab = activeTab();
+    if (tab.offers(Command::Localizar)) {
+        tab.Localizar();
+    }
 }
 
 int TF_BloqueioProducao::ContarSelecionados() const {
-    return overviewActive() ? 0 : activeTab().selection().ContarSelecionados();
+    return activeTab().ContarSelecionados();
 }
 
 }  // namespace qe::quality

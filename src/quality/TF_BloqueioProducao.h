@@ -46,41 +46,36 @@ protected:
 private:
     // TabHost.
     CompanyBar& company() const override { return *companyBar_; }
-    void enableLockCommands(bool bloquear, bool desbloquear) override;
-    void enableLabelInquiry(bool on) override;
+    void commandsChanged() override { applyCommandStates(); }
     void bloquearEmEstoque(const QStringList& numerosCaixa) override;
 
     void buildToolBar();
-    // The commands that act on a result wait while a search runs.
+    // The active tab's commands; those that act on a result wait while a search runs.
     void applyCommandStates();
     void cancelSearches();
-    // Every tab's search.
-    std::array<ui::SearchProgress*, 4> searches() const;
+    // Every tab, in the order of the tab control.
+    std::array<TabCommands*, 4> tabs() const;
     static int LerAtivaBloqueioDevolucao(qint64 codigoEmpresa);
     void FormShow();
     void B_LimparFiltroClick();
     void PgC_ControleQualidadeChange();
     void LimparFiltros();
-    QualityTab& activeTab() const;
-    bool overviewActive() const;
+    TabCommands& activeTab() const;
     void ShowDocuments(const DocumentsRequest& request);
-    bool labelsActive() const;
 
-    // Lock and unlock of the marked rows (TF_BloqueioProducao_Bloqueio.cpp): key lists 1 and 9,
-    // then the lock dialog.
-    // Writes the keys of the marked rows; false when a label of the wrong status stopped it
-    // (the keys of the rows before it stay written) or when nothing was written.
+    // Lock and unlock of the marked rows (TF_BloqueioProducao_Bloqueio.cpp): the active tab writes
+    // its key lists, then the lock dialog.
+    // Empties the key lists and has the active tab write the keys of its marked rows; false when a
+    // label of the wrong status stopped it (the keys of the rows before it stay written) or when
+    // nothing was written.
     bool GravarSelecaoClausulaIn(QChar operacao);
+    void abrirDialogoBloqueio(const QString& operacao, const UnlockTarget& alvo);
 
     // The recall pack of the active tab's document or marked labels
     // (TF_BloqueioProducao_Rastreabilidade.cpp).
     void B_RastreabilidadeClick();
 
     ScreenSession session_;
-    // The states the result asks for; applied once no search runs.
-    bool bloquear_ = false;
-    bool desbloquear_ = false;
-    bool consultaEtiqueta_ = false;
     qe::Query* Q_Linha = nullptr;
 
     QToolButton* B_Localizar = nullptr;

@@ -30,6 +30,13 @@ SearchProgress::SearchProgress(QWidget* area) : QObject(area), area_(area) {
     showTimer_.setInterval(kShowDelayMs);
     connect(&showTimer_, &QTimer::timeout, this, [this] { showPanel(); });
     // Also notices a query closed by someone else (a filter that changed) while it fetched.
+    escGrace_.setSingleShot(true);
+    escGrace_.setInterval(kEscGraceMs);
+    connect(&escGrace_, &QTimer::timeout, this, [this] {
+        if (!running_) {
+            qApp->removeEventFilter(this);
+        }
+    });
     tick_.setInterval(50);
     connect(&tick_, &QTimer::timeout, this, [this] {
         if (running_ && (!query_ || !query_->fetching())) {
@@ -41,8 +48,8 @@ SearchProgress::SearchProgress(QWidget* area) : QObject(area), area_(area) {
 }
 
 SearchProgress::~SearchProgress() {
+    qApp->removeEventFilter(this);
     if (running_) {
-        qApp->removeEventFilter(this);
         if (query_) {
             QObject::disconnect(query_, nullptr, this, nullptr);
             query_->fetchFailed = nullptr;
@@ -96,6 +103,7 @@ void SearchProgress::run(Query& query, std::function<void()> done,
         showTimer_.start();
     }
     tick_.start();
+    escGrace_.stop();
     qApp->installEventFilter(this);
     if (area_) {
         QWidget* focus = area_->window()->focusWidget();
@@ -114,7 +122,7 @@ void SearchProgress::cancel() {
     if (query_) {
         query_->cancel();
     }
-    ended();
+    ended(true);
 }
 
 Query* SearchProgress::query() const {
@@ -148,7 +156,7 @@ void SearchProgress::cancelOn(const Database* database) {
     }
 }
 
-void SearchProgress::ended() {
+void SearchProgress::ended(bool cancelled) {
     if (!running_) {
         return;
     }
@@ -164,7 +172,12 @@ void SearchProgress::ended() {
     const std::function<void(std::exception_ptr)> failed = std::exchange(failed_, nullptr);
     const bool opened = query && query->active() && !failure;
 
-    qApp->removeEventFilter(this);
+    // Only a search seen running can have been meant by an Esc.
+    if (!cancelled && panel_ && panel_->isVisible()) {
+        escGrace_.start();
+    } else {
+        qApp->removeEventFilter(this);
+    }
     showTimer_.stop();
     tick_.stop();
     panelHidden_.invalidate();
@@ -241,7 +254,8 @@ void SearchProgress::place() {
 
 bool SearchProgress::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
-    if ((type != QEvent::KeyPress && type != QEvent::ShortcutOverride) || !running_ || !area_) {
+    if ((type != QEvent::KeyPress && type != QEvent::ShortcutOverride) || !area_ ||
+        (!running_ && !escGrace_.isActive())) {
         return false;
     }
     auto* key = static_cast<QKeyEvent*>(event);
@@ -249,9 +263,10 @@ bool SearchProgress::eventFilter(QObject* watched, QEvent* event) {
     if (key->key() != Qt::Key_Escape || !widget || widget->window() != area_->window()) {
         return false;
     }
-    // Esc belongs to the search while it runs, not to the window's own Esc (closing it).
+    // Esc belongs to the search while it runs, not to the window's own Esc (closing it); one pressed
+    // to stop a search that ended a moment earlier ends there too.
     event->accept();
-    if (type == QEvent::KeyPress) {
+    if (type == QEvent::KeyPress && running_) {
         guard([this] { cancel(); });
     }
     return true;

@@ -52,6 +52,9 @@ public:
 
     // The panel shows only when a search takes longer than this: a quick one shows no flicker.
     static constexpr int kShowDelayMs = 300;
+    // An Esc this soon after a search whose panel was in sight ended by itself was meant to cancel
+    // it: it closes nothing.
+    static constexpr int kEscGraceMs = 1000;
 
 signals:
     void runningChanged(bool running);
@@ -60,8 +63,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The query left its fetching state: opened, failed or closed.
-    void ended();
+    // The query left its fetching state: opened, failed or closed (`cancelled` by the user's command).
+    void ended(bool cancelled = false);
     void showPanel();
     void refresh();
     void place();
@@ -72,6 +75,7 @@ private:
     QPushButton* cancelButton_ = nullptr;
     QTimer showTimer_;
     QTimer tick_;
+    QTimer escGrace_;  // running while a late Esc is still taken as the search's
     QElapsedTimer elapsed_;
     QElapsedTimer panelHidden_;  // since the panel of a search stopped before its rows went out of sight
     QPointer<Query> query_;

@@ -164,6 +164,35 @@ TEST_F(BoxListScreenTest, ScannedCodesAddOneByOneAndAListOfOnlyBadCodesIsRefused
     EXPECT_FALSE(control<Query>("Q_LoteEntrada")->active());
 }
 
+// A hand scanner types each code into the focused reading field and ends it with Enter (or the
+// keypad's): every code is added and the field keeps the focus for the next one.
+TEST_F(BoxListScreenTest, AScannerAddsCodeAfterCodeInTheFocusedField) {
+    start();
+    const QStringList b = boxes(3);
+    auto* scan = control<QLineEdit>("edtLeituraCaixa");
+    screen_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen_.get()));
+    scan->setFocus(Qt::MouseFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), scan);
+
+    const Qt::KeyboardModifiers keypad = Qt::KeypadModifier;
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> enters[] = {
+        {Qt::Key_Return, Qt::NoModifier}, {Qt::Key_Enter, keypad}, {Qt::Key_Return, Qt::NoModifier}};
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClicks(QApplication::focusWidget(), b[i]);
+        QTest::keyClick(QApplication::focusWidget(), enters[i].first, enters[i].second);
+        EXPECT_EQ(QApplication::focusWidget(), scan) << i;
+        EXPECT_TRUE(scan->text().isEmpty()) << i;
+    }
+    EXPECT_EQ(model().caixas(), b.mid(0, 3));
+
+    // Elsewhere Enter still moves on to the next control
+    auto* produto = control<ui::NumericEdit>("edtProduto");
+    produto->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_NE(QApplication::focusWidget(), produto);
+}
+
 // A box read again after it left the list is looked up again: the label may have been printed since.
 TEST_F(BoxListScreenTest, ABoxReadAgainAfterLeavingTheListShowsWhatTheTableHoldsNow) {
     start();

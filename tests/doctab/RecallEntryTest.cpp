@@ -5,14 +5,17 @@
 #include "recall/TF_Rastreabilidade.h"
 #include "support/ui/ModalDriver.h"
 #include "support/ui/ScriptedMessages.h"
+#include "ui/NumericEdit.h"
 #include "ui/grid/DataGrid.h"
 
 #include <QTableView>
 #include <QToolButton>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <set>
 #include <sstream>
 
 namespace qe::test {
@@ -83,6 +86,48 @@ TEST_F(RecallEntryTest, BoxNumbersHandedOverAreNotReadAsBarcodes) {
               (QStringList{"77000000010002", "7700000005", "7700000021", "7700000013", "7700000012"}));
     const auto& model = *static_cast<quality::BoxListModel*>(control<QTableView>("grdListaCaixas")->model());
     EXPECT_EQ(model.totais().localizadas, 5);
+}
+
+// With a warehouse chosen, the label tab searches as soon as it becomes active; the box list's
+// lookup and the search of the handed-over boxes follow that search on the one connection.
+TEST_F(RecallEntryTest, HandedOverBoxesWithAWarehouseChosenAreSearchedAtOnce) {
+    loadRecallFixture();
+    // Under company 1, whose warehouse 102 holds the boxes.
+    const long long documento = lock({7000000011}, {.numero = "RECALL-1", .data = "2030-01-12 08:00:00"});
+    scratch().exec(
+        "update quila_pcp.bloqueio_lote_entrada set codigo_empresa = 1 where id_bloqueio_lote_entrada = " +
+        std::to_string(documento));
+    openScreen();
+    type(control<ui::NumericEdit>("edtEmpresa"), QStringLiteral("1"));
+    type(control<ui::NumericEdit>("edtAlmoxarifado"), QStringLiteral("102"));
+    control<QTabWidget>("PgC_ControleQualidade")
+        ->setCurrentWidget(control<QWidget>("TbS_DocumentosBloqueados"));
+    waitForSearch();
+    const std::vector<qint64> documentos = listed();
+    const auto row = std::find(documentos.begin(), documentos.end(), documento);
+    ASSERT_NE(row, documentos.end());
+    control<ui::DataGrid>("Grid_DocumentosBloqueados")->setCurrentRow(int(row - documentos.begin()));
+
+    ModalDriver driver;
+    driver.queue(
+        [](QWidget* window) {
+            static_cast<recall::TF_Rastreabilidade*>(window)->B_BloquearEmEstoque->click();
+        },
+        QStringLiteral("TF_Rastreabilidade"));
+    control<QToolButton>("B_Rastreabilidade")->click();
+    waitForSearch();
+    ASSERT_TRUE(driver.ran());
+
+    const std::set<qint64> emEstoque{7000000001, 7000000005, 7000000021, 7000000013, 7000000012};
+    EXPECT_EQ(control<QTabWidget>("PgC_ControleQualidade")->currentWidget(), &labelTab());
+    EXPECT_EQ(shownLabels(), emEstoque);
+    EXPECT_TRUE(failures_.isEmpty()) << failures_.join(" | ").toStdString();
+
+    // The connection takes the next search as usual
+    control<QToolButton>("B_Localizar")->click();
+    waitForSearch();
+    EXPECT_EQ(shownLabels(), emEstoque);
+    EXPECT_TRUE(failures_.isEmpty()) << failures_.join(" | ").toStdString();
 }
 
 // The details dialog of the focused document (not of the other one listed) opens that document's

@@ -150,6 +150,30 @@ TEST_F(ResponsiveSearchTest, CancelarOrEscStopsTheServerAtOnceLeavesNothingAndKe
     EXPECT_GT(grid().displayedRowCount(), 0);
 }
 
+// An Esc meant for a search that ended a moment before it arrived keeps the screen and every
+// filter typed; a second later Esc closes the screen as ever.
+TEST_F(ResponsiveSearchTest, AnEscJustAfterTheSearchEndedKeepsTheScreen) {
+    screen_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen_.get()));
+    auto* almoxarifado = control<QWidget>("edtAlmoxarifado");
+    almoxarifado->setFocus(Qt::MouseFocusReason);
+    holdLabels();
+    startSearch();
+    QTest::qWait(ui::SearchProgress::kShowDelayMs + 100);
+    ASSERT_TRUE(panelShown());
+    letGo();
+    waitForSearch();
+    ASSERT_TRUE(labels().active());
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(screen_->isVisible());
+    EXPECT_TRUE(labels().active());
+
+    QTest::qWait(ui::SearchProgress::kEscGraceMs + 100);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(screen_->isVisible());
+}
+
 TEST_F(ResponsiveSearchTest, ACancelRacingTheLastRowsLeavesTheWholeResultOrNone) {
     QTest::mouseClick(control<QToolButton>("B_Localizar"), Qt::LeftButton);
     waitForSearch();

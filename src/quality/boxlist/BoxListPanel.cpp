@@ -8,6 +8,7 @@
 #include "quality/boxlist/BoxListModel.h"
 #include "quality/boxlist/BoxListParser.h"
 #include "quality/sql/SqlText.h"
+#include "ui/EnterKey.h"
 #include "ui/Guard.h"
 #include "ui/Messages.h"
 #include "ui/spreadsheet/SpreadsheetWriter.h"
@@ -75,6 +76,9 @@ BoxListPanel::BoxListPanel(QWidget* parent) : QGroupBox(QStringLiteral("Lista de
     edtLeituraCaixa = new QLineEdit(this);
     edtLeituraCaixa->setObjectName(QStringLiteral("edtLeituraCaixa"));
     edtLeituraCaixa->setPlaceholderText(QStringLiteral("Leia ou digite a caixa e tecle Enter"));
+    // A hand scanner ends each code with Enter: it adds the code here and the next scan follows,
+    // instead of moving on to the next control.
+    edtLeituraCaixa->setProperty(ui::kHandlesEnterProperty, true);
     layout->addWidget(edtLeituraCaixa);
 
     // Two rows of three, so that the commands keep their names in a narrow column.
