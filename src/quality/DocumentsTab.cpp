@@ -305,8 +305,8 @@ void DocumentsTab::Qr_Bloqueio_Lote_EntradaAfterOpen() {
     const bool rows = !q.isEmpty();
     enableLabelInquiry(false);
     // Judged on the first row (the cursor's place after opening), as the list is ordered by lock date.
-    // Locking works on labels only: a released document's labels are held again from their own tab.
-    enableLockCommands(false, rows && !q.fieldByName(QStringLiteral("DATA_BLOQUEIO")).isNull());
+    enableLockCommands(rows && !q.fieldByName(QStringLiteral("DATA_DESBLOQUEIO")).isNull(),
+                       rows && !q.fieldByName(QStringLiteral("DATA_BLOQUEIO")).isNull());
     Spb_DetalhesDocumentosBloqueio->setEnabled(rows);
 }
 

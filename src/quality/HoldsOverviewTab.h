@@ -44,6 +44,7 @@ public:
     // The running reading of the figures, over the panels.
     ui::SearchProgress& search() const override { return *search_; }
     bool offers(Command command) const override;
+    bool enabled(Command /*command*/) const override { return true; }
     void LimparFiltros() override { Limpar(); }
     // The figures stay until the overview is read again.
     void FecharResultado() override {}

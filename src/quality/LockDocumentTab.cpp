@@ -21,6 +21,10 @@
 
 namespace qe::quality {
 
+bool LockDocumentTab::offers(Command command) const {
+    return command != Command::Bloquear && command != Command::ConsultaEtiqueta;
+}
+
 void LockDocumentTab::Ativada() {
     if (host_.company().value() != 0) {
         host_.B_LocalizarClick();

@@ -27,7 +27,8 @@ class LockDocumentTab : public QualityTab {
 public:
     using QualityTab::QualityTab;
 
-    // TabCommands: the tab's lock documents.
+    // TabCommands: the tab's lock documents, unlocked and traced here; locking works on labels.
+    bool offers(Command command) const override;
     void Ativada() override;
     // Key list 9 with the documents marked among the rows the grid displays.
     bool GravarSelecaoClausulaIn(QChar operacao) override;

@@ -15,7 +15,11 @@ void QualityTab::watchSearch(QWidget* area) {
     search_ = new ui::SearchProgress(area);
 }
 
-bool QualityTab::offers(Command command) const {
+bool QualityTab::offers(Command /*command*/) const {
+    return true;
+}
+
+bool QualityTab::enabled(Command command) const {
     switch (command) {
         case Command::Bloquear:
             return bloquear_;

@@ -59,7 +59,9 @@ public:
     QWidget& page() override { return *this; }
     // The tab's running search, over its grid.
     ui::SearchProgress& search() const override { return *search_; }
+    // Every command: the label tab's set; the document tabs offer fewer.
     bool offers(Command command) const override;
+    bool enabled(Command command) const override;
     void FecharResultado() override;
     int ContarSelecionados() const override;
     bool TemRegistros() const override;

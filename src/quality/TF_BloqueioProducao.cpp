@@ -138,12 +138,13 @@ bool TF_BloqueioProducao::searching() const {
 void TF_BloqueioProducao::applyCommandStates() {
     const TabCommands& tab = activeTab();
     const bool idle = !searching();
-    B_Localizar->setEnabled(idle && tab.offers(Command::Localizar));
-    B_LimparFiltro->setEnabled(tab.offers(Command::LimparFiltros));
-    B_Rastreabilidade->setEnabled(idle && tab.offers(Command::Rastreabilidade));
-    B_Bloquear->setEnabled(idle && tab.offers(Command::Bloquear));
-    B_Desbloquear->setEnabled(idle && tab.offers(Command::Desbloquear));
-    B_ConsultaEtiqueta->setEnabled(idle && tab.offers(Command::ConsultaEtiqueta));
+    const auto available = [&tab](Command command) { return tab.offers(command) && tab.enabled(command); };
+    B_Localizar->setEnabled(idle && available(Command::Localizar));
+    B_LimparFiltro->setEnabled(available(Command::LimparFiltros));
+    B_Rastreabilidade->setEnabled(idle && available(Command::Rastreabilidade));
+    B_Bloquear->setEnabled(idle && available(Command::Bloquear));
+    B_Desbloquear->setEnabled(idle && available(Command::Desbloquear));
+    B_ConsultaEtiqueta->setEnabled(idle && available(Command::ConsultaEtiqueta));
 }
 
 void TF_BloqueioProducao::cancelSearches() {

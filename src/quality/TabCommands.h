@@ -35,9 +35,12 @@ public:
     virtual QWidget& page() = 0;
     // The tab's running search, over its result.
     virtual ui::SearchProgress& search() const = 0;
-    // Whether the command applies as the tab's result stands; the frame also holds back the
-    // commands that act on a result while any search runs.
+    // Whether the command applies to the tab at all: the frame runs none that the active tab does
+    // not offer.
     virtual bool offers(Command command) const = 0;
+    // Whether an offered command is enabled as the tab's result stands; the frame also holds back the
+    // commands that act on a result while any search runs.
+    virtual bool enabled(Command command) const = 0;
 
     virtual void Localizar() = 0;
     virtual void LimparFiltros() = 0;

@@ -242,6 +242,19 @@ TEST_F(LockCommandTest, AnsweringNoLeavesOnlyTheKeys) {
     EXPECT_EQ(lockState(), state);
 }
 
+// The new document belongs to the company in the bar: with the box emptied after the search the user
+// is asked for it, and nothing is written (the server would refuse a document without a company).
+TEST_F(LockCommandTest, ALockWithTheCompanyEmptiedAsksForItAndWritesNothing) {
+    search(Desbloqueados);
+    mark(withStatus(QStringLiteral("Produzida"), 2));
+    const std::string state = lockState();
+    control<ui::NumericEdit>("edtEmpresa")->clear();
+    messages_->expectWarning(QStringLiteral("Atenção! Informe o campo Empresa!"));
+    press([&] { screen_->B_BloquearClick(); });
+    EXPECT_EQ(messages_->pending(), 0);
+    EXPECT_EQ(lockState(), state);
+}
+
 TEST_F(LockCommandTest, ALockWritesDocumentHistoryAndFlagsAndSearchesAgain) {
     for (const Situacao situacao : {Desbloqueados, Todos}) {
         SCOPED_TRACE(situacao);
