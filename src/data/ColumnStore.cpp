@@ -171,8 +171,7 @@ private:
         const size_t mask = table_.size() - 1;
         size_t slot = std::hash<std::string_view>{}(s)&mask;
         while (const uint32_t id = table_[slot]) {
-            const char* known = strings_[id - 1];
-            if (std::memcmp(known, s.data(), s.size()) == 0 && known[s.size()] == '\0') {
+            if (same(strings_[id - 1], s)) {
                 return id - 1;
             }
             slot = (slot + 1) & mask;
@@ -180,6 +179,12 @@ private:
         strings_.push_back(copy(s));
         table_[slot] = uint32_t(strings_.size());
         return uint32_t(strings_.size() - 1);
+    }
+    // A stored text may end before s.size() bytes, at the very end of its arena: read no further
+    // than its terminator.
+    static bool same(const char* known, std::string_view s) {
+        const size_t length = strnlen(known, s.size() + 1);
+        return length == s.size() && std::memcmp(known, s.data(), length) == 0;
     }
     void grow() {
         table_.assign(std::max<size_t>(64, table_.size() * 2), 0);

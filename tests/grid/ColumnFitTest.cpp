@@ -9,7 +9,9 @@
 #include <QHelpEvent>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStandardItemModel>
 #include <QStyle>
+#include <QTableView>
 #include <QTest>
 #include <QToolTip>
 
@@ -163,6 +165,27 @@ TEST_F(ColumnFitTest, TheFooterFollowsAHorizontalScroll) {
                                 .convertToFormat(QImage::Format_RGB32);
     const QImage painted = footer->grab().toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(onScreen, painted);
+}
+
+TEST(ColumnFitterLifetime, AViewDestroyedBeforeItsFitterIsNotCalledWhileItGoes) {
+    // Given a fitter that outlives its view, as in a grid or the search dialog, where the view is the
+    // owner's older child
+    QWidget owner;
+    auto* view = new QTableView(&owner);
+    QStandardItemModel model(3, 2);
+    view->setModel(&model);
+    QPointer<ui::ColumnFitter> fitter(new ui::ColumnFitter(
+        view, view->horizontalHeader(), [](int) { return ui::FitColumn{}; }, &owner));
+    owner.resize(300, 200);
+    owner.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+
+    // When the view goes first: its viewport still gets events once the view is only a QWidget,
+    // which the sanitizer build reports as a call into the wrong type
+    delete view;
+
+    // Then the fitter stays, and is let go with its owner
+    EXPECT_FALSE(fitter.isNull());
 }
 
 TEST(MemoPopupPlacement, StaysInsideTheScreen) {

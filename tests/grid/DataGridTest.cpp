@@ -1,6 +1,9 @@
 #include "GridFixture.h"
 #include "support/ScopedTimeZone.h"
+#include "support/ui/ModalDriver.h"
 
+#include "ui/Messages.h"
+#include "ui/grid/ColumnFilterPopup.h"
 #include "ui/grid/GridColumnsModel.h"
 #include "ui/grid/GridGroupModel.h"
 #include "ui/grid/GridHeader.h"
@@ -10,10 +13,21 @@
 #include "ui/grid/GroupByPanel.h"
 #include "ui/grid/QueryTableModel.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPointer>
+#include <QRadioButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
 
 namespace qe::test {
 namespace {
@@ -41,6 +55,37 @@ protected:
         grid_->addColumn(QStringLiteral("OCULTO"))->setVisible(false);
         grid_->setQuery(query_.get());
     }
+
+    // Opens the filter of a column, as its header button does, and gives its list of choices.
+    QListWidget* openFilter(const char* field) {
+        grid_->showColumnFilter(grid_->columnIndex(QString::fromLatin1(field)));
+        auto* popup = qobject_cast<ui::ColumnFilterPopup*>(QApplication::activePopupWidget());
+        return popup ? popup->findChild<QListWidget*>(QStringLiteral("FilterValues")) : nullptr;
+    }
+    static void click(QListWidget* list, int row) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(row)).center());
+    }
+};
+
+// The exit check of a code box as the screens have it: leaving the box for another control of its
+// window checks the code; a window or a popup taking the focus does not.
+class CodeBoxExit : public QObject {
+public:
+    CodeBoxExit(QLineEdit* box, std::function<void()> check) : QObject(box), check_(std::move(check)) {
+        box->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::FocusOut) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                check_();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> check_;
 };
 
 TEST_F(DataGridTest, QueryModelReadsRowsInPlaceWithBrazilianTexts) {
@@ -366,6 +411,107 @@ TEST_F(DataGridTest, LocalizerSwitchesTheGridTexts) {
     EXPECT_EQ(grid_->groupPanel()->promptText(),
               QStringLiteral("Arraste o cabeçalho de uma coluna aqui para agrupar por essa coluna"));
     EXPECT_FALSE(localizer.loadFile(dir.filePath(QStringLiteral("absent.ini"))));
+}
+
+TEST_F(DataGridTest, FilterPopupChoicesReachTheGrid) {
+    addLabelColumns();
+    query_->open();
+    struct Case {
+        const char* name;
+        std::function<void(QListWidget*)> choose;
+        Ids shown;
+    };
+    // The rows of the list: (Todos), (Personalizado...), (Vazios), (Não vazios), then the values.
+    const Case cases[] = {
+        {"blanks", [](QListWidget* list) { click(list, 2); }, {4}},
+        {"non blanks", [](QListWidget* list) { click(list, 3); }, {1, 2, 3, 5, 6}},
+        {"all", [](QListWidget* list) { click(list, 0); }, {1, 2, 3, 4, 5, 6}},
+        {"values ticked, then OK",
+         [](QListWidget* list) {
+             for (int row = 4; row < list->count(); ++row) {
+                 if (list->item(row)->text() != QStringLiteral("1.234,500"))
+                     list->item(row)->setCheckState(Qt::Unchecked);
+             }
+             for (QAbstractButton* button : list->parentWidget()->findChildren<QAbstractButton*>()) {
+                 if (button->text() == QStringLiteral("OK"))
+                     button->click();
+             }
+         },
+         {1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid_->setColumnFilter(QStringLiteral("PESO"),
+                               ColumnFilter::condition(Op::Greater, QStringLiteral("50")));
+        QListWidget* list = openFilter("PESO");
+        ASSERT_NE(list, nullptr);
+        QPointer<QWidget> popup = list->window();
+        c.choose(list);
+        QTRY_VERIFY(popup.isNull());
+        EXPECT_EQ(displayedIds(), c.shown);
+    }
+}
+
+TEST_F(DataGridTest, CustomFilterAfterACodeBoxWarningOutlivesItsPopup) {
+    // Given the grid beside a code box whose exit check refuses the code typed, the box focused
+    addLabelColumns();
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* code = new QLineEdit(&window);
+    code->setObjectName(QStringLiteral("edtProduto"));
+    layout->addWidget(code);
+    layout->addWidget(grid_.get());
+    const auto giveGridBack = qScopeGuard([this] { grid_->setParent(nullptr); });
+    new CodeBoxExit(code, [code] {
+        if (code->text() == QStringLiteral("999999"))
+            ui::warning(QStringLiteral("Produto não cadastrado."));
+    });
+    window.resize(900, 500);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    query_->open();
+    code->setFocus();
+    QTest::keyClicks(code, QStringLiteral("999999"));
+
+    // When the user opens the status filter and clicks "Personalizado...": the click takes the
+    // focus from the box, whose warning closes the popup; the user answers OK, then writes a
+    // second condition in the custom filter and presses Enter
+    QListWidget* list = openFilter("STATUS");
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->item(1)->text(), QStringLiteral("(Personalizado...)"));
+    QPointer<QWidget> popup = list->window();
+    ModalDriver warning;
+    QString warned;
+    warning.queue([&warned](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_NE(box, nullptr);
+        warned = box->text();
+        box->buttons().constFirst()->click();
+    });
+    ModalDriver custom;
+    custom.queue(
+        [](QWidget* dialog) {
+            dialog->findChild<QLineEdit*>(QStringLiteral("Value1"))->setText(QStringLiteral("Produzida"));
+            auto* second = dialog->findChild<QComboBox*>(QStringLiteral("Operator2"));
+            second->setCurrentIndex(second->findText(QStringLiteral("é igual a")));
+            for (auto* join : dialog->findChildren<QRadioButton*>()) {
+                if (join->text() == QStringLiteral("Ou"))
+                    join->setChecked(true);
+            }
+            auto* value = dialog->findChild<QLineEdit*>(QStringLiteral("Value2"));
+            QTest::keyClicks(value, QStringLiteral("abc"));
+            QTest::keyClick(value, Qt::Key_Return);
+        },
+        QStringLiteral("CustomFilterDialog"));
+    click(list, 1);
+
+    // Then the warning was the box's, the popup is gone and the grid shows what the dialog asked
+    QTRY_VERIFY(custom.ran());
+    EXPECT_TRUE(warning.ran());
+    EXPECT_EQ(warned, QStringLiteral("Produto não cadastrado."));
+    QTRY_VERIFY(popup.isNull());
+    QTRY_COMPARE(displayedIds(), (Ids{1, 3, 6}));
 }
 
 }  // namespace

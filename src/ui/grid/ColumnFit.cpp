@@ -251,7 +251,9 @@ void ColumnFitter::apply() {
 }
 
 bool ColumnFitter::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == view_->viewport()) {
+    // The viewport still gets events (Destroy at least) while the view's QWidget part deletes its
+    // children; by then the view is no item view and must not be called.
+    if (qobject_cast<QAbstractItemView*>(watched->parent()) == view_ && watched == view_->viewport()) {
         if (event->type() == QEvent::Resize && fill_)
             apply();
         if (event->type() == QEvent::ToolTip) {

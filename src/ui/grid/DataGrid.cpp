@@ -573,17 +573,33 @@ void DataGrid::showColumnFilter(int c) {
     if (!col)
         return;
     auto* popup = new ColumnFilterPopup(filterModel_->distinctValues(c), filterModel_->filter(c), this);
-    connect(popup, &ColumnFilterPopup::filterChosen, this,
-            [this, c](const ColumnFilter& f) { guard([&] { filterModel_->setFilter(c, f); }); });
-    connect(popup, &ColumnFilterPopup::customRequested, this, [this, c, col] {
-        guard([&] {
-            CustomFilterDialog dialog(col->caption(), filterModel_->filter(c), this);
-            if (dialog.exec() == QDialog::Accepted)
-                filterModel_->setFilter(c, dialog.filter());
-        });
-    });
+    // The choice runs after the popup's click returned: the custom dialog, an error box or a
+    // screen's answer to the new filter runs an event loop, in which the popup may close and go.
+    connect(
+        popup, &ColumnFilterPopup::filterChosen, this,
+        [this, c](const ColumnFilter& f) { guard([&] { filterModel_->setFilter(c, f); }); },
+        Qt::QueuedConnection);
+    connect(
+        popup, &ColumnFilterPopup::customRequested, this, [this, c] { guard([&] { showCustomFilter(c); }); },
+        Qt::QueuedConnection);
     popup->move(header_->mapToGlobal(QPoint(header_->sectionViewportPosition(c), header_->height())));
     popup->show();
+}
+
+void DataGrid::showCustomFilter(int c) {
+    GridColumn* col = columnsModel_->column(c);
+    if (!col)
+        return;
+    // Anything may run in the dialog's loop, the end of this grid too (which takes the dialog along).
+    QPointer<CustomFilterDialog> dialog =
+        new CustomFilterDialog(col->caption(), filterModel_->filter(c), this);
+    const bool accepted = dialog->exec() == QDialog::Accepted;
+    if (!dialog)
+        return;
+    const ColumnFilter filter = dialog->filter();
+    delete dialog;
+    if (accepted)
+        filterModel_->setFilter(c, filter);
 }
 
 void DataGrid::showMemo(const QModelIndex& index) {

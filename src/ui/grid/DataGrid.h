@@ -139,6 +139,7 @@ private:
     void onCurrentChanged(const QModelIndex& current);
     void followQueryRow(int row);
     void showHeaderMenu(const QPoint& pos);
+    void showCustomFilter(int column);
     int column(const QString& fieldName, bool required) const;
 
     QPointer<Query> query_;
