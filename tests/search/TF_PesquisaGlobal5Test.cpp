@@ -346,6 +346,11 @@ TEST_F(SearchDialogTest, OperatorsAndCaseOptions) {
         // Pattern operators read numbers and dates as text.
         {"Valor", "Iniciado", "RadioMaiuscula", "10", {2, 3}},
         {"Data", "Contendo", "RadioMaiuscula", "16", {3}},
+        // Dates as the list shows them, day first, not as the server writes them in text.
+        {"Data", "Contendo", "RadioMaiuscula", "16/12/2026", {3}},
+        {"Data", "Contendo", "RadioMaiuscula", "02/2026", {2}},
+        {"Data", "Iniciado", "RadioMaiuscula", "05/01", {1}},
+        {"Data", "Contendo", "RadioMaiuscula", "2026-12-16", {}},
         // Text comparison in the case options, the column's own kind when identical.
         {"Valor", "<", "RadioMaiuscula", "10", {}},
         {"Valor", "<", "RadioIdentico", "10", {1}},

@@ -81,9 +81,20 @@ QString SearchCondition::boundText(const QString& typed, LetterCase letterCase) 
     return typed.trimmed();
 }
 
+QString SearchCondition::shownText(const QString& column, FieldType columnType) {
+    if (columnType != FieldType::DateTime) {
+        return QStringLiteral("CAST(%1 AS VARCHAR)").arg(quoteIdentifier(column));
+    }
+    const QString stamp = QStringLiteral("CAST(%1 AS TIMESTAMP)").arg(quoteIdentifier(column));
+    return QStringLiteral(
+               "CASE WHEN CAST(%1 AS TIME) = TIME '00:00' THEN TO_CHAR(%1, 'DD/MM/YYYY') "
+               "ELSE TO_CHAR(%1, 'DD/MM/YYYY HH24:MI:SS') END")
+        .arg(stamp);
+}
+
 QString SearchCondition::whereLine(const QString& column, SearchOperator op, LetterCase letterCase,
                                    FieldType columnType) {
-    const QString asText = QStringLiteral("CAST(%1 AS VARCHAR)").arg(quoteIdentifier(column));
+    const QString asText = shownText(column, columnType);
     QString expression;
     switch (letterCase) {
         case LetterCase::Upper:

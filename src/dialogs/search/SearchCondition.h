@@ -39,8 +39,12 @@ public:
     // The text as it is bound: case converted by the option, then trimmed.
     static QString boundText(const QString& typed, LetterCase letterCase);
 
+    // The column as the list shows it, as text: numbers as the server writes them, dates
+    // "dd/mm/yyyy" with " hh:mm:ss" when they have a time.
+    static QString shownText(const QString& column, FieldType columnType);
+
     // "WHERE <column expression> <operator> <parameter expression>". The pattern operators always
-    // match the column as text (numbers and dates can be searched by their digits), and the
+    // match the column as the list shows it (numbers and dates can be searched by their digits), and the
     // user's % and _ act as wildcards. Exact comparisons read the text as a value of the column's
     // kind, so "<" on a number column compares numbers.
     static QString whereLine(const QString& column, SearchOperator op, LetterCase letterCase,
