@@ -15,7 +15,8 @@
 --   9900000009  boneless, traced to a supplier reception (with SIF) and to the plant's own slaughter
 --   9900000010  offal, traced to the lots slaughtered on its order's day
 --   99000000110002  a 14-character number: box 9900000011 followed by factory code 0002 (layout of
---               14 characters; companies that print their factory code read all 14)
+--               14 characters), in warehouse 201 of company 2, which prints its factory code in the
+--               label number: a session of company 2 reads all 14
 \set ON_ERROR_STOP on
 SET datestyle = 'ISO, DMY';
 SET client_min_messages = warning;
@@ -109,7 +110,9 @@ SELECT 9000000000 + k,
        CASE WHEN k = 11 THEN '99000000110002' WHEN k > 100 THEN '99000001' || lpad((k - 100)::text, 2, '0')
             ELSE '99000000' || lpad(k::text, 2, '0') END,
        CASE WHEN k IN (1, 101, 102, 103) THEN 7 WHEN k = 10 THEN 9 ELSE (k % 6) + 1 END,
-       102, 800 + k % 5 + 1, CASE WHEN k % 5 + 1 <= 3 THEN 8 ELSE 9 END,
+       CASE WHEN k = 11 THEN 201 ELSE 102 END,
+       CASE WHEN k = 11 THEN 401 ELSE 800 + k % 5 + 1 END,
+       CASE WHEN k = 11 THEN 4 WHEN k % 5 + 1 <= 3 THEN 8 ELSE 9 END,
        CASE WHEN k <= 10 THEN 1 END,
        9000000001, 9000000000 + CASE WHEN k IN (1, 101, 102, 103) THEN 7 WHEN k = 10 THEN 9 ELSE (k % 6) + 1 END,
        1, 1,
