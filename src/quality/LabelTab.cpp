@@ -226,7 +226,8 @@ void LabelTab::Localizar() {
         host_.company().focusCode();
         return;
     }
-    if (edtAlmoxarifado->value() == 0) {
+    // A list of boxes names its labels: the warehouse may be left open.
+    if (edtAlmoxarifado->value() == 0 && !listaCaixas_->ativa()) {
         ui::warning(QStringLiteral("Atenção! Informe o campo Almoxarifado!"));
         edtAlmoxarifado->setFocus();
         return;

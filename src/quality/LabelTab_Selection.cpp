@@ -4,6 +4,7 @@
 #include "data/Query.h"
 #include "data/QuilaRoutines.h"
 #include "labels/TF_ConsultaEtiqueta.h"
+#include "quality/CompanyBar.h"
 #include "quality/GridSelection.h"
 #include "quality/LockKeyLists.h"
 #include "quality/TF_BloqueioProducaoDetalheEtiqueta.h"
@@ -174,17 +175,17 @@ void LabelTab::ValidarSelecaoEtiquetas(QChar operacao) const {
 
 namespace qe::quality {
 
-// Boxes handed over (the recall pack's boxes in stock) replace the box list; the search needs its
-// warehouse, so it runs at once only when one is chosen.
+// Boxes handed over (the recall pack's boxes in stock) replace the box list and every other filter of
+// the tab, so that all of them are listed at once, whatever warehouse holds them; the company stays.
 void LabelTab::receberCaixas(const QStringList& numerosCaixa) {
-    listaCaixas_->limpar();
+    LimparFiltros();
     listaCaixas_->adicionarCaixas(numerosCaixa);
-    if (edtAlmoxarifado->value() != 0) {
+    if (host_.company().value() != 0) {
         host_.B_LocalizarClick();
         return;
     }
-    ui::information(QStringLiteral("%1 caixas em estoque carregadas na Lista de Caixas. Informe o "
-                                   "Almoxarifado e clique em Localizar.")
+    ui::information(QStringLiteral("%1 caixas em estoque carregadas na Lista de Caixas. Informe a "
+                                   "Empresa e clique em Localizar.")
                         .arg(numerosCaixa.size()));
 }
 

@@ -11,11 +11,9 @@
 #include <QTableView>
 #include <QToolButton>
 
-#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <optional>
-#include <set>
 #include <sstream>
 
 namespace qe::test {
@@ -23,18 +21,35 @@ namespace {
 
 class RecallEntryTest : public DocumentTabFixture {
 protected:
-    // The small world of the recall pack's own tests.
+    // The small world of the recall pack's own tests, its boxes in a warehouse of the documents'
+    // company, so that the label tab finds them under that company.
     void loadRecallFixture() {
         std::ifstream file(std::string(qgetenv("QE_SOURCE_DIR").constData()) + "/tests/recall/fixture.sql");
         std::stringstream sql;
         sql << file.rdbuf();
         scratch().exec(sql.str());
+        scratch().exec(
+            "insert into quila_mat.almoxarifado (codigo_almoxarifado, codigo_empresa, nome, ativo) "
+            "values (902, " +
+            std::to_string(kCompany) +
+            ", 'Recall', 1); update quila_pcp.lote_entrada set codigo_almoxarifado = 902 "
+            "where id_lote_entrada between 7000000001 and 7000000099");
+    }
+    // The labels the label tab lists, by box number.
+    QStringList shownBoxes() {
+        QStringList boxes;
+        Query& q = *control<Query>("Q_LoteEntrada");
+        for (int r = 0; q.active() && r < q.recordCount(); ++r) {
+            boxes << q.text(r, q.fieldIndex(QStringLiteral("NUMERO_CAIXA")));
+        }
+        boxes.sort();
+        return boxes;
     }
     QStringList boxList() {
         return static_cast<quality::BoxListModel*>(control<QTableView>("grdListaCaixas")->model())->caixas();
     }
     // Opens the focused document's pack, checks it, and hands its five boxes in stock over to the
-    // label tab; whether the pack opened.
+    // label tab, which searches them at once; whether the pack opened.
     bool handOverFromPack(const std::function<void(recall::TF_Rastreabilidade&)>& check) {
         ModalDriver driver;
         driver.queue(
@@ -44,9 +59,6 @@ protected:
                 pack.B_BloquearEmEstoque->click();
             },
             QStringLiteral("TF_Rastreabilidade"));
-        messages_->expectInformation(
-            "5 caixas em estoque carregadas na Lista de Caixas. Informe o Almoxarifado e clique em "
-            "Localizar.");
         control<QToolButton>("B_Rastreabilidade")->click();
         waitForSearch();
         return driver.ran();
@@ -67,6 +79,8 @@ TEST_F(RecallEntryTest, FocusedDocumentsPackHandsItsBoxesInStockToTheLabelTab) {
     }));
     EXPECT_EQ(control<QTabWidget>("PgC_ControleQualidade")->currentWidget(), &labelTab());
     EXPECT_EQ(boxList(), (QStringList{"7700000001", "7700000005", "7700000021", "7700000013", "7700000012"}));
+    EXPECT_EQ(shownBoxes(),
+              (QStringList{"7700000001", "7700000005", "7700000012", "7700000013", "7700000021"}));
 }
 
 // The pack hands over the boxes' own numbers: they are taken as they are, never read again through
@@ -88,45 +102,34 @@ TEST_F(RecallEntryTest, BoxNumbersHandedOverAreNotReadAsBarcodes) {
     EXPECT_EQ(model.totais().localizadas, 5);
 }
 
-// With a warehouse chosen, the label tab searches as soon as it becomes active; the box list's
-// lookup and the search of the handed-over boxes follow that search on the one connection.
-TEST_F(RecallEntryTest, HandedOverBoxesWithAWarehouseChosenAreSearchedAtOnce) {
+// Filters set on the label tab before (a warehouse, a product) would hide some of the boxes: the
+// hand-over clears them, and every box in stock is listed in one search. With the warehouse chosen the
+// tab also searches as it becomes active: the box list's lookup and the search of the boxes follow
+// that search on the one connection.
+TEST_F(RecallEntryTest, HandedOverBoxesAreAllListedInOneSearchWhateverTheFiltersBefore) {
     loadRecallFixture();
-    // Under company 1, whose warehouse 102 holds the boxes.
-    const long long documento = lock({7000000011}, {.numero = "RECALL-1", .data = "2030-01-12 08:00:00"});
-    scratch().exec(
-        "update quila_pcp.bloqueio_lote_entrada set codigo_empresa = 1 where id_bloqueio_lote_entrada = " +
-        std::to_string(documento));
+    lock({7000000011}, {.numero = "RECALL-1", .data = "2030-01-12 08:00:00"});
     openScreen();
-    type(control<ui::NumericEdit>("edtEmpresa"), QStringLiteral("1"));
-    type(control<ui::NumericEdit>("edtAlmoxarifado"), QStringLiteral("102"));
+    type(control<ui::NumericEdit>("edtEmpresa"), QString::number(kCompany));
+    type(control<ui::NumericEdit>("edtAlmoxarifado"), QStringLiteral("902"));
+    control<ui::NumericEdit>("edtProduto")->setValue(4);
     control<QTabWidget>("PgC_ControleQualidade")
         ->setCurrentWidget(control<QWidget>("TbS_DocumentosBloqueados"));
     waitForSearch();
-    const std::vector<qint64> documentos = listed();
-    const auto row = std::find(documentos.begin(), documentos.end(), documento);
-    ASSERT_NE(row, documentos.end());
-    control<ui::DataGrid>("Grid_DocumentosBloqueados")->setCurrentRow(int(row - documentos.begin()));
 
-    ModalDriver driver;
-    driver.queue(
-        [](QWidget* window) {
-            static_cast<recall::TF_Rastreabilidade*>(window)->B_BloquearEmEstoque->click();
-        },
-        QStringLiteral("TF_Rastreabilidade"));
-    control<QToolButton>("B_Rastreabilidade")->click();
-    waitForSearch();
-    ASSERT_TRUE(driver.ran());
+    ASSERT_TRUE(handOverFromPack([](recall::TF_Rastreabilidade&) {}));
 
-    const std::set<qint64> emEstoque{7000000001, 7000000005, 7000000021, 7000000013, 7000000012};
+    const QStringList emEstoque{"7700000001", "7700000005", "7700000012", "7700000013", "7700000021"};
     EXPECT_EQ(control<QTabWidget>("PgC_ControleQualidade")->currentWidget(), &labelTab());
-    EXPECT_EQ(shownLabels(), emEstoque);
+    EXPECT_EQ(shownBoxes(), emEstoque);
+    EXPECT_EQ(control<ui::NumericEdit>("edtProduto")->value(), 0);
+    EXPECT_EQ(control<ui::NumericEdit>("edtAlmoxarifado")->value(), 0);
     EXPECT_TRUE(failures_.isEmpty()) << failures_.join(" | ").toStdString();
 
-    // The connection takes the next search as usual
+    // The box list alone is enough to search by, without a warehouse
     control<QToolButton>("B_Localizar")->click();
     waitForSearch();
-    EXPECT_EQ(shownLabels(), emEstoque);
+    EXPECT_EQ(shownBoxes(), emEstoque);
     EXPECT_TRUE(failures_.isEmpty()) << failures_.join(" | ").toStdString();
 }
 
@@ -159,15 +162,15 @@ TEST_F(RecallEntryTest, DocumentDetailsOpenThePackOfTheirDocument) {
             detalhesAbertos = w->isVisible();
         },
         QStringLiteral("F_BloqueioProducaoDetalheDocumento"));
-    messages_->expectInformation(
-        "4 caixas em estoque carregadas na Lista de Caixas. Informe o Almoxarifado e clique em Localizar.");
     control<QToolButton>("Spb_DetalhesDocumentosBloqueio")->click();
+    waitForSearch();
     ASSERT_TRUE(detalhes.ran());
     EXPECT_TRUE(pacote.ran());
     EXPECT_EQ(detalhesAbertos, false);
     EXPECT_EQ(control<QTabWidget>("PgC_ControleQualidade")->currentWidget(), &labelTab());
     // The quarter held by the other document stays out.
     EXPECT_EQ(boxList(), (QStringList{"7700000001", "7700000021", "7700000013", "7700000012"}));
+    EXPECT_EQ(shownBoxes(), (QStringList{"7700000001", "7700000012", "7700000013", "7700000021"}));
 }
 
 // The label tab without marks, and a documents tab without a search, have nothing to trace.
