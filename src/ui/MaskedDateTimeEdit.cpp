@@ -3,6 +3,9 @@
 #include "data/Variant.h"
 #include "ui/DateFormat.h"
 
+#include <QStyle>
+#include <QStyleOptionFrame>
+
 namespace qe::ui {
 
 MaskedDateTimeEdit::MaskedDateTimeEdit(QWidget* parent) : QLineEdit(parent) {
@@ -22,6 +25,24 @@ void MaskedDateTimeEdit::setDateTime(const QDateTime& dateTime) {
     } else {
         clear();
     }
+}
+
+QSize MaskedDateTimeEdit::minimumSizeHint() const {
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const QMargins margins = textMargins();
+    // QLineEdit's own margin on each side and the cursor.
+    constexpr int kInner = 2 * 2 + 2;
+    const int width = fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000 00:00:00")) +
+                      margins.left() + margins.right() + kInner;
+    const QSize text(width, QLineEdit::minimumSizeHint().height());
+    return style()
+        ->sizeFromContents(QStyle::CT_LineEdit, &option, text, this)
+        .expandedTo(QLineEdit::minimumSizeHint());
+}
+
+QSize MaskedDateTimeEdit::sizeHint() const {
+    return QLineEdit::sizeHint().expandedTo(minimumSizeHint());
 }
 
 }  // namespace qe::ui

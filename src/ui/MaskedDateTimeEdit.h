@@ -21,6 +21,10 @@ public:
     QDateTime dateTime() const;
     // An invalid date-time empties the input.
     void setDateTime(const QDateTime& dateTime);
+
+    // Room for the whole date and time: a narrower box scrolls them out of sight.
+    QSize minimumSizeHint() const override;
+    QSize sizeHint() const override;
 };
 
 }  // namespace qe::ui

@@ -3,6 +3,7 @@
 #include "support/ui/ModalDriver.h"
 
 #include "ui/Messages.h"
+#include "ui/grid/ColumnChooser.h"
 #include "ui/grid/ColumnFilterPopup.h"
 #include "ui/grid/GridColumnsModel.h"
 #include "ui/grid/GridGroupModel.h"
@@ -144,6 +145,23 @@ TEST_F(DataGridTest, CheckColumnPostsAtOnceAndSignalsTheRow) {
 
     // And read-only columns refuse edits
     EXPECT_FALSE(model->setData(model->index(0, 3), 5.0, Qt::EditRole));
+}
+
+// The column chooser lists every column by a name the user reads, and shows its whole title.
+TEST_F(DataGridTest, ColumnChooserNamesEveryColumnAndShowsItsTitleWhole) {
+    addLabelColumns();
+    query_->open();
+    ui::ColumnChooser chooser(grid_->columns());
+    const auto* list = chooser.findChild<QListWidget*>(QStringLiteral("ColumnList"));
+    ASSERT_NE(list, nullptr);
+    QStringList listed;
+    for (int i = 0; i < list->count(); ++i) {
+        listed << list->item(i)->text();
+    }
+    // The check column by what it does, no raw field name, the grid's own untitled column left out.
+    EXPECT_EQ(listed, (QStringList{"Seleção", "Código", "Status", "Peso", "Quantidade", "Data Produção",
+                                   "Observação"}));
+    EXPECT_GE(chooser.width(), chooser.fontMetrics().horizontalAdvance(chooser.windowTitle()) + 100);
 }
 
 TEST_F(DataGridTest, FootersSumAndCountWithTheirFormats) {

@@ -1,11 +1,16 @@
 #include "ScreenFixture.h"
 
+#include "support/ui/ShownWhole.h"
 #include "ui/grid/DataGrid.h"
 #include "ui/grid/GridView.h"
 
+#include <QCheckBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScreen>
+#include <QStyle>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 
@@ -95,6 +100,36 @@ TEST_F(WindowManagerTest, EveryFilterPanelOpenKeepsTheGridTotalsAndCommandsInSig
     QTest::mouseClick(control<QLabel>("lblMostrarMenosMais"), Qt::LeftButton);
     QTest::mouseClick(control<QLabel>("lblMostrarRastreioOrigem"), Qt::LeftButton);
     EXPECT_EQ(settled(gridHeight), panelsClosed);
+}
+
+// At 1366x768 the packing date-time inputs show their whole date and time, and the box list its whole
+// box numbers (14 characters) and situations.
+TEST_F(WindowManagerTest, DateTimesAndBoxNumbersShowWhole) {
+    openMaximised();
+    chooseWarehouse101();
+    QTest::mouseClick(control<QCheckBox>("ckbDataEmbalagem"), Qt::LeftButton);
+    for (const char* name : {"edtDataEmbalagemIni", "edtDataEmbalagemFim"}) {
+        SCOPED_TRACE(name);
+        auto* edit = control<QLineEdit>(name);
+        ASSERT_FALSE(edit->displayText().trimmed().isEmpty());
+        // The box's inside: its frame and QLineEdit's own margin of 2 on each side.
+        const int room =
+            edit->width() - 2 * edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit) - 4;
+        EXPECT_GE(room, edit->fontMetrics().horizontalAdvance(edit->displayText()));
+    }
+
+    auto* scan = control<QLineEdit>("edtLeituraCaixa");
+    scan->setFocus(Qt::MouseFocusReason);
+    for (const char* code : {"99000000110002", "9900000001", "123"}) {
+        QTest::keyClicks(scan, QString::fromLatin1(code));
+        QTest::keyClick(scan, Qt::Key_Return);
+    }
+    auto* list = control<QTableView>("grdListaCaixas");
+    ASSERT_EQ(list->model()->rowCount(), 3);
+    for (const int column : {1, 2}) {
+        SCOPED_TRACE(column);
+        EXPECT_EQ(cutTexts(*list, column, columnTexts(*list, column), cellTextMargin(*list)), QStringList());
+    }
 }
 
 }  // namespace

@@ -19,9 +19,12 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace qe::quality {
 
@@ -115,8 +118,16 @@ BoxListPanel::BoxListPanel(QWidget* parent) : QGroupBox(QStringLiteral("Lista de
     // The code read takes what the box and the situation leave: long barcodes are cut in the middle.
     grdListaCaixas->setTextElideMode(Qt::ElideMiddle);
     grdListaCaixas->horizontalHeader()->setSectionResizeMode(BoxListModel::CodigoLido, QHeaderView::Stretch);
-    grdListaCaixas->setColumnWidth(BoxListModel::Caixa, 80);
-    grdListaCaixas->setColumnWidth(BoxListModel::Situacao, 100);
+    // Box numbers (up to 14 characters) and situations always whole; the code read takes the rest.
+    const QFontMetrics metrics = grdListaCaixas->fontMetrics();
+    const int margin = 2 * (grdListaCaixas->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1) + 8;
+    grdListaCaixas->setColumnWidth(BoxListModel::Caixa,
+                                   metrics.horizontalAdvance(QStringLiteral("99999999999999")) + margin);
+    int situacao = 0;
+    for (const char* texto : {"Localizada", "Não localizada", "Código inválido", "Repetida"}) {
+        situacao = std::max(situacao, metrics.horizontalAdvance(QString::fromUtf8(texto)));
+    }
+    grdListaCaixas->setColumnWidth(BoxListModel::Situacao, situacao + margin);
     layout->addWidget(grdListaCaixas, 1);
 
     lblTotaisListaCaixas = new QLabel(this);

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace qe::ui {
 
 ColumnChooser::ColumnChooser(const std::vector<GridColumn*>& columns, QWidget* parent) : QDialog(parent) {
@@ -15,9 +17,10 @@ ColumnChooser::ColumnChooser(const std::vector<GridColumn*>& columns, QWidget* p
     auto* list = new QListWidget(this);
     list->setObjectName(QStringLiteral("ColumnList"));
     for (GridColumn* c : columns) {
-        if (!c->isCustomizable())
+        // A column without a title other than the check column is the grid's own, not the user's.
+        if (!c->isCustomizable() || (c->caption().isEmpty() && !c->isCheckColumn()))
             continue;
-        auto* item = new QListWidgetItem(c->caption().isEmpty() ? c->fieldName() : c->caption(), list);
+        auto* item = new QListWidgetItem(chooserCaption(*c), list);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
         item->setCheckState(c->isVisible() ? Qt::Checked : Qt::Unchecked);
         item->setData(Qt::UserRole, QVariant::fromValue(static_cast<QObject*>(c)));
@@ -28,7 +31,13 @@ ColumnChooser::ColumnChooser(const std::vector<GridColumn*>& columns, QWidget* p
     });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(list);
-    resize(220, 320);
+    // Wide enough for the whole title beside the title bar's buttons.
+    resize(std::max(260, fontMetrics().horizontalAdvance(windowTitle()) + 140), 320);
+}
+
+QString ColumnChooser::chooserCaption(const GridColumn& column) {
+    // A check column has no title in the grid; its field name means nothing to the user.
+    return column.caption().isEmpty() ? QStringLiteral("Seleção") : column.caption();
 }
 
 }  // namespace qe::ui

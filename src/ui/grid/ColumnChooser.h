@@ -13,6 +13,9 @@ class ColumnChooser : public QDialog {
     Q_OBJECT
 public:
     ColumnChooser(const std::vector<GridColumn*>& columns, QWidget* parent = nullptr);
+
+    // The name a listed column goes by: its title, or what the check column is for.
+    static QString chooserCaption(const GridColumn& column);
 };
 
 }  // namespace qe::ui
