@@ -129,6 +129,8 @@ TEST_F(WindowManagerTest, DateTimesAndBoxNumbersShowWhole) {
     for (const int column : {1, 2}) {
         SCOPED_TRACE(column);
         EXPECT_EQ(cutTexts(*list, column, columnTexts(*list, column), cellTextMargin(*list)), QStringList());
+        // ... in sight, without scrolling
+        EXPECT_LE(list->columnViewportPosition(column) + list->columnWidth(column), list->viewport()->width());
     }
 }
 

@@ -128,6 +128,13 @@ BoxListPanel::BoxListPanel(QWidget* parent) : QGroupBox(QStringLiteral("Lista de
         situacao = std::max(situacao, metrics.horizontalAdvance(QString::fromUtf8(texto)));
     }
     grdListaCaixas->setColumnWidth(BoxListModel::Situacao, situacao + margin);
+    // Never narrower than the box and the situation beside a useful part of the code read: the
+    // panel widens rather than scroll them out of sight.
+    const int frame =
+        2 * grdListaCaixas->frameWidth() +
+        grdListaCaixas->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grdListaCaixas);
+    grdListaCaixas->setMinimumWidth(grdListaCaixas->columnWidth(BoxListModel::Caixa) + situacao + margin +
+                                    metrics.horizontalAdvance(QStringLiteral("9999999999")) + margin + frame);
     layout->addWidget(grdListaCaixas, 1);
 
     lblTotaisListaCaixas = new QLabel(this);
