@@ -76,14 +76,18 @@ QString symbolizedStack(const QString& err) {
     if (begin < 0 || end < 0) {
         return {};
     }
-    QStringList frames = err.mid(begin + 17, end - begin - 17).split(u'\n', Qt::SkipEmptyParts);
+    // The first two frames are the signal handler's.
+    QStringList frames = err.mid(begin + 17, end - begin - 17).split(u'\n', Qt::SkipEmptyParts).mid(2);
+    const QString ours = qEnvironmentVariable("QE_BINARY_DIR");
     static const QRegularExpression hidden(QStringLiteral(R"(^(.*)\((\+0x[0-9a-f]+)\)\s*\[)"));
     for (QString& frame : frames) {
         const auto m = hidden.match(frame);
-        if (m.hasMatch()) {
-            const QString where = run(QStringLiteral("addr2line"),
-                                      {QStringLiteral("-Cfpie"), m.captured(1), m.captured(2).mid(1)})
-                                      .trimmed();
+        if (m.hasMatch() && !ours.isEmpty() && m.captured(1).startsWith(ours)) {
+            // A return address: the call is the instruction before it.
+            const QString call =
+                QStringLiteral("0x%1").arg(m.captured(2).mid(3).toULongLong(nullptr, 16) - 1, 0, 16);
+            const QString where =
+                run(QStringLiteral("addr2line"), {QStringLiteral("-Cfpie"), m.captured(1), call}).trimmed();
             if (!where.isEmpty() && !where.startsWith(QLatin1String("??"))) {
                 frame = QDir(m.captured(1)).dirName() + QLatin1String(": ") + where;
             }
