@@ -1,5 +1,12 @@
 #pragma once
 
+#include "support/ScratchDatabase.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <string>
+
 namespace qe::walk {
 
 // One statement: what the lock state must never show, over the labels and lock documents that a
@@ -68,5 +75,36 @@ regras (n, regra) AS (
        AND h.data_operacao <> b.data_bloqueio)
 SELECT coalesce(string_agg(n || ' ' || regra, '; '), '') FROM regras WHERE n > 0
 )";
+
+// The lock rules over what changed in a database since this object was made.
+class LockRules {
+public:
+    explicit LockRules(const test::ScratchDatabase& db) : db_(db) {
+        marks_ =
+            QString::fromStdString(
+                db.scalar("SELECT coalesce((SELECT max(id_hist_bloqueio_lote_entrada) FROM "
+                          "quila_pcp.hist_bloqueio_lote_entrada), 0) || '|' || coalesce((SELECT "
+                          "max(id_bloqueio_lote_entrada) FROM quila_pcp.bloqueio_lote_entrada), 0) || '|' || "
+                          "to_char(quila.sysdate(), 'YYYY-MM-DD HH24:MI:SS')"))
+                .split(u'|');
+    }
+
+    // "" when every rule holds.
+    std::string broken() const { return db_.scalar(statement()); }
+    // How many lock history entries were written since.
+    std::string newEntries() const {
+        return db_.scalar(
+            "SELECT count(*) FROM quila_pcp.hist_bloqueio_lote_entrada WHERE "
+            "id_hist_bloqueio_lote_entrada > " +
+            marks_[0].toStdString());
+    }
+    std::string statement() const {
+        return QString::fromLatin1(kLockInvariants).arg(marks_[0], marks_[1], marks_[2]).toStdString();
+    }
+
+private:
+    const test::ScratchDatabase& db_;
+    QStringList marks_;
+};
 
 }  // namespace qe::walk

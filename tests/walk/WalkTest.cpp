@@ -8,6 +8,7 @@
 //   QE_WALK_SEEDS=a,b  walk these seeds (to replay a failure)
 //   QE_WALK_LENGTH=S   seconds each walk acts (default 12)
 //   QE_WALK_AVOID=x,y  objectNames the walks leave alone (local runs only)
+//   QE_WALK_KEEP=DIR   keep each walk's output there (seed.out, seed.err)
 #include "support/ScratchDatabase.h"
 #include "walk/LockInvariants.h"
 
@@ -110,23 +111,16 @@ class Walk {
 public:
     Walk(std::uint64_t seed, int seconds) : seed_(seed), seconds_(seconds) {
         test::ScratchDatabase db;
-        const QStringList marks =
-            QString::fromStdString(
-                db.scalar("select coalesce((select max(id_hist_bloqueio_lote_entrada) from "
-                          "quila_pcp.hist_bloqueio_lote_entrada), 0) || ' ' || coalesce((select "
-                          "max(id_bloqueio_lote_entrada) from quila_pcp.bloqueio_lote_entrada), 0) || ' ' || "
-                          "to_char(quila.sysdate(), 'YYYY-MM-DD HH24:MI:SS')"))
-                .split(u' ');
+        const LockRules rules(db);
         execute(db.conninfo());
-        invariants_ =
-            QString::fromStdString(db.scalar(QString::fromLatin1(kLockInvariants)
-                                                 .arg(marks[0], marks[1], marks[2] + u' ' + marks[3])
-                                                 .toStdString()));
+        invariants_ = QString::fromStdString(rules.broken());
+        lockEntries_ = std::stoi(rules.newEntries());
         judge();
     }
 
     bool failed() const { return !problems_.isEmpty(); }
     int actions() const { return actions_.size(); }
+    int lockEntries() const { return lockEntries_; }
 
     QString report() const {
         QString r = QStringLiteral("walk of seed %1 (%2 s) failed:\n").arg(seed_).arg(seconds_);
@@ -244,6 +238,14 @@ private:
         exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         out_ = readAll(out);
         err_ = readAll(err);
+        const QString keep = qEnvironmentVariable("QE_WALK_KEEP");
+        if (!keep.isEmpty()) {
+            QDir().mkpath(keep);
+            QFile::remove(QStringLiteral("%1/%2.out").arg(keep).arg(seed_));
+            QFile::remove(QStringLiteral("%1/%2.err").arg(keep).arg(seed_));
+            QFile::copy(out, QStringLiteral("%1/%2.out").arg(keep).arg(seed_));
+            QFile::copy(err, QStringLiteral("%1/%2.err").arg(keep).arg(seed_));
+        }
     }
 
     void judge() {
@@ -292,6 +294,7 @@ private:
     QString out_;
     QString err_;
     QString invariants_;
+    int lockEntries_ = 0;
     QStringList actions_;
     qsizetype firstFaultAfter_ = -1;
     QStringList problems_;
@@ -299,8 +302,9 @@ private:
 
 void walkAndReport(std::uint64_t seed, int seconds) {
     const Walk walk(seed, seconds);
-    std::printf("seed %llu: %s (%d actions)\n", static_cast<unsigned long long>(seed),
-                walk.failed() ? "FAILED" : "ok", walk.actions());
+    std::printf("seed %llu: %s (%d actions, %d lock history entries written)\n",
+                static_cast<unsigned long long>(seed), walk.failed() ? "FAILED" : "ok", walk.actions(),
+                walk.lockEntries());
     std::fflush(stdout);
     if (walk.failed()) {
         ADD_FAILURE() << walk.report().toStdString();

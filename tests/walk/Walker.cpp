@@ -19,10 +19,14 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTabBar>
+#include <QTableView>
 #include <QTest>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
+#include <QTreeView>
 
 #include <algorithm>
 #include <iterator>
@@ -91,10 +95,9 @@ QStringList valuesFor(const QWidget* box) {
     static const std::pair<const char*, QStringList> roles[] = {
         {"Empresa", {QStringLiteral("1"), QStringLiteral("2")}},
         {"Almoxarifado", {QStringLiteral("101"), QStringLiteral("102"), QStringLiteral("201")}},
-        {"Setor", {QStringLiteral("10"), QStringLiteral("20"), QStringLiteral("50"), QStringLiteral("60")}},
-        {"Motivo",
-         {QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("5"), QStringLiteral("11"),
-          QStringLiteral("14")}},
+        // Active and inactive sectors; lock reasons (1-5) and unlock reasons (11-14), 5 and 14 inactive.
+        {"Setor", QString::fromLatin1("10 20 30 40 50 60").split(u' ')},
+        {"Motivo", QString::fromLatin1("1 2 3 4 5 11 12 13 14").split(u' ')},
         {"Etiqueta", boxes},
         {"Caixa", boxes},
         {"CodBar", boxes},
@@ -197,6 +200,16 @@ void keyClick(QWidget* w, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoM
     QTest::keyClick(w, key, modifiers);
 }
 
+bool columnHidden(const QAbstractItemView* view, int column) {
+    if (auto* table = qobject_cast<const QTableView*>(view)) {
+        return table->isColumnHidden(column);
+    }
+    if (auto* tree = qobject_cast<const QTreeView*>(view)) {
+        return tree->isColumnHidden(column);
+    }
+    return false;
+}
+
 // A user scrolls a control into sight before using it.
 void scrollIntoView(QWidget* w) {
     for (QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
@@ -265,8 +278,26 @@ void Walker::walk() {
         return;
     }
     if (QWidget* modal = QApplication::activeModalWidget()) {
-        // The screen opened modal starts as the modeless one does.
-        if (!planned_.empty() && modal->objectName() == QLatin1String("TF_BloqueioProducao")) {
+        // A message on the way is answered; what the user meant to do waits for it.
+        if (qobject_cast<QMessageBox*>(modal) || qobject_cast<QFileDialog*>(modal)) {
+            actInModal(modal);
+            return;
+        }
+        if (!seenModals_.contains(modal)) {
+            seenModals_.insert(modal);
+            connect(modal, &QObject::destroyed, this, [this, modal] { seenModals_.remove(modal); });
+            if ((modal->objectName().startsWith(QLatin1String("TF_BloqueioProducaoDetalhe")) ||
+                 modal->objectName().startsWith(QLatin1String("F_BloqueioProducaoDetalhe"))) &&
+                chance(75)) {
+                planned_.clear();
+                planFillDetails();
+            }
+        }
+        // The screen opened modal is walked as the modeless one.
+        if (planned_.empty() && modal->objectName() == QLatin1String("TF_BloqueioProducao") && chance(6)) {
+            planMarkAndCommand(modal);
+        }
+        if (!planned_.empty()) {
             runPlanned(modal);
         } else {
             actInModal(modal);
@@ -286,6 +317,11 @@ void Walker::walk() {
     if (!windows.contains(window) || chance(5)) {
         window = windows[pick(int(windows.size()))];
     }
+    if (planned_.empty() && chance(8)) {
+        planMarkAndCommand(window);
+    } else if (planned_.empty() && chance(3)) {
+        planTabAndCommand();
+    }
     if (!planned_.empty()) {
         runPlanned(window);
         return;
@@ -296,14 +332,153 @@ void Walker::walk() {
 void Walker::runPlanned(QWidget* window) {
     const std::function<void(QWidget*)> next = std::move(planned_.front());
     planned_.pop_front();
+    activate(window);
     next(window);
+}
+
+void Walker::planMarkAndCommand(QWidget* window) {
+    // As a user locks or unlocks: a few rows marked, then the command of the tool bar.
+    QList<QAbstractButton*> commands;
+    for (const char* name : {"B_Bloquear", "B_Desbloquear", "B_Rastreabilidade", "B_ConsultaEtiqueta"}) {
+        auto* b = window->findChild<QAbstractButton*>(QString::fromLatin1(name));
+        if (b && b->isVisible() && b->isEnabled() && !avoided(b)) {
+            commands << b;
+        }
+    }
+    if (!commands.isEmpty()) {
+        planMarkAndCommand(commands[pick(int(commands.size()))]->objectName());
+    }
+}
+
+void Walker::planSearchWait() {
+    planned_.push_back([this](QWidget* w) {
+        waits_ = 0;
+        waitForSearch(w);
+    });
+}
+
+void Walker::waitForSearch(QWidget* window) {
+    // The user looks at the result: the commands wait while a search runs.
+    auto* search = window->findChild<QAbstractButton*>(QStringLiteral("B_Localizar"));
+    if (search && !search->isEnabled() && ++waits_ < 30) {
+        planned_.push_front([this](QWidget* w) { waitForSearch(w); });
+    }
+}
+
+void Walker::planTabAndCommand() {
+    // Another tab's rows, marked and acted on.
+    static const std::pair<const char*, const char*> plans[] = {
+        {"Etiquetas", "B_Bloquear"},
+        {"Etiquetas", "B_Desbloquear"},
+        {"Documentos Bloqueados", "B_Desbloquear"},
+        {"Documentos Bloqueados", "B_Rastreabilidade"},
+        {"Devoluções", "B_Desbloquear"},
+    };
+    const auto& [tab, command] = plans[pick(int(std::size(plans)))];
+    planned_.push_back([this, tab = QString::fromUtf8(tab)](QWidget* w) {
+        for (QTabBar* bar : usable<QTabBar>(w)) {
+            for (int i = 0; i < bar->count(); ++i) {
+                if (bar->tabText(i) == tab && bar->isTabVisible(i) && bar->isTabEnabled(i)) {
+                    act(QStringLiteral("tab \"%1\" of %2").arg(tab, describe(bar)));
+                    mouseClick(bar, bar->tabRect(i).center());
+                    return;
+                }
+            }
+        }
+    });
+    planSearchWait();
+    planMarkAndCommand(QString::fromLatin1(command));
+}
+
+void Walker::planMarkAndCommand(const QString& command) {
+    const int marks = 1 + pick(3);
+    for (int i = 0; i < marks; ++i) {
+        planned_.push_back([this](QWidget* w) { markRow(w); });
+    }
+    if (chance(25)) {
+        planned_.push_back([this](QWidget* w) { clickNamed(w, "b_SelecionarTodos"); });
+    }
+    planned_.push_back([this, command](QWidget* w) { clickNamed(w, command.toLatin1().constData()); });
+}
+
+void Walker::planFillDetails() {
+    // As a user fills the lock or unlock dialog: sector, reason, a number and a text, then its command.
+    for (const char* name : {"edtSetorResponsavel", "Edt_SetorResponsavel", "edtMotivoBloqueio",
+                             "Edt_MotivoBloqueio", "Edt_NumeroDocumento"}) {
+        planned_.push_back([this, name](QWidget* w) {
+            auto* box = w->findChild<QLineEdit*>(QString::fromLatin1(name));
+            if (box && box->isVisible() && box->isEnabled() && !box->isReadOnly() && !avoided(box)) {
+                const QStringList meant = valuesFor(box);
+                typeInto(box,
+                         meant.isEmpty() || chance(10) ? values()[pick(int(values().size()))]
+                                                       : meant[pick(int(meant.size()))],
+                         false, Qt::Key_Tab);
+            }
+        });
+    }
+    planned_.push_back([this](QWidget* w) {
+        QList<QAbstractButton*> commands;
+        for (QAbstractButton* b : usable<QAbstractButton>(w)) {
+            if (b->objectName().startsWith(QLatin1String("B_")) &&
+                b->objectName() != QLatin1String("B_Sair")) {
+                commands << b;
+            }
+        }
+        if (!commands.isEmpty()) {
+            QAbstractButton* b = commands[pick(int(commands.size()))];
+            act(QStringLiteral("click ") + describe(b));
+            mouseClick(b, b->rect().center());
+        }
+    });
+}
+
+void Walker::clickNamed(QWidget* window, const char* name) {
+    auto* b = window->findChild<QAbstractButton*>(QString::fromLatin1(name));
+    if (b && b->isVisible() && b->isEnabled() && !avoided(b)) {
+        scrollIntoView(b);
+        act(QStringLiteral("click ") + describe(b));
+        mouseClick(b, b->rect().center());
+    }
+}
+
+void Walker::markRow(QWidget* window) {
+    // The check box of a row of a grid that has one.
+    for (QAbstractItemView* view : usable<QAbstractItemView>(window)) {
+        QAbstractItemModel* model = view->model();
+        if (qobject_cast<QHeaderView*>(view) || !model || model->rowCount() == 0) {
+            continue;
+        }
+        for (int c = 0; c < model->columnCount(); ++c) {
+            if ((model->flags(model->index(0, c)) & Qt::ItemIsUserCheckable) && !columnHidden(view, c)) {
+                clickCheck(view, model->index(pick(std::min(model->rowCount(), 8)), c));
+                return;
+            }
+        }
+    }
+}
+
+void Walker::clickCheck(QAbstractItemView* view, const QModelIndex& index) {
+    view->scrollTo(index);
+    const QRect cell = view->visualRect(index);
+    if (cell.isEmpty()) {
+        return;
+    }
+    QStyleOptionViewItem option;
+    option.initFrom(view);
+    option.rect = cell;
+    option.features = QStyleOptionViewItem::HasCheckIndicator;
+    const QPoint pos =
+        view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, view).center();
+    act(QStringLiteral("mark row %1 of %2").arg(index.row()).arg(describe(view)));
+    mouseClick(view->viewport(), pos);
 }
 
 void Walker::planStartOfWork() {
     // As a user starts: a company and a warehouse, then a search. Each step waits its turn.
-    const QString company = chance(80) ? QStringLiteral("1") : QStringLiteral("2");
+    const bool first = chance(80);
+    const QString company = first ? QStringLiteral("1") : QStringLiteral("2");
     const QString warehouse =
-        QStringList{QStringLiteral("101"), QStringLiteral("102"), QStringLiteral("201")}[pick(3)];
+        first ? (chance(50) ? QStringLiteral("101") : QStringLiteral("102")) : QStringLiteral("201");
     auto typeIn = [this](const char* name, const QString& value) {
         return [this, name, value](QWidget* window) {
             auto* box = window->findChild<QLineEdit*>(QString::fromLatin1(name));
@@ -315,13 +490,14 @@ void Walker::planStartOfWork() {
     };
     planned_.push_back(typeIn("edtEmpresa", company));
     planned_.push_back(typeIn("edtAlmoxarifado", warehouse));
-    planned_.push_back([this](QWidget* window) {
-        auto* search = window->findChild<QAbstractButton*>(QStringLiteral("B_Localizar"));
-        if (search && search->isVisible() && search->isEnabled()) {
-            act(QStringLiteral("click ") + describe(search));
-            mouseClick(search, search->rect().center());
-        }
-    });
+    planned_.push_back([this](QWidget* window) { clickNamed(window, "B_Localizar"); });
+    if (chance(60)) {
+        planSearchWait();
+        const int r = pick(100);
+        planMarkAndCommand(r < 70   ? QStringLiteral("B_Bloquear")
+                           : r < 85 ? QStringLiteral("B_Desbloquear")
+                                    : QStringLiteral("B_ConsultaEtiqueta"));
+    }
 }
 
 void Walker::openScreen(bool modal) {
@@ -427,6 +603,12 @@ void Walker::actInModal(QWidget* modal) {
             return;
         }
         QAbstractButton* button = buttons[pick(int(buttons.size()))];
+        // Users mostly confirm what they asked for.
+        for (QAbstractButton* b : buttons) {
+            if (b->text() == QLatin1String("Sim") && chance(60)) {
+                button = b;
+            }
+        }
         act(QStringLiteral("answer \"%1\" with %2").arg(shortened(box->text()), describe(button)));
         mouseClick(button, button->rect().center());
         return;
@@ -444,13 +626,18 @@ void Walker::actInModal(QWidget* modal) {
     actIn(modal);
 }
 
-void Walker::actIn(QWidget* window) {
+void Walker::activate(QWidget* window) {
+    // A user acts on the window in front: focus moves (and the exit checks) need it active.
     if (QApplication::activeWindow() != window->window() && window->windowType() != Qt::Popup) {
         window->activateWindow();
         if (QApplication::activeWindow() != window) {
             QApplication::setActiveWindow(window);
         }
     }
+}
+
+void Walker::actIn(QWidget* window) {
+    activate(window);
     struct Choice {
         Kind kind;
         int weight;
@@ -566,7 +753,9 @@ void Walker::clickButton(QWidget* window) {
     // The commands of the tool bars (B_...) are what a user mostly presses.
     QList<QAbstractButton*> buttons;
     for (QAbstractButton* b : usable<QAbstractButton>(window)) {
-        const int weight = b->objectName().startsWith(QLatin1String("B_")) ? 4 : 1;
+        const bool command =
+            b->objectName().startsWith(QLatin1String("B_")) && b->objectName() != QLatin1String("B_Sair");
+        const int weight = command ? 4 : 1;
         for (int i = 0; i < weight; ++i) {
             buttons << b;
         }
@@ -614,16 +803,33 @@ void Walker::clickCell(QWidget* window) {
     QAbstractItemModel* model = view->model();
     const int rows = model->rowCount();
     const int columns = model->columnCount();
-    if (rows > 0 && columns > 0 && chance(45)) {
+    int checkColumn = -1;
+    for (int c = 0; rows > 0 && c < columns && checkColumn < 0; ++c) {
+        if (model->flags(model->index(0, c)) & Qt::ItemIsUserCheckable) {
+            checkColumn = c;
+        }
+    }
+    const bool mark = checkColumn >= 0 && !columnHidden(view, checkColumn) && chance(35);
+    if (rows > 0 && columns > 0 && (mark || chance(45))) {
         // Mostly the first rows, sometimes one far down.
         const int row = chance(70) ? pick(std::min(rows, 8)) : pick(rows);
-        const QModelIndex index = model->index(row, pick(columns));
+        const QModelIndex index = model->index(row, mark ? checkColumn : pick(columns));
         view->scrollTo(index);
         const QRect cell = view->visualRect(index);
         if (cell.isEmpty()) {
             return;
         }
-        pos = chance(30) ? QPoint(cell.left() + 8, cell.center().y()) : cell.center();
+        if (mark) {
+            // On the check box, where a click marks the row.
+            QStyleOptionViewItem option;
+            option.initFrom(view);
+            option.rect = cell;
+            option.features = QStyleOptionViewItem::HasCheckIndicator;
+            pos =
+                view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, view).center();
+        } else {
+            pos = chance(30) ? QPoint(cell.left() + 8, cell.center().y()) : cell.center();
+        }
     } else {
         pos = QPoint(pick(viewport->width()), pick(viewport->height()));
     }
@@ -725,6 +931,7 @@ void Walker::typeInto(QWidget* target, const QString& value, bool append, Qt::Ke
             .arg(shortened(value), append ? QStringLiteral(" (appended)") : QString(), describe(box)));
     mouseClick(box, QPoint(box->width() / 2, box->height() / 2));
     if (!box || QApplication::focusWidget() != box) {
+        act(QStringLiteral("(the box took no focus: nothing typed)"));
         return;
     }
     if (!append) {

@@ -15,6 +15,8 @@
 #include <functional>
 #include <random>
 
+class QAbstractItemView;
+class QModelIndex;
 class QWidget;
 
 namespace qe::walk {
@@ -49,6 +51,7 @@ private:
     void actInPopup(QWidget* popup);
     void actInModal(QWidget* modal);
     void actIn(QWidget* window);
+    void activate(QWidget* window);
     void openScreen(bool modal);
 
     void clickButton(QWidget* window);
@@ -62,6 +65,15 @@ private:
     void openCombo(QWidget* window);
     void typeInto(QWidget* box, const QString& value, bool append, Qt::Key then);
     void planStartOfWork();
+    void planMarkAndCommand(QWidget* window);
+    void planMarkAndCommand(const QString& command);
+    void planSearchWait();
+    void waitForSearch(QWidget* window);
+    void planTabAndCommand();
+    void planFillDetails();
+    void clickNamed(QWidget* window, const char* name);
+    void markRow(QWidget* window);
+    void clickCheck(QAbstractItemView* view, const QModelIndex& index);
     void runPlanned(QWidget* window);
 
     template <class T>
@@ -87,9 +99,11 @@ private:
     bool winding_ = false;
     bool closeScreensAtEnd_ = false;
     int screensOpened_ = 0;
+    int waits_ = 0;
     QHash<const QObject*, QString> shown_;
     QSet<QString> reported_;
     QHash<QWidget*, int> closeAttempts_;
+    QSet<const QWidget*> seenModals_;
     // Steps decided ahead, done before any random one.
     std::deque<std::function<void(QWidget*)>> planned_;
 };
