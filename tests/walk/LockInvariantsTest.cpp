@@ -9,13 +9,11 @@ namespace {
 class LockRulesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        label = db.scalar(
-            "SELECT min(id_lote_entrada) FROM quila_pcp.lote_entrada WHERE bloqueado = 0 AND codigo_empresa "
-            "= 1");
-        other = db.scalar(
+        const std::string free =
             "SELECT min(id_lote_entrada) FROM quila_pcp.lote_entrada WHERE bloqueado = 0 AND "
-            "codigo_empresa = 1 AND id_lote_entrada > " +
-            label);
+            "codigo_almoxarifado = 101";
+        label = db.scalar(free);
+        other = db.scalar(free + " AND id_lote_entrada > " + label);
         db.exec(
             "INSERT INTO quila.clausula_in (chave, numero) VALUES (1, " + label + "), (1, " + other +
             "); SELECT quila_pcp.bloqueio_executa_bloqueio_desbloqueio('B', 1, 1, 'DOC-1', 'Teste', 1, 0)");
