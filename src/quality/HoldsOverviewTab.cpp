@@ -16,6 +16,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QCursor>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -25,6 +26,7 @@
 #include <QLineSeries>
 #include <QTableWidget>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
@@ -37,12 +39,34 @@ using build::named;
 
 namespace {
 
+// Reason and sector names up to this length show whole beside their bars; longer ones are cut there
+// and shown whole under the pointer.
+constexpr int kRotuloMaximo = 26;
+
 QString kilosText(double kg) {
     return ui::formatNumber(kg, QStringLiteral(",0.000")) + QStringLiteral(" kg");
 }
 
 QString countText(qint64 n) {
     return ui::formatNumber(double(n), QStringLiteral(",0"));
+}
+
+// The title in as many lines as it takes to be no wider than the column's values (or its longest
+// word), so that the panel holds every column.
+QString emLinhas(const QString& titulo, int largura, const QFontMetrics& metrics) {
+    const QStringList palavras = titulo.split(u' ', Qt::SkipEmptyParts);
+    for (const QString& palavra : palavras) {
+        largura = std::max(largura, metrics.horizontalAdvance(palavra));
+    }
+    QStringList linhas;
+    for (const QString& palavra : palavras) {
+        if (!linhas.isEmpty() && metrics.horizontalAdvance(linhas.last() + u' ' + palavra) <= largura) {
+            linhas.last() += u' ' + palavra;
+        } else {
+            linhas << palavra;
+        }
+    }
+    return linhas.join(u'\n');
 }
 
 QChart* newChart() {
@@ -250,7 +274,16 @@ void HoldsOverviewTab::show(const HoldsOverview& o) {
 void HoldsOverviewTab::fillTable(QTableWidget* table, const OverviewTable& t) {
     table->clear();
     table->setColumnCount(int(t.colunas.size()));
-    table->setHorizontalHeaderLabels(t.colunas);
+    QStringList titulos;
+    for (int c = 0; c < int(t.colunas.size()); ++c) {
+        int largura = 0;
+        for (const auto& linha : t.linhas) {
+            largura =
+                std::max(largura, table->fontMetrics().horizontalAdvance(linha[std::size_t(c)].display()));
+        }
+        titulos << emLinhas(t.colunas[c], largura, table->horizontalHeader()->fontMetrics());
+    }
+    table->setHorizontalHeaderLabels(titulos);
     table->setRowCount(int(t.linhas.size()));
     for (int r = 0; r < int(t.linhas.size()); ++r) {
         for (int c = 0; c < int(t.linhas[std::size_t(r)].size()); ++c) {
@@ -263,10 +296,10 @@ void HoldsOverviewTab::fillTable(QTableWidget* table, const OverviewTable& t) {
             table->setItem(r, c, item);
         }
     }
-    // Text columns share what the numbers leave, so the numbers always show whole.
+    // Text columns share what the numbers and the names leave, so those always show whole.
     for (int c = 0; c < table->columnCount(); ++c) {
-        const bool text =
-            !t.linhas.empty() && t.linhas.front()[std::size_t(c)].kind == OverviewCell::Kind::Text;
+        const bool text = !t.linhas.empty() && !t.inteiras.contains(c) &&
+                          t.linhas.front()[std::size_t(c)].kind == OverviewCell::Kind::Text;
         table->horizontalHeader()->setSectionResizeMode(
             c, text ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
     }
@@ -289,7 +322,9 @@ QChart* HoldsOverviewTab::barChart(const std::vector<HoldFigure>& figures, bool 
         const double value = unit == QLatin1String("kg") ? f.peso : double(f.caixas);
         *set << value;
         max = std::max(max, value);
-        categories << (f.descricao.size() > 24 ? f.descricao.left(23) + QChar(0x2026) : f.descricao);
+        categories << (f.descricao.size() > kRotuloMaximo
+                           ? f.descricao.left(kRotuloMaximo - 1) + QChar(0x2026)
+                           : f.descricao);
     }
     QAbstractBarSeries* series = horizontal ? static_cast<QAbstractBarSeries*>(new QHorizontalBarSeries)
                                             : static_cast<QAbstractBarSeries*>(new QBarSeries);
@@ -310,15 +345,27 @@ QChart* HoldsOverviewTab::barChart(const std::vector<HoldFigure>& figures, bool 
         categoryAxis->setTitleFont(values->titleFont());
     }
     ui::connectGuarded(set, &QBarSet::clicked, this, [this, onClick](int index) { (this->*onClick)(index); });
+    // The whole name and the figures of a bar under the pointer: a long name is cut on the axis.
+    connect(set, &QBarSet::hovered, this, [figures, unit](bool over, int index) {
+        if (!over || index < 0 || index >= int(figures.size())) {
+            QToolTip::hideText();
+            return;
+        }
+        const HoldFigure& f = figures[std::size_t(index)];
+        QToolTip::showText(QCursor::pos(), QStringLiteral("%1\n%2 documentos, %3 caixas, %4")
+                                               .arg(f.descricao, countText(f.documentos), countText(f.caixas),
+                                                    kilosText(f.peso)));
+    });
     return chart;
 }
 
 QChart* HoldsOverviewTab::weeklyChart(const HoldsOverview& o) {
     QChart* chart = newChart();
+    // The legend names the unit: an axis title has too little room beside so short a chart.
     auto* bloqueados = new QLineSeries;
-    bloqueados->setName(QStringLiteral("Bloqueados"));
+    bloqueados->setName(QStringLiteral("Documentos bloqueados"));
     auto* liberados = new QLineSeries;
-    liberados->setName(QStringLiteral("Liberados"));
+    liberados->setName(QStringLiteral("Documentos liberados"));
     QStringList weeks;
     double max = 0;
     for (int i = 0; i < int(o.semanas.size()); ++i) {
@@ -335,8 +382,9 @@ QChart* HoldsOverviewTab::weeklyChart(const HoldsOverview& o) {
     auto* axis = new QBarCategoryAxis;
     axis->append(weeks);
     axis->setTruncateLabels(false);
-    axis->setLabelsAngle(-60);
-    QValueAxis* values = valueAxis(max, QStringLiteral("documentos"));
+    // Upright, so that every week keeps its label, the first and the last too.
+    axis->setLabelsAngle(-90);
+    QValueAxis* values = valueAxis(max, QString());
     chart->addAxis(axis, Qt::AlignBottom);
     chart->addAxis(values, Qt::AlignLeft);
     for (QLineSeries* s : {bloqueados, liberados}) {

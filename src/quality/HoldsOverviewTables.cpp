@@ -101,7 +101,8 @@ std::vector<OverviewTable> overviewTables(const HoldsOverview& o) {
         QStringLiteral("Mais antigos"),
         {QStringLiteral("Documento"), QStringLiteral("Motivo / Setor"), QStringLiteral("Data Bloqueio"),
          QStringLiteral("Dias"), QStringLiteral("Caixas"), QStringLiteral("Peso (kg)")},
-        {}};
+        {},
+        {0}};
     for (const OldDocument& d : o.maisAntigos) {
         antigos.linhas.push_back({text(d.numero), text(d.motivoSetor), date(d.dataBloqueio.date()),
                                   integer(d.dias), integer(d.caixas), kilos(d.peso)});

@@ -26,6 +26,8 @@ struct OverviewTable {
     QString titulo;
     QStringList colunas;
     std::vector<std::vector<OverviewCell>> linhas;
+    // Text columns that name something (a document number): shown whole, never cut to make room.
+    QList<int> inteiras;
 };
 
 enum OverviewTableId { Resumo, PorMotivo, PorSetor, PorFaixa, MaisAntigos, Semanas, Liberacoes, TableCount };

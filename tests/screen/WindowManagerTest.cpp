@@ -9,8 +9,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
+#include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -130,8 +133,27 @@ TEST_F(WindowManagerTest, DateTimesAndBoxNumbersShowWhole) {
         SCOPED_TRACE(column);
         EXPECT_EQ(cutTexts(*list, column, columnTexts(*list, column), cellTextMargin(*list)), QStringList());
         // ... in sight, without scrolling
-        EXPECT_LE(list->columnViewportPosition(column) + list->columnWidth(column), list->viewport()->width());
+        EXPECT_LE(list->columnViewportPosition(column) + list->columnWidth(column),
+                  list->viewport()->width());
     }
+}
+
+// At 1366x768 every table of the holds overview fits its panel, and document numbers show whole.
+TEST_F(WindowManagerTest, TheOverviewsTablesFitTheirPanelsWithDocumentNumbersWhole) {
+    openMaximised();
+    type(control<QLineEdit>("edtEmpresa"), QStringLiteral("1"));
+    control<QTabWidget>("PgC_ControleQualidade")->setCurrentWidget(control<QWidget>("TbS_PainelBloqueios"));
+    waitForSearch();
+    settled([&] { return control<QTableWidget>("Tbl_Semanas")->viewport()->width(); });
+    for (const char* name :
+         {"Tbl_Motivos", "Tbl_Setores", "Tbl_Faixas", "Tbl_Semanas", "Tbl_MaisAntigos", "Tbl_Liberacoes"}) {
+        SCOPED_TRACE(name);
+        auto* table = control<QTableWidget>(name);
+        ASSERT_GT(table->rowCount(), 0);
+        EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0);
+    }
+    auto* antigos = control<QTableWidget>("Tbl_MaisAntigos");
+    EXPECT_EQ(cutTexts(*antigos, 0, columnTexts(*antigos, 0), cellTextMargin(*antigos)), QStringList());
 }
 
 }  // namespace
