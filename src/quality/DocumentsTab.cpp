@@ -32,6 +32,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace qe::quality {
 
 using build::named;
@@ -51,6 +53,10 @@ DocumentsTab::DocumentsTab(TabHost& host, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     buildFilters();
     layout->addWidget(Pnl_DadosDocumento);
+    lblOrigemPainel = named(new QLabel, QStringLiteral("lblOrigemPainel"));
+    lblOrigemPainel->setWordWrap(true);
+    lblOrigemPainel->setVisible(false);
+    layout->addWidget(lblOrigemPainel);
 
     Grid_DocumentosBloqueados =
         documentGrid(QStringLiteral("Grid_DocumentosBloqueados"), QStringLiteral("View_DocumentosBloqueados"),
@@ -197,6 +203,7 @@ void DocumentsTab::LimparFiltros() {
 
 void DocumentsTab::FiltrarDocumentos(const DocumentsRequest& request) {
     LimparFiltros();
+    painelPendente_ = request.painel;
     if (request.setor != 0) {
         edtSetorResponsavel->setValue(request.setor);
         Lbl_SetorResponsavel->setText(request.descricaoSetor);
@@ -280,6 +287,9 @@ void DocumentsTab::btnMotivoBloqueioClick() {
 }
 
 void DocumentsTab::Qr_Bloqueio_Lote_EntradaBeforeOpen() {
+    // The overview's word holds for the search it asked for, not for the next one.
+    lblOrigemPainel->setText(std::exchange(painelPendente_, QString()));
+    lblOrigemPainel->setVisible(!lblOrigemPainel->text().isEmpty());
     DocumentFilter filter;
     filter.empresa = host_.company().value();
     filter.setor = edtSetorResponsavel->value();

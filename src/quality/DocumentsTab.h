@@ -69,6 +69,9 @@ private:
     std::unique_ptr<GridSelection> selecaoDocumentos_;
 
     QWidget* Pnl_DadosDocumento = nullptr;
+    // What the holds overview counted behind the bar that led here, over the documents it asked for.
+    QLabel* lblOrigemPainel = nullptr;
+    QString painelPendente_;
     QCheckBox* CkB_DataBloqueio = nullptr;
     QLabel* Label4 = nullptr;
     ui::MaskedDateEdit *Edt_DataBloqueioInicio = nullptr, *Edt_DataBloqueioFinal = nullptr;

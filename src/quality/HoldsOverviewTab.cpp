@@ -411,11 +411,19 @@ std::array<QChart*, 4> HoldsOverviewTab::charts(const HoldsOverview& o) {
 namespace {
 
 // The documents of one figure's code, as the documents tab's code box and description show it.
+QString painel(const QString& barra, const HoldFigure& f) {
+    return QStringLiteral(
+               "Painel de Bloqueios, %1: %2 documentos com %3 caixas ainda retidas, %4. A grade "
+               "abaixo soma todas as etiquetas desses documentos, também as já liberadas.")
+        .arg(barra, countText(f.documentos), countText(f.caixas), kilosText(f.peso));
+}
+
 DocumentsRequest codeRequest(const HoldFigure& f, qint64 DocumentsRequest::*code,
                              QString DocumentsRequest::*text) {
     DocumentsRequest r;
     r.*code = f.codigo;
     r.*text = f.descricao;
+    r.painel = painel(f.descricao, f);
     return r;
 }
 
@@ -436,6 +444,8 @@ DocumentsRequest HoldsOverviewTab::requestForBucket(int bucket) const {
     DocumentsRequest r;
     r.inicio = p.inicio;
     r.fim = p.fim;
+    const HoldFigure& f = figures_->faixas.at(std::size_t(bucket));
+    r.painel = painel(f.descricao, f);
     return r;
 }
 

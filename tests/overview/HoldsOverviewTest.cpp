@@ -281,6 +281,29 @@ TEST_F(HoldsOverviewTest, ClickOnABarListsItsDocuments) {
     EXPECT_EQ(control<QLabel>("Lbl_MotivoBloqueio")->text(), QStringLiteral("<Todos>"));
 }
 
+// The documents tab lists every label of the documents behind a bar, the overview only the boxes
+// still held: the tab says what the bar counted, and only for the search the bar asked for.
+TEST_F(HoldsOverviewTest, TheDocumentsABarListsSayWhatTheBarCounted) {
+    const std::vector<long long> labels = freeLabels(3);
+    lock(labels, {.numero = "PARCIAL", .motivo = 2, .data = daysAgo(5)});
+    scratch().exec(
+        "insert into quila_pcp.hist_bloqueio_lote_entrada (id_lote_entrada, bloqueado, data_operacao, "
+        "usuario) "
+        "values (" +
+        std::to_string(labels[0]) + ", 0, timestamp '" + daysAgo(0, "00:00:01") + "', 'ANA.RIBEIRO')");
+    openOverview();
+    emit bars("Chart_Motivos").clicked(0);
+    waitForSearch();
+    auto* caption = control<QLabel>("lblOrigemPainel");
+    EXPECT_TRUE(caption->isVisible());
+    EXPECT_TRUE(caption->text().contains(QStringLiteral("1 documentos com 2 caixas ainda retidas")))
+        << caption->text().toStdString();
+
+    control<QToolButton>("B_Localizar")->click();
+    waitForSearch();
+    EXPECT_FALSE(caption->isVisible());
+}
+
 TEST_F(HoldsOverviewTest, FiguresWaitingOnTheServerLeaveTheWindowWorkingAndEscCancelsThem) {
     lock(freeLabels(1), {.numero = "D1", .data = daysAgo(1)});
     openOverview();

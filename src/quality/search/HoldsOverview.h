@@ -60,6 +60,9 @@ struct DocumentsRequest {
     QString descricaoSetor;
     QDate inicio;
     QDate fim;
+    // What the overview counted behind the bar, said over the documents listed: the overview counts
+    // the boxes still held, the documents tab every label of the documents.
+    QString painel;
     bool operator==(const DocumentsRequest&) const = default;
 };
 
