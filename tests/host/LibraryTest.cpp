@@ -11,8 +11,10 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QListView>
 #include <QMessageBox>
+#include <QMetaType>
 #include <QTest>
 #include <QToolButton>
 #include <QTranslator>
@@ -26,7 +28,11 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -44,6 +50,21 @@ bool moduleInMemory() {
         dlclose(handle);
     }
     return handle != nullptr;
+}
+
+// The address ranges the module's file is mapped at now.
+std::vector<std::pair<quintptr, quintptr>> moduleMappings() {
+    std::vector<std::pair<quintptr, quintptr>> ranges;
+    const std::string path = QFileInfo(QStringLiteral(QE_MODULE_PATH)).canonicalFilePath().toStdString();
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);) {
+        if (line.size() > path.size() && line.compare(line.size() - path.size(), path.size(), path) == 0) {
+            const size_t dash = line.find('-');
+            ranges.emplace_back(std::stoull(line.substr(0, dash), nullptr, 16),
+                                std::stoull(line.substr(dash + 1), nullptr, 16));
+        }
+    }
+    return ranges;
 }
 
 QList<QWidget*> screens() {
@@ -272,6 +293,36 @@ TEST_F(LibraryTest, DBSyncConsumesTheSessionRowsTheHostWrote) {
         ('OUTRO', 'fica', 2))");
     module->DBSync(nullptr, conn->handle(), nullptr);
     EXPECT_EQ(conn->text("select string_agg(name, ',') from quila.quila_session"), "OUTRO");
+}
+
+TEST_F(LibraryTest, NoTypeQtKeepsOnRecordLivesInTheModuleAfterItUnloads) {
+    // Given the module's memory while loaded
+    const auto mapped = moduleMappings();
+    ASSERT_FALSE(mapped.empty());
+
+    // When a screen opens and paints its grids, then the module is finished and unloaded
+    module->DBSync(nullptr, conn->handle(), nullptr);
+    module->Ex_F_BloqueioProducao(nullptr, false);
+    ASSERT_EQ(screens().size(), 1);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(screens().constFirst()));
+    QTest::qWait(50);
+    QStringList names;  // read while every description is still in memory
+    for (int id = QMetaType::User + 1; QMetaType::isRegistered(id); ++id)
+        names.append(QString::fromLatin1(QMetaType(id).name()));
+    module->LibExit();
+    exited = true;
+    module.reset();
+    ASSERT_FALSE(moduleInMemory());
+
+    // Then every type registered in Qt has its description outside the module's memory: Qt keeps
+    // each one for the process's life, and a module loaded again would find it by name
+    for (int id = QMetaType::User + 1; QMetaType::isRegistered(id); ++id) {
+        const auto address = quintptr(QMetaType(id).iface());
+        for (const auto& [start, end] : mapped) {
+            EXPECT_FALSE(address >= start && address < end)
+                << names.value(id - QMetaType::User - 1).toStdString();
+        }
+    }
 }
 
 }  // namespace

@@ -575,13 +575,17 @@ void DataGrid::showColumnFilter(int c) {
     auto* popup = new ColumnFilterPopup(filterModel_->distinctValues(c), filterModel_->filter(c), this);
     // The choice runs after the popup's click returned: the custom dialog, an error box or a
     // screen's answer to the new filter runs an event loop, in which the popup may close and go.
-    connect(
-        popup, &ColumnFilterPopup::filterChosen, this,
-        [this, c](const ColumnFilter& f) { guard([&] { filterModel_->setFilter(c, f); }); },
-        Qt::QueuedConnection);
-    connect(
-        popup, &ColumnFilterPopup::customRequested, this, [this, c] { guard([&] { showCustomFilter(c); }); },
-        Qt::QueuedConnection);
+    // Posted as a call without arguments: a queued signal argument would register ColumnFilter
+    // in Qt's type registry, which would outlive this library when the host unloads it.
+    const auto later = [this](std::function<void()> step) {
+        QMetaObject::invokeMethod(
+            this, [step = std::move(step)] { guard(step); }, Qt::QueuedConnection);
+    };
+    connect(popup, &ColumnFilterPopup::filterChosen, this, [this, c, later](const ColumnFilter& f) {
+        later([this, c, f] { filterModel_->setFilter(c, f); });
+    });
+    connect(popup, &ColumnFilterPopup::customRequested, this,
+            [this, c, later] { later([this, c] { showCustomFilter(c); }); });
     popup->move(header_->mapToGlobal(QPoint(header_->sectionViewportPosition(c), header_->height())));
     popup->show();
 }

@@ -203,8 +203,10 @@ QVariant GridColumnsModel::headerData(int section, Qt::Orientation orientation, 
         return {};
     if (role == Qt::DisplayRole)
         return c->caption();
+    // As a number: a value of Qt::Alignment's own type would register that type in Qt from this
+    // library, and the record would point into it after the host unloads the module.
     if (role == Qt::TextAlignmentRole)
-        return QVariant::fromValue(c->headerAlignment());
+        return int(c->headerAlignment());
     return {};
 }
 
