@@ -5,12 +5,17 @@
 #include "support/ui/ScriptedMessages.h"
 #include "ui/grid/ExportacaoGrid.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace qe::test {
 namespace {
@@ -197,6 +202,50 @@ TEST_F(ExportacaoGridTest, LegacyFormatContinuesPastItsRowLimitOnNewSheets) {
     EXPECT_EQ(sheets[1].rows[0], kHeader);
     EXPECT_EQ(sheets[1].rows[1][0], QStringLiteral("n:65536.0"));
     EXPECT_EQ(sheets[1].rows.size(), 1u + (70000 - 65535) + 1);  // header, rows, footer
+}
+
+// A long export shows its progress; "Cancelar" stops it and leaves neither a half-written file nor
+// any other, and an existing file stays as it was. The next export writes the whole file.
+TEST_F(ExportacaoGridTest, ALongExportShowsItsProgressAndACancelLeavesNothingBehind) {
+    openSql(QStringLiteral(R"(
+            SELECT 0 selecionado, g id, 'Produzida ' || g status, g * 0.5 peso,
+            CAST(NULL AS timestamp) data_producao, 0 oculto FROM generate_series(1, 150000) g)"));
+    QFile existing(path(QStringLiteral("longa.xlsx")));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.write("antigo");
+    existing.close();
+
+    QString shown;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* progress = qobject_cast<QProgressDialog*>(w);
+            if (progress && progress->isVisible() && progress->value() > 0) {
+                shown = progress->labelText();
+                progress->cancel();
+            }
+        }
+    });
+    watch.start(20);
+    ScriptedMessages messages;
+    messages.expectSaveFile(kTitle, existing.fileName())
+        .expectConfirm(QStringLiteral("Arquivo já existe. Deseja substituí-lo?"), true);
+    EXPECT_THROW(ExportarGrid(*grid_), Abort);
+    watch.stop();
+    messages.verify();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Exportando: "))) << shown.toStdString();
+    ASSERT_TRUE(existing.open(QIODevice::ReadOnly));
+    EXPECT_EQ(existing.readAll(), QByteArray("antigo"));
+    existing.close();
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"longa.xlsx"});
+
+    messages.expectSaveFile(kTitle, existing.fileName())
+        .expectConfirm(QStringLiteral("Arquivo já existe. Deseja substituí-lo?"), true)
+        .expectInformation(kDone);
+    ExportarGrid(*grid_);
+    messages.verify();
+    EXPECT_GT(QFileInfo(existing.fileName()).size(), 500000);
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"longa.xlsx"});
 }
 
 TEST_F(ExportacaoGridTest, RefusalsWriteNothing) {

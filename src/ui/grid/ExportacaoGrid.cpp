@@ -10,7 +10,15 @@
 #include "ui/grid/GridView.h"
 #include "ui/spreadsheet/SpreadsheetTable.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QLocale>
+#include <QProgressDialog>
+#include <QTemporaryFile>
+
+#include <memory>
 
 namespace qe {
 
@@ -80,10 +88,15 @@ struct ExportColumn {
     QString format;  // Excel number format
 };
 
+// Rows written between two looks at the progress: often enough for a smooth bar and a prompt cancel,
+// rarely enough to cost nothing.
+constexpr int kProgressRows = 2000;
+
 class GridExporter {
 public:
-    GridExporter(ui::DataGrid& grid, SpreadsheetTable& table, const std::vector<ExportColumn>& columns)
-        : grid_(grid), table_(table), columns_(columns) {}
+    GridExporter(ui::DataGrid& grid, SpreadsheetTable& table, const std::vector<ExportColumn>& columns,
+                 const ExportProgress& progress)
+        : grid_(grid), table_(table), columns_(columns), progress_(progress) {}
 
     void writeRows(const QModelIndex& parent) {
         ui::GridGroupModel& model = *grid_.groupModel();
@@ -122,6 +135,9 @@ public:
 
 private:
     void writeData(int row) {
+        if (progress_ && ++written_ % kProgressRows == 0 && !progress_(written_)) {
+            throw Abort();
+        }
         const ui::GridColumnsModel& model = *grid_.columnsModel();
         table_.nextRow();
         for (size_t i = 0; i < columns_.size(); ++i) {
@@ -162,6 +178,8 @@ private:
         }
     }
 
+    const ExportProgress& progress_;
+    int written_ = 0;
     ui::DataGrid& grid_;
     SpreadsheetTable& table_;
     const std::vector<ExportColumn>& columns_;
@@ -169,7 +187,8 @@ private:
 
 }  // namespace
 
-void EscreverGrid(ui::DataGrid& grid, SpreadsheetWriter& writer, const QString& sheetName) {
+void EscreverGrid(ui::DataGrid& grid, SpreadsheetWriter& writer, const QString& sheetName,
+                  const ExportProgress& progress) {
     const ui::GridColumnsModel& model = *grid.columnsModel();
     Query* query = grid.query();
     std::vector<ExportColumn> columns;
@@ -188,7 +207,7 @@ void EscreverGrid(ui::DataGrid& grid, SpreadsheetWriter& writer, const QString& 
     }
 
     SpreadsheetTable table(writer, sheetName, header);
-    GridExporter exporter(grid, table, columns);
+    GridExporter exporter(grid, table, columns, progress);
     exporter.writeRows({});
     exporter.writeFooter();
 }
@@ -206,9 +225,44 @@ void ExportarGrid(ui::DataGrid& grid) {
     else
         throw Error(QStringLiteral("Extensão de arquivo não suportada!"));
 
-    auto writer = SpreadsheetWriter::create(format, fileName);
-    EscreverGrid(grid, *writer, QStringLiteral("Dados"));
-    writer->close();
+    // Written beside the chosen file and put in its place once whole: a cancel or a failure leaves no
+    // half-written file, and an existing one stays as it was.
+    QTemporaryFile whole(QFileInfo(fileName).dir().filePath(QStringLiteral(".exportacao-XXXXXX")));
+    if (!whole.open()) {
+        throw Error(QStringLiteral("Não foi possível criar o arquivo na pasta %1.")
+                        .arg(QDir::toNativeSeparators(QFileInfo(fileName).absolutePath())));
+    }
+    whole.close();
+    {
+        // An export that takes longer than half a second shows how far it is and can be cancelled.
+        QProgressDialog progress(QStringLiteral("Exportando..."), QStringLiteral("Cancelar"), 0,
+                                 std::max(1, grid.displayedRowCount()), grid.window());
+        progress.setObjectName(QStringLiteral("ExportacaoProgresso"));
+        progress.setWindowTitle(QStringLiteral("Exportar dados do grid"));
+        progress.setWindowModality(Qt::WindowModal);
+        progress.setMinimumDuration(500);
+        progress.setAutoReset(false);
+        progress.setAutoClose(false);
+        const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
+        auto writer = SpreadsheetWriter::create(format, whole.fileName());
+        EscreverGrid(grid, *writer, QStringLiteral("Dados"), [&](int rows) {
+            progress.setLabelText(QStringLiteral("Exportando: %1 de %2 linhas")
+                                      .arg(brasil.toString(rows), brasil.toString(grid.displayedRowCount())));
+            progress.setValue(std::min(rows, progress.maximum()));
+            QCoreApplication::processEvents();
+            return !progress.wasCanceled();
+        });
+        writer->close();
+    }
+    if (QFile::exists(fileName) && !QFile::remove(fileName)) {
+        throw Error(QStringLiteral("Não foi possível substituir o arquivo %1.")
+                        .arg(QDir::toNativeSeparators(fileName)));
+    }
+    if (!whole.rename(fileName)) {
+        throw Error(
+            QStringLiteral("Não foi possível gravar o arquivo %1.").arg(QDir::toNativeSeparators(fileName)));
+    }
+    whole.setAutoRemove(false);
     ui::information(QStringLiteral("Exportação do grid concluída."));
 }
 
