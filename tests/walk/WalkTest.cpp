@@ -6,7 +6,7 @@
 // The fixed seeds run with the suite. More walks (test walk_long, skipped otherwise):
 //   QE_WALK_SECONDS=N  walk new seeds until N seconds have gone
 //   QE_WALK_SEEDS=a,b  walk these seeds (to replay a failure)
-//   QE_WALK_LENGTH=S   seconds each walk acts (default 12)
+//   QE_WALK_LENGTH=S   seconds each of those walks acts (default 30; the fixed seeds walk 12)
 //   QE_WALK_AVOID=x,y  objectNames the walks leave alone (local runs only)
 //   QE_WALK_KEEP=DIR   keep each walk's output there (seed.out, seed.err)
 #include "support/ScratchDatabase.h"
@@ -45,11 +45,12 @@ constexpr int kSlowdown = 1;
 #endif
 
 const std::uint64_t kFixedSeeds[] = {20240611, 7, 424242, 1001};
-constexpr int kDefaultLengthSeconds = 12;
+constexpr int kFixedLengthSeconds = 12;
 
+// Longer walks reach further: more marks, locks and documents of their own.
 int lengthSeconds() {
     const int length = qEnvironmentVariableIntValue("QE_WALK_LENGTH");
-    return length > 0 ? length : kDefaultLengthSeconds;
+    return length > 0 ? length : 30;
 }
 
 QString readAll(const QString& path) {
@@ -183,6 +184,10 @@ private:
             home.filePath(QStringLiteral("relatorio.pdf"));
         env[QStringLiteral("CONTROLEQUALIDADE_SOM_ERRO")] = home.filePath(QStringLiteral("sem-som.wav"));
         env[QStringLiteral("QT_QPA_PLATFORM")] = QStringLiteral("offscreen");
+        // An undefined-behaviour report comes with the stack that led to it.
+        QString& ubsan = env[QStringLiteral("UBSAN_OPTIONS")];
+        ubsan = ubsan.isEmpty() ? QStringLiteral("print_stacktrace=1")
+                                : ubsan + QStringLiteral(":print_stacktrace=1");
         std::vector<std::string> envText;
         for (auto i = env.cbegin(); i != env.cend(); ++i) {
             envText.push_back((i.key() + u'=' + i.value()).toStdString());
@@ -210,6 +215,9 @@ private:
                 _exit(127);
             }
             execve(argv[0], argv, envp.data());
+            const std::string failed =
+                "qe_walker could not be started: " + std::string(std::strerror(errno)) + "\n";
+            [[maybe_unused]] const auto written = write(STDERR_FILENO, failed.data(), failed.size());
             _exit(127);
         }
         ASSERT_GT(pid, 0) << std::strerror(errno);
@@ -269,7 +277,8 @@ private:
         } else if (exitCode_ != 0 && exitCode_ != 3) {
             problems_ << QStringLiteral("the walker exited with code %1").arg(exitCode_);
         }
-        if (!signalled_ && exitCode_ != -1 && !out_.contains(QLatin1String("WALK-LIBEXIT-RETURNED"))) {
+        // A walker that ended on its own passed LibExit, unless LibExit ended it.
+        if ((exitCode_ == 0 || exitCode_ == 3) && !out_.contains(QLatin1String("WALK-LIBEXIT-RETURNED"))) {
             problems_ << QStringLiteral("LibExit did not return normally");
         }
         for (const char* sanitizer : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:"}) {
@@ -313,7 +322,7 @@ void walkAndReport(std::uint64_t seed, int seconds) {
 
 TEST(Walk, FixedSeedsWalkWithoutFault) {
     for (std::uint64_t seed : kFixedSeeds) {
-        walkAndReport(seed, kDefaultLengthSeconds);
+        walkAndReport(seed, kFixedLengthSeconds);
     }
 }
 

@@ -398,6 +398,26 @@ void Walker::planMarkAndCommand(const QString& command) {
     if (chance(25)) {
         planned_.push_back([this](QWidget* w) { clickNamed(w, "b_SelecionarTodos"); });
     }
+    if (chance(25)) {
+        // A filter changed after the search, before acting on the rows it showed: mostly the company,
+        // often emptied.
+        planned_.push_back([this](QWidget* w) {
+            QList<QLineEdit*> boxes;
+            for (QLineEdit* e : usable<QLineEdit>(w)) {
+                if (!e->isReadOnly()) {
+                    boxes << e;
+                }
+            }
+            auto* company = w->findChild<QLineEdit*>(QStringLiteral("edtEmpresa"));
+            QLineEdit* box = company && boxes.contains(company) && chance(40) ? company
+                             : boxes.isEmpty()                                ? nullptr
+                                               : boxes[pick(int(boxes.size()))];
+            if (box) {
+                const QString value = chance(40) ? QString() : values()[pick(int(values().size()))];
+                typeInto(box, value, false, chance(50) ? Qt::Key_Tab : Qt::Key_unknown);
+            }
+        });
+    }
     planned_.push_back([this, command](QWidget* w) { clickNamed(w, command.toLatin1().constData()); });
 }
 
@@ -408,7 +428,14 @@ void Walker::planFillDetails() {
         planned_.push_back([this, name](QWidget* w) {
             auto* box = w->findChild<QLineEdit*>(QString::fromLatin1(name));
             if (box && box->isVisible() && box->isEnabled() && !box->isReadOnly() && !avoided(box)) {
-                const QStringList meant = valuesFor(box);
+                QStringList meant = valuesFor(box);
+                // Mostly a reason of the dialog's kind: locks take 1 to 4, unlocks 11 to 13.
+                if (box->objectName().contains(QLatin1String("Motivo")) && chance(70)) {
+                    auto* lock = w->findChild<QAbstractButton*>(QStringLiteral("B_Bloquear"));
+                    meant = lock && lock->text() == QLatin1String("&Bloquear")
+                                ? QString::fromLatin1("1 2 3 4").split(u' ')
+                                : QString::fromLatin1("11 12 13").split(u' ');
+                }
                 typeInto(box,
                          meant.isEmpty() || chance(10) ? values()[pick(int(values().size()))]
                                                        : meant[pick(int(meant.size()))],
@@ -590,6 +617,22 @@ void Walker::actInPopup(QWidget* popup) {
         act(QStringLiteral("click outside popup ") + describe(popup));
         popup->close();
         return;
+    }
+    // A popup's list is what it is for: mostly an item of it.
+    for (QAbstractItemView* list : usable<QAbstractItemView>(popup)) {
+        QAbstractItemModel* model = list->model();
+        if (!qobject_cast<QHeaderView*>(list) && model && model->rowCount() > 0 && chance(50)) {
+            const QModelIndex item = model->index(pick(std::min(model->rowCount(), 12)), 0);
+            list->scrollTo(item);
+            const QRect rect = list->visualRect(item);
+            if (!rect.isEmpty()) {
+                act(QStringLiteral("click item \"%1\" of popup %2")
+                        .arg(shortened(item.data().toString()), describe(popup)));
+                mouseClick(list->viewport(),
+                           chance(30) ? QPoint(rect.left() + 8, rect.center().y()) : rect.center());
+                return;
+            }
+        }
     }
     actIn(popup);
 }
