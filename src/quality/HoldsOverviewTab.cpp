@@ -227,6 +227,7 @@ void HoldsOverviewTab::Localizar() {
         return;
     }
     Limpar();
+    empresaLida_ = host_.company().value();
     const int ativaBloqueioDevolucao = host_.session().ativaBloqueioDevolucao;
     for (int statement = 0; statement < HoldsOverview::kStatements; ++statement) {
         HoldsOverview::prepare(*queries_[std::size_t(statement)], statement, host_.company().value(),

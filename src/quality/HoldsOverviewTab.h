@@ -60,7 +60,7 @@ public:
 
     // Every table as one sheet of an .xlsx workbook.
     void exportTo(const QString& path) const;
-    // An A4 page with the charts and their numbers, to the report destination.
+    // The charts and every table on numbered A4 pages, to the report destination.
     void print();
 
 signals:
@@ -92,6 +92,7 @@ private:
 
     TabHost& host_;
     std::optional<HoldsOverview> figures_;
+    qint64 empresaLida_ = 0;  // the company the figures are of
     QLabel* Lbl_ResumoPainel = nullptr;
     QToolButton* B_ExportarPainel = nullptr;
     QToolButton* B_ImprimirPainel = nullptr;

@@ -10,6 +10,9 @@ namespace {
 OverviewCell text(const QString& t) {
     return {OverviewCell::Kind::Text, t};
 }
+OverviewCell code(qint64 n) {
+    return {OverviewCell::Kind::Code, n};
+}
 OverviewCell integer(qint64 n) {
     return {OverviewCell::Kind::Integer, n};
 }
@@ -37,7 +40,7 @@ OverviewTable figures(const QString& titulo, const QStringList& chave, const std
                       bool withCode) {
     OverviewTable t{titulo, chave + kColunasFigura, {}};
     for (const HoldFigure& f : fs) {
-        t.linhas.push_back(withCode ? figureRow(f, {integer(f.codigo), text(f.descricao)})
+        t.linhas.push_back(withCode ? figureRow(f, {code(f.codigo), text(f.descricao)})
                                     : figureRow(f, {text(f.descricao)}));
     }
     return t;
@@ -49,6 +52,8 @@ QString OverviewCell::display() const {
     switch (kind) {
         case Kind::Text:
             return value.toString();
+        case Kind::Code:
+            return QString::number(value.toLongLong());
         case Kind::Integer:
             return ui::formatNumber(value.toDouble(), QStringLiteral(",0"));
         case Kind::Kilos:
@@ -65,6 +70,8 @@ QString OverviewCell::excelFormat() const {
     switch (kind) {
         case Kind::Text:
             return {};
+        case Kind::Code:
+            return QStringLiteral("0");
         case Kind::Integer:
             return QStringLiteral("#,##0");
         case Kind::Kilos:
@@ -125,7 +132,7 @@ std::vector<OverviewTable> overviewTables(const HoldsOverview& o) {
                   {}};
     for (const ReleaseTime& t : o.liberacoes) {
         liberacoes.linhas.push_back(
-            {integer(t.motivo), text(t.descricao), integer(t.liberados), days(t.medianaDias)});
+            {code(t.motivo), text(t.descricao), integer(t.liberados), days(t.medianaDias)});
     }
     return tables;
 }

@@ -10,9 +10,10 @@
 
 namespace qe::quality {
 
-// One cell of an overview table: a text, a whole number, kilos, days with one decimal, or a date.
+// One cell of an overview table: a text, a code (digit for digit, ungrouped), a whole number,
+// kilos, days with one decimal, or a date.
 struct OverviewCell {
-    enum class Kind { Text, Integer, Kilos, Days, Date };
+    enum class Kind { Text, Code, Integer, Kilos, Days, Date };
     Kind kind = Kind::Text;
     QVariant value;
 

@@ -120,6 +120,20 @@ RecallPack::Resumo RecallPack::resumo() const {
     return r;
 }
 
+RecallPack::Cabecalho RecallPack::cabecalho(qint64 idBloqueioLoteEntrada) const {
+    Query q(Q_Caixas_->database());
+    q.setSql(recallSql(QStringLiteral("Q_RecallCabecalho")));
+    q.paramByName(QStringLiteral("caixas")).setAsString(arrayLiteral(caixas_));
+    q.paramByName(QStringLiteral("id_bloqueio_lote_entrada")).setAsInteger(idBloqueioLoteEntrada);
+    q.open(Rows::ExactlyOne);
+    Cabecalho c;
+    for (const QString& key :
+         q.fieldByName(QStringLiteral("EMPRESAS")).asString().split(u',', Qt::SkipEmptyParts))
+        c.empresas << key.toLongLong();
+    c.documento = q.fieldByName(QStringLiteral("DOCUMENTO")).asString();
+    return c;
+}
+
 QStringList RecallPack::caixasEmEstoque() const {
     QStringList numeros;
     for (const Query* q : {Q_Caixas_, Q_MesmaOrigem_}) {

@@ -50,6 +50,14 @@ public:
     // Box numbers of the pack (its own and the same-origin ones) whose status is "Em estoque".
     QStringList caixasEmEstoque() const;
 
+    // What the printed pack's page header names: the companies of the pack's own boxes and, for a
+    // lock document (0 for none), its number, else its key.
+    struct Cabecalho {
+        QList<qint64> empresas;
+        QString documento;
+    };
+    Cabecalho cabecalho(qint64 idBloqueioLoteEntrada) const;
+
 private:
     QList<qint64> caixas_;
     Query *Q_Caixas_, *Q_Origens_, *Q_MesmaOrigem_, *Q_Distribuicao_, *Q_Balanco_, *Q_Montar_;

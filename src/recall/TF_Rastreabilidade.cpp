@@ -1,6 +1,5 @@
 #include "recall/TF_Rastreabilidade.h"
 
-#include "data/Errors.h"
 #include "data/Query.h"
 #include "dialogs/error/ReportDestination.h"
 #include "labels/ReadOnlyGrid.h"
@@ -13,20 +12,19 @@
 #include "ui/grid/ExportacaoGrid.h"
 #include "ui/grid/GridColumn.h"
 #include "ui/grid/GridSummary.h"
+#include "ui/print/Paper.h"
 #include "ui/spreadsheet/SpreadsheetWriter.h"
 
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPrinter>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <numeric>
 
 namespace qe::recall {
 
@@ -79,6 +77,51 @@ QLabel* valor(const char* name, QWidget* parent) {
     bold.setBold(true);
     label->setFont(bold);
     return label;
+}
+
+// A part as printed: the grid's columns and texts in the query's order, closed by the grid's footer
+// figures over every row.
+print::PrintedTable tabelaImpressa(const QString& titulo, const ui::DataGrid& grid) {
+    const Query& q = *grid.query();
+    print::PrintedTable table;
+    table.title = titulo;
+    std::vector<int> fields;
+    for (const ui::GridColumn* column : grid.columns()) {
+        if (!column->isVisible())
+            continue;
+        const int field = q.fieldIndex(column->fieldName());
+        const FieldType type = q.fieldType(field);
+        fields.push_back(field);
+        table.columns.push_back({column->caption(), type == FieldType::Integer || type == FieldType::Float
+                                                        ? print::PrintedTable::Kind::Number
+                                                    : type == FieldType::DateTime
+                                                        ? print::PrintedTable::Kind::Date
+                                                        : print::PrintedTable::Kind::Text});
+    }
+    for (int row = 0; row < q.recordCount(); ++row) {
+        QStringList cells;
+        for (int field : fields)
+            cells << ui::cellText(q, row, field, q.displayFormat(field));
+        table.rows.push_back(cells);
+    }
+    QStringList totals(int(fields.size()));
+    for (const ui::GridSummary& summary : grid.footerSummaries()) {
+        const int field = q.fieldIndex(summary.fieldName);
+        const auto at = std::find(fields.begin(), fields.end(), field);
+        const bool sums =
+            summary.kind == ui::GridSummary::Kind::Sum || summary.kind == ui::GridSummary::Kind::Count;
+        if (at == fields.end() || !sums)
+            continue;
+        double value = 0;
+        for (int row = 0; row < q.recordCount(); ++row) {
+            if (!q.isNull(row, field))
+                value += summary.kind == ui::GridSummary::Kind::Count ? 1 : q.value(row, field).toDouble();
+        }
+        totals[int(at - fields.begin())] = ui::summaryText(summary, value);
+    }
+    if (!q.isEmpty())
+        table.totals = totals;
+    return table;
 }
 
 }  // namespace
@@ -198,15 +241,21 @@ void TF_Rastreabilidade::exibirDocumento(qint64 idBloqueioLoteEntrada) {
         ui::warning(QStringLiteral("Documento não possui etiquetas bloqueadas."));
         return;
     }
-    exibirCaixas(caixas, QStringLiteral("Documento de bloqueio %1").arg(idBloqueioLoteEntrada));
+    exibir(caixas, QStringLiteral("Documento de bloqueio %1").arg(idBloqueioLoteEntrada),
+           idBloqueioLoteEntrada);
 }
 
 void TF_Rastreabilidade::exibirCaixas(const QList<qint64>& caixas, const QString& origem) {
+    exibir(caixas, origem, 0);
+}
+
+void TF_Rastreabilidade::exibir(const QList<qint64>& caixas, const QString& origem, qint64 documento) {
     if (caixas.isEmpty()) {
         ui::warning(QStringLiteral("Nenhuma etiqueta selecionada."));
         return;
     }
     origem_ = origem;
+    documento_ = documento;
     setWindowTitle(QStringLiteral("Rastreabilidade / Recall - ") + origem);
     pacote_->abrir(caixas);
     atualizarResumo();
@@ -271,94 +320,25 @@ void TF_Rastreabilidade::exportarPara(const QString& fileName) {
 }
 
 void TF_Rastreabilidade::imprimir() {
-    auto printer = dialogs::ReportDestination::printer(10, 10, 10, 10);
-    QPainter painter;
-    if (!painter.begin(printer.get()))
-        throw Error(QStringLiteral("Não foi possível iniciar a impressão."));
-    const QRect page = printer->pageLayout().paintRectPixels(printer->resolution());
-    const QRect area(0, 0, page.width(), page.height());
-    QFont font(QStringLiteral("Sans Serif"), 8);
-    painter.setFont(font);
-    const int line = painter.fontMetrics().height() + 2;
-    int y = 0;
-    auto newPageIfNeeded = [&](int needed) {
-        if (y + needed > area.height()) {
-            printer->newPage();
-            y = 0;
-        }
-    };
-    auto text = [&](const QString& s, bool bold = false, int size = 8) {
-        newPageIfNeeded(line * 2);
-        QFont f = font;
-        f.setBold(bold);
-        f.setPointSize(size);
-        painter.setFont(f);
-        const int h = painter.fontMetrics().height() + 2;
-        painter.drawText(QRect(0, y, area.width(), h), Qt::AlignLeft | Qt::AlignVCenter, s);
-        y += h;
-        painter.setFont(font);
-    };
-    text(QStringLiteral("Rastreabilidade / Recall - ") + origem_, true, 12);
+    const RecallPack::Cabecalho c = pacote_->cabecalho(documento_);
+    const QString titulo = QStringLiteral("Rastreabilidade / Recall - ") + origem_;
+    print::Paper paper(
+        print::Paper::Header::fromSession(pacote_->Q_Caixas().database(), titulo, c.empresas, c.documento));
     const RecallPack::Resumo r = pacote_->resumo();
     auto kg = [](double v) { return ui::formatNumber(v, kPeso) + QStringLiteral(" kg"); };
-    text(QStringLiteral("Caixas: %1 (%2)   Mesma origem: %3 caixas (%4)")
-             .arg(r.caixas)
-             .arg(kg(r.peso))
-             .arg(r.caixasMesmaOrigem)
-             .arg(kg(r.pesoMesmaOrigem)));
-    text(QStringLiteral("Clientes: %1 (%2 expedidos)   Diferença em aberto: %3")
-             .arg(r.clientes)
-             .arg(kg(r.pesoExpedido))
-             .arg(kg(r.diferenca)));
-    y += line;
-    const QList<std::pair<QString, ui::DataGrid*>> impressas = {partes()[1], partes()[3], partes()[4]};
-    for (const auto& [title, grid] : impressas) {
-        text(title, true, 10);
-        Query& q = *grid->query();
-        std::vector<int> fields;
-        QStringList captions;
-        for (const auto* column : grid->columns()) {
-            fields.push_back(q.fieldIndex(column->fieldName()));
-            captions << column->caption();
-        }
-        // Columns share the width by the length of their longest text.
-        std::vector<int> widths(fields.size(), 0);
-        for (size_t c = 0; c < fields.size(); ++c) {
-            int longest = captions[int(c)].size();
-            for (int row = 0; row < q.recordCount(); ++row)
-                longest = std::max<int>(longest,
-                                        ui::cellText(q, row, fields[c], q.displayFormat(fields[c])).size());
-            widths[c] = std::min(longest, 40) + 2;
-        }
-        const int total = std::accumulate(widths.begin(), widths.end(), 0);
-        auto drawRow = [&](const QStringList& cells, bool bold) {
-            newPageIfNeeded(line);
-            QFont f = font;
-            f.setBold(bold);
-            painter.setFont(f);
-            int x = 0;
-            for (size_t c = 0; c < widths.size(); ++c) {
-                const int w = area.width() * widths[c] / total;
-                const bool number = !bold && (q.fieldType(fields[c]) == FieldType::Integer ||
-                                              q.fieldType(fields[c]) == FieldType::Float);
-                painter.drawText(QRect(x, y, w - 4, line),
-                                 (number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
-                                 painter.fontMetrics().elidedText(cells[int(c)], Qt::ElideRight, w - 4));
-                x += w;
-            }
-            y += line;
-            painter.setFont(font);
-        };
-        drawRow(captions, true);
-        for (int row = 0; row < q.recordCount(); ++row) {
-            QStringList cells;
-            for (int field : fields)
-                cells << ui::cellText(q, row, field, q.displayFormat(field));
-            drawRow(cells, false);
-        }
-        y += line;
-    }
-    painter.end();
+    paper.addText(QStringLiteral("Caixas: %1 (%2)    Mesma origem: %3 caixas (%4)")
+                      .arg(r.caixas)
+                      .arg(kg(r.peso))
+                      .arg(r.caixasMesmaOrigem)
+                      .arg(kg(r.pesoMesmaOrigem)));
+    paper.addText(QStringLiteral("Clientes: %1 (%2 expedidos)    Diferença em aberto: %3")
+                      .arg(r.clientes)
+                      .arg(kg(r.pesoExpedido))
+                      .arg(kg(r.diferenca)));
+    const QList<std::pair<QString, ui::DataGrid*>> todas = partes();
+    for (const auto& [title, grid] : {todas[1], todas[3], todas[4]})
+        paper.addTable(tabelaImpressa(title, *grid));
+    dialogs::ReportDestination::print(titulo, 10, [&](QPrinter& printer) { paper.print(printer); });
 }
 
 void TF_Rastreabilidade::B_BloquearEmEstoqueClick() {

@@ -38,7 +38,7 @@ public:
 
     // Writes the summary and every part, a sheet each, to an .xlsx workbook.
     void exportarPara(const QString& fileName);
-    // Prints the A4 summary with origins, distribution and mass balance.
+    // Prints the A4 summary with origins, distribution and mass balance, to the report destination.
     void imprimir();
 
     QToolButton* B_ExportarPacote = nullptr;
@@ -56,6 +56,7 @@ signals:
     void bloquearEmEstoque(const QStringList& numerosCaixa);
 
 private:
+    void exibir(const QList<qint64>& caixas, const QString& origem, qint64 documento);
     void mostrar();
     void atualizarResumo();
     void B_ExportarPacoteClick();
@@ -65,6 +66,7 @@ private:
 
     RecallPack* pacote_ = nullptr;
     QString origem_;
+    qint64 documento_ = 0;  // the lock document of the pack, 0 for marked labels
 };
 
 }  // namespace qe::recall

@@ -52,6 +52,17 @@ bool DialogMessageService::confirm(const QString& text) {
     return box.clickedButton() == yes;
 }
 
+bool DialogMessageService::informationWithChoice(const QString& text, const QString& choice) {
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Informação"), text, QMessageBox::NoButton,
+                    owner());
+    QPushButton* chosen = box.addButton(choice, QMessageBox::ActionRole);
+    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);
+    box.exec();
+    return box.clickedButton() == chosen;
+}
+
 QString DialogMessageService::saveFileName(const SaveFileRequest& request) {
     QFileDialog dialog(owner(), request.title);
     dialog.setAcceptMode(QFileDialog::AcceptSave);

@@ -14,6 +14,7 @@ public:
     bool confirm(const QString& text) override;
     QString saveFileName(const SaveFileRequest& request) override;
     QString openFileName(const OpenFileRequest& request) override;
+    bool informationWithChoice(const QString& text, const QString& choice) override;
 
     // fileName with the extension of filter ("Name (*.ext)") added when it has none of its own.
     static QString withFilterExtension(const QString& fileName, const QString& filter);

@@ -15,6 +15,11 @@ QString MessageService::openFileName(const OpenFileRequest&) {
     return {};
 }
 
+bool MessageService::informationWithChoice(const QString& text, const QString&) {
+    information(text);
+    return false;
+}
+
 MessageService& MessageService::current() {
     if (installed) {
         return *installed;

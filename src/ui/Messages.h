@@ -34,6 +34,9 @@ public:
     // An existing file chosen by the user, or "" when cancelled. Services that never open a file
     // keep this one, which cancels.
     virtual QString openFileName(const OpenFileRequest& request);
+    // An information with one more button beside OK, naming what it does ("Abrir pasta"); true when
+    // the user chose it. Services that offer no choice keep this one: the information, then OK.
+    virtual bool informationWithChoice(const QString& text, const QString& choice);
 
     // The service in use: real dialogs unless a test installed another.
     static MessageService& current();
@@ -52,6 +55,9 @@ inline void error(const QString& text) {
 }
 inline bool confirm(const QString& text) {
     return MessageService::current().confirm(text);
+}
+inline bool informationWithChoice(const QString& text, const QString& choice) {
+    return MessageService::current().informationWithChoice(text, choice);
 }
 
 // A refusal: the warning box, then the silent abort (qe::Abort).

@@ -2,6 +2,7 @@
 #include "PdfText.h"
 #include "WorkbookReadBack.h"
 
+#include "quality/HoldsOverviewTables.h"
 #include "quality/search/HoldsOverview.h"
 #include "support/ui/SearchWait.h"
 #include "ui/MaskedDateEdit.h"
@@ -13,7 +14,9 @@
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -382,6 +385,7 @@ TEST_F(HoldsOverviewTest, WorkbookAndPrintedPageHoldTheFigures) {
 
     const QString pdf = dir.filePath(QStringLiteral("painel.pdf"));
     qputenv("CONTROLEQUALIDADE_RELATORIO_PDF", pdf.toUtf8());
+    messages_->expectChoice("Relatório gravado em " + pdf + ".", "Abrir pasta", false);
     control<QToolButton>("B_ImprimirPainel")->click();
     waitForSearch();
     qunsetenv("CONTROLEQUALIDADE_RELATORIO_PDF");
@@ -392,6 +396,81 @@ TEST_F(HoldsOverviewTest, WorkbookAndPrintedPageHoldTheFigures) {
           QStringLiteral("Tempo em bloqueio"), QStringLiteral("RNC-77"), QStringLiteral("8 a 30 dias"),
           kilos}) {
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString();
+    }
+}
+
+// The printed pages of an overview whose values are the longest the schema allows (reason and sector
+// codes of 18 digits and names of 100 characters, a document number of 100, labels of the largest
+// weight): every figure of every table whole, the page header on every page.
+TEST_F(HoldsOverviewTest, PrintedPagesHoldTheLongestValuesWhole) {
+    scratch().exec(
+        "insert into quila_pcp.motivo_bloqueio (id_motivo_bloqueio, codigo_motivo_bloqueio, descricao, tipo) "
+        "values (9001, 999999999999999999, 'Suspeita de contaminação microbiológica por Listeria "
+        "monocytogenes "
+        "em superfície de contato direto A', 'B')");
+    scratch().exec(
+        "insert into quila_pcp.setor_industria (id_setor_industria, codigo_setor, descricao) values (9001, "
+        "999999999999999998, 'Garantia da Qualidade e Segurança dos Alimentos - Inspeção Final de Produtos "
+        "Embalados - Turno B/C/D')");
+    const std::vector<long long> heavy = freeLabels(3);
+    scratch().exec("update quila_pcp.lote_entrada set peso = 999999999.999 where id_lote_entrada in (" +
+                   list(heavy) + ")");
+    lock({heavy[0], heavy[1]}, {.numero = "RNC-2026/000000000000000001 Desvio de temperatura na câmara de "
+                                          "estocagem de congelados 00000000014-B",
+                                .setor = 9001,
+                                .motivo = 9001,
+                                .data = daysAgo(3650)});
+    release(lock({heavy[2]}, {.numero = "LIBERADO", .setor = 9001, .motivo = 9001, .data = daysAgo(60)}),
+            daysAgo(1));
+    openOverview();
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("painel.pdf"));
+    qputenv("CONTROLEQUALIDADE_RELATORIO_PDF", pdf.toUtf8());
+    messages_->expectChoice("Relatório gravado em " + pdf + ".", "Abrir pasta", false);
+    control<QToolButton>("B_ImprimirPainel")->click();
+    waitForSearch();
+    qunsetenv("CONTROLEQUALIDADE_RELATORIO_PDF");
+    // Kept for a look when QE_PAPERS names a folder.
+    if (QFile::exists(qEnvironmentVariable("QE_PAPERS"))) {
+        QFile::remove(qEnvironmentVariable("QE_PAPERS") + "/painel.pdf");
+        QFile::copy(pdf, qEnvironmentVariable("QE_PAPERS") + "/painel.pdf");
+    }
+    const QString text = pdfText(pdf);
+    ASSERT_FALSE(text.isEmpty());
+
+    QStringList figures{"999999999999999999", "999999999999999998", "1.999.999.999,998", "3.650", "59,0"};
+    QStringList words;
+    for (const quality::OverviewTable& t : quality::overviewTables(read())) {
+        words << t.colunas.join(u' ').split(u' ');
+        for (const std::vector<quality::OverviewCell>& row : t.linhas) {
+            for (const quality::OverviewCell& cell : row) {
+                if (cell.kind == quality::OverviewCell::Kind::Text) {
+                    words << cell.display().split(u' ', Qt::SkipEmptyParts);
+                } else {
+                    figures << cell.display();
+                }
+            }
+        }
+    }
+    for (const QString& figure : figures) {
+        EXPECT_TRUE(holdsWhole(text, figure)) << figure.toStdString();
+    }
+    // The reason's code by its figures and by its releases, digit for digit.
+    EXPECT_EQ(text.count(wholePattern("999999999999999999")), 2);
+    for (const QString& word : words) {
+        EXPECT_TRUE(holdsWhole(text, word)) << word.toStdString();
+    }
+    const QStringList pages = text.split(u'\f', Qt::SkipEmptyParts);
+    const QString usuario = QString::fromStdString(scratch().scalar("select quila.usuario()"));
+    for (int p = 0; p < pages.size(); ++p) {
+        SCOPED_TRACE(p + 1);
+        EXPECT_TRUE(pages[p].contains(QStringLiteral("Página %1 de %2").arg(p + 1).arg(pages.size())));
+        EXPECT_TRUE(pages[p].contains(QStringLiteral("Painel de Bloqueios")));
+        EXPECT_TRUE(pages[p].contains(QStringLiteral("FRIGORÍFICO DE TESTE LTDA")));
+        EXPECT_TRUE(pages[p].contains(
+            QRegularExpression("Emissão: \\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d\\s+Usuário: " +
+                               QRegularExpression::escape(usuario))));
     }
 }
 

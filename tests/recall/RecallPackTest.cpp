@@ -6,12 +6,15 @@
 #include "spreadsheet/WorkbookReadBack.h"
 #include "support/LockFixtures.h"
 #include "support/ScratchDatabase.h"
+#include "support/ui/DesktopDouble.h"
 #include "support/ui/ModalDriver.h"
 #include "support/ui/ScriptedMessages.h"
 #include "ui/grid/CellText.h"
 
 #include <QFile>
 #include <QLabel>
+#include <QPrinterInfo>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -274,6 +277,7 @@ TEST_F(RecallPackTest, PrintedSummaryGoesToTheConfiguredPdf) {
     QTemporaryDir dir;
     const QString pdf = dir.filePath("recall.pdf");
     qputenv("CONTROLEQUALIDADE_RELATORIO_PDF", pdf.toUtf8());
+    messages.expectChoice("Relatório gravado em " + pdf + ".", "Abrir pasta", false);
     openPack([&](recall::TF_Rastreabilidade& w) { w.B_ImprimirPacote->click(); });
     qunsetenv("CONTROLEQUALIDADE_RELATORIO_PDF");
     const QString text = pdfText(pdf);
@@ -282,6 +286,85 @@ TEST_F(RecallPackTest, PrintedSummaryGoesToTheConfiguredPdf) {
           "Balanço de Massa", "Fazenda Teste - Cuiabá/MT", "Atacadão Central de Carnes"}) {
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
     }
+}
+
+// The printed summary of a pack whose values are the longest the schema allows, saved as a PDF where
+// there is no printer: every figure of the printed parts whole, the page header on every page.
+TEST_F(RecallPackTest, PrintedSummaryHoldsTheLongestValuesWhole) {
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        GTEST_SKIP() << "this machine has a default printer";
+    std::ifstream file(std::string(qgetenv("QE_SOURCE_DIR").constData()) +
+                       "/tests/recall/fixture_longest.sql");
+    std::stringstream sql;
+    sql << file.rdbuf();
+    scratch_->exec(sql.str());
+    documento_ = 7101;
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("recall.pdf");
+    DesktopDouble desktop;
+    messages
+        .expectConfirm("Não há impressora padrão instalada. Deseja gravar o relatório em um arquivo PDF?",
+                       true)
+        .expectSaveFile("Gravar relatório em PDF", dir.filePath("recall"))
+        .expectChoice("Relatório gravado em " + pdf + ".", "Abrir pasta", true);
+
+    QStringList figures;
+    QStringList words;
+    openPack([&](recall::TF_Rastreabilidade& w) {
+        for (const Query* q :
+             {&w.pacote().Q_Origens(), &w.pacote().Q_Distribuicao(), &w.pacote().Q_Balanco()}) {
+            for (int row = 0; row < q->recordCount(); ++row) {
+                for (int c = 0; c < q->fieldCount(); ++c) {
+                    const QString text = ui::cellText(*q, row, c, q->displayFormat(c));
+                    if (q->fieldType(c) == FieldType::Text)
+                        words << text.split(u' ', Qt::SkipEmptyParts);
+                    else
+                        figures << text;
+                }
+            }
+        }
+        w.B_ImprimirPacote->click();
+    });
+    // Kept for a look when QE_PAPERS names a folder.
+    if (QFile::exists(qEnvironmentVariable("QE_PAPERS"))) {
+        QFile::remove(qEnvironmentVariable("QE_PAPERS") + "/recall.pdf");
+        QFile::copy(pdf, qEnvironmentVariable("QE_PAPERS") + "/recall.pdf");
+    }
+
+    const QString text = pdfText(pdf);
+    ASSERT_FALSE(text.isEmpty());
+    // What the fixture makes longest, and the totals under the parts.
+    figures << "999999999999999998"
+            << "999999999999999997"
+            << "999.999.999,999"
+            << "1.999.999.999,998"
+            << "-999.999.999,999"
+            << "2.999.999.999,997"
+            << "3.999.999.999,996"
+            << "12/03/2031 23:59:59"
+            << "9999999999";
+    words << "999999999999999999"
+          << "999999999999999996";
+    for (const QString& figure : figures)
+        EXPECT_TRUE(holdsWhole(text, figure)) << figure.toStdString() << "\n" << text.toStdString();
+    for (const QString& word : words)
+        EXPECT_TRUE(holdsWhole(text, word)) << word.toStdString();
+
+    const QStringList pages = text.split(u'\f', Qt::SkipEmptyParts);
+    const QString usuario = QString::fromStdString(scratch_->scalar("select quila.usuario()"));
+    for (int p = 0; p < pages.size(); ++p) {
+        SCOPED_TRACE(p + 1);
+        EXPECT_TRUE(pages[p].contains(QStringLiteral("Página %1 de %2").arg(p + 1).arg(pages.size())));
+        EXPECT_TRUE(pages[p].contains("Rastreabilidade / Recall - Documento de bloqueio 7101"));
+        EXPECT_TRUE(pages[p].contains("COMPANHIA BRASILEIRA DE INDUSTRIALIZAÇÃO"));
+        EXPECT_TRUE(pages[p].contains("Documento: RECALL-2031/000000000000000001"));
+        EXPECT_TRUE(pages[p].contains(
+            QRegularExpression("Emissão: \\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d\\s+Usuário: " +
+                               QRegularExpression::escape(usuario))));
+    }
+    for (const char* word : {"CENTRO-OESTE", "SA", "007-A"})
+        EXPECT_TRUE(holdsWhole(text, word)) << word;
+    EXPECT_EQ(desktop.opened, QList<QUrl>{QUrl::fromLocalFile(dir.path())});
 }
 
 TEST_F(RecallPackTest, BloquearEmEstoqueHandsOverThePacksBoxesInStockAndCloses) {

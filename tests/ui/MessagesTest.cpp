@@ -59,6 +59,29 @@ TEST(DialogMessageServiceTest, BoxesSpeakPortuguese) {
     }
 }
 
+TEST(DialogMessageServiceTest, InformationOffersItsChoiceBesideOk) {
+    qe::ui::DialogMessageService service;
+    qe::test::ModalDriver driver;
+    const QString text = QStringLiteral("Relatório gravado em /tmp/relatorio.pdf.");
+    for (const bool choose : {true, false}) {
+        QStringList seen;
+        driver.queue([&](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            ASSERT_NE(box, nullptr);
+            seen = buttonTexts(box);
+            seen.prepend(box->text());
+            for (QAbstractButton* button : box->buttons()) {
+                if (button->text() == (choose ? QStringLiteral("Abrir pasta") : QStringLiteral("OK"))) {
+                    button->click();
+                }
+            }
+        });
+        EXPECT_EQ(service.informationWithChoice(text, QStringLiteral("Abrir pasta")), choose);
+        ASSERT_TRUE(driver.ran());
+        EXPECT_EQ(seen, (QStringList{text, QStringLiteral("Abrir pasta"), QStringLiteral("OK")}));
+    }
+}
+
 TEST(DialogMessageServiceTest, SaveDialogAddsTheFilterExtensionAndNeverAsksItself) {
     QTemporaryDir dir;
     QFile existing(dir.filePath(QStringLiteral("existe.xls")));

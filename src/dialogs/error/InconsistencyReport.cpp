@@ -1,11 +1,11 @@
 #include "dialogs/error/InconsistencyReport.h"
 
 #include "data/Errors.h"
+#include "ui/print/TextWrap.h"
 
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
-#include <QTextLayout>
 
 #include <algorithm>
 #include <array>
@@ -41,31 +41,6 @@ QFont reportFont(double points, bool bold = false) {
     font.setPointSizeF(points);
     font.setBold(bold);
     return font;
-}
-
-// Lines of a text broken at word boundaries (or inside a word longer than the width).
-QStringList wrap(const QString& text, const QFont& font, double width, QPaintDevice* device) {
-    QStringList lines;
-    for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
-        if (paragraph.isEmpty()) {
-            lines << QString();
-            continue;
-        }
-        QTextLayout layout(paragraph, font, device);
-        QTextOption option;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(width);
-            lines << paragraph.mid(line.textStart(), line.textLength()).trimmed();
-        }
-        layout.endLayout();
-    }
-    if (lines.isEmpty()) {
-        lines << QString();
-    }
-    return lines;
 }
 
 class Painter {
@@ -174,7 +149,8 @@ private:
 
     void printRow(const InconsistencyReport::Row& row) {
         const Column& description = columns[descriptionColumn];
-        const QStringList lines = wrap(row.descricao, detailFont_, x(description.width), &device_);
+        const QStringList lines =
+            print::wrapLines(row.descricao, detailFont_, x(description.width), &device_);
         // A row that fits on a page is never split; a longer one starts where it is and continues on the
         // next pages.
         const double rowHeight = lines.size() * lineHeight_;

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QPrinter;
@@ -25,6 +26,13 @@ public:
     // A printer for an A4 portrait report with the given margins in millimetres, aimed at the
     // configured destination; throws qe::Error when there is no default printer.
     static std::unique_ptr<QPrinter> printer(double left, double top, double right, double bottom);
+
+    // Prints a report the user asked for, A4 with the same margin on every side (paint may turn the
+    // page before it begins): to the configured PDF file, else to the default printer, else, when the
+    // user agrees, to a PDF file the user chooses. Once a PDF file is written the user is told where,
+    // with a way to open its folder. False when the user declined or cancelled and nothing was printed.
+    static bool print(const QString& documentName, double margin,
+                      const std::function<void(QPrinter&)>& paint);
 };
 
 }  // namespace qe::dialogs

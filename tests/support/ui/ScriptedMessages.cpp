@@ -20,6 +20,8 @@ const char* name(ScriptedMessages::Kind kind) {
             return "save file";
         case ScriptedMessages::Kind::OpenFile:
             return "open file";
+        case ScriptedMessages::Kind::Choice:
+            return "choice";
     }
     return "?";
 }
@@ -52,6 +54,11 @@ ScriptedMessages& ScriptedMessages::expectError(const QString& text) {
 
 ScriptedMessages& ScriptedMessages::expectConfirm(const QString& text, bool answer) {
     expected_.push_back({Kind::Confirm, text, answer, {}});
+    return *this;
+}
+
+ScriptedMessages& ScriptedMessages::expectChoice(const QString& text, const QString& choice, bool chosen) {
+    expected_.push_back({Kind::Choice, text + QStringLiteral(" [") + choice + u']', chosen, {}});
     return *this;
 }
 
@@ -107,6 +114,11 @@ void ScriptedMessages::error(const QString& text) {
 bool ScriptedMessages::confirm(const QString& text) {
     Expected met;
     return take(Kind::Confirm, text, met) && met.answer;
+}
+
+bool ScriptedMessages::informationWithChoice(const QString& text, const QString& choice) {
+    Expected met;
+    return take(Kind::Choice, text + QStringLiteral(" [") + choice + u']', met) && met.answer;
 }
 
 QString ScriptedMessages::saveFileName(const qe::ui::SaveFileRequest& request) {

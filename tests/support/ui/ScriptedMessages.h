@@ -15,7 +15,7 @@ namespace qe::test {
 // its lifetime.
 class ScriptedMessages : public qe::ui::MessageService {
 public:
-    enum class Kind { Warning, Information, Error, Confirm, SaveFile, OpenFile };
+    enum class Kind { Warning, Information, Error, Confirm, SaveFile, OpenFile, Choice };
 
     ScriptedMessages();
     ~ScriptedMessages() override;
@@ -26,6 +26,8 @@ public:
     ScriptedMessages& expectInformation(const QString& text);
     ScriptedMessages& expectError(const QString& text);
     ScriptedMessages& expectConfirm(const QString& text, bool answer);
+    // The information `text` offering `choice` beside OK, answered by choosing it or not.
+    ScriptedMessages& expectChoice(const QString& text, const QString& choice, bool chosen);
     // The file-save dialog titled `title`, answered with fileName ("" cancels).
     ScriptedMessages& expectSaveFile(const QString& title, const QString& fileName);
     // The file-open dialog titled `title`, answered with fileName ("" cancels).
@@ -43,6 +45,7 @@ public:
     bool confirm(const QString& text) override;
     QString saveFileName(const qe::ui::SaveFileRequest& request) override;
     QString openFileName(const qe::ui::OpenFileRequest& request) override;
+    bool informationWithChoice(const QString& text, const QString& choice) override;
 
     // The filters of the last file-save dialog.
     const QStringList& lastFilters() const { return lastFilters_; }
