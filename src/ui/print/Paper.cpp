@@ -282,16 +282,11 @@ std::vector<TablePart> layTable(const PrintedTable& t, double width, const Style
                          : QStringLiteral("%1 (parte %2 de %3)").arg(t.title).arg(p + 1).arg(parts.size());
         part.widths = fitWidths(needs, columns, width);
         part.width = std::accumulate(part.widths.begin(), part.widths.end(), 0.0);
-        QStringList captions;
-        for (int c : columns) {
-            part.right.push_back(t.columns[std::size_t(c)].kind == PrintedTable::Kind::Number);
-        }
-        for (const PrintedTable::Column& column : t.columns) {
-            captions << column.caption;
-        }
-        // Captions wrap at their spaces, whatever the column's kind.
         for (std::size_t k = 0; k < columns.size(); ++k) {
-            QStringList lines = s.wrap(captions[columns[k]], s.bold, part.widths[k] - s.pad + 0.5);
+            const PrintedTable::Column& column = t.columns[std::size_t(columns[k])];
+            part.right.push_back(column.kind == PrintedTable::Kind::Number);
+            // Captions wrap at their spaces, whatever the column's kind.
+            QStringList lines = s.wrap(column.caption, s.bold, part.widths[k] - s.pad + 0.5);
             part.header.lines = std::max(part.header.lines, int(lines.size()));
             part.header.cells.push_back(std::move(lines));
         }
