@@ -7,7 +7,8 @@
 //   QE_WALK_SECONDS=N  walk new seeds until N seconds have gone
 //   QE_WALK_SEEDS=a,b  walk these seeds (to replay a failure)
 //   QE_WALK_LENGTH=S   seconds each of those walks acts (default 30; the fixed seeds walk 12)
-//   QE_WALK_AVOID=x,y  objectNames the walks leave alone (local runs only)
+//   QE_WALK_AVOID=x,y  objectNames the walks leave alone, "name:tab caption" only while that tab is
+//                      the current one (local runs only, past a fault being fixed)
 //   QE_WALK_KEEP=DIR   keep each walk's output there (seed.out, seed.err)
 #include "support/ScratchDatabase.h"
 #include "walk/LockInvariants.h"
@@ -150,8 +151,9 @@ public:
         } else if (stack.isEmpty()) {
             QStringList tail = err_.split(u'\n', Qt::SkipEmptyParts);
             // The offscreen platform says so on every window it shows.
-            tail.removeIf(
-                [](const QString& line) { return line.contains(QLatin1String("propagateSizeHints")); });
+            tail.removeIf([](const QString& line) {
+                return line.startsWith(QLatin1String("This plugin does not support"));
+            });
             r += QLatin1String("end of the walker's error output:\n") +
                  tail.mid(std::max<qsizetype>(0, tail.size() - 25)).join(u'\n') + u'\n';
         }

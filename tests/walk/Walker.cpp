@@ -22,6 +22,7 @@
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QTextDocumentFragment>
@@ -759,9 +760,22 @@ bool Walker::avoided(const QWidget* widget) const {
     if (options_.avoid.isEmpty()) {
         return false;
     }
+    // "name" or "name:tab" (only while a tab of that caption is the current one of its window).
+    auto onTab = [widget](const QString& tab) {
+        for (const QTabWidget* tabs : widget->window()->findChildren<QTabWidget*>()) {
+            if (tabs->tabText(tabs->currentIndex()) == tab) {
+                return true;
+            }
+        }
+        return false;
+    };
     for (const QWidget* w = widget; w; w = w->parentWidget()) {
-        if (!w->objectName().isEmpty() && options_.avoid.contains(w->objectName())) {
-            return true;
+        for (const QString& entry : options_.avoid) {
+            const QString name = entry.section(u':', 0, 0);
+            const QString tab = entry.section(u':', 1);
+            if (!w->objectName().isEmpty() && w->objectName() == name && (tab.isEmpty() || onTab(tab))) {
+                return true;
+            }
         }
     }
     return false;
@@ -1101,8 +1115,9 @@ void Walker::checkText(const QWidget* widget, const QString& where, const QStrin
     }
     last = text;
     const QStringList words = englishWords(text);
-    // Once per place and words: a message that grows line by line is one finding.
-    const QString finding = where + u'|' + words.join(u',');
+    // Once per beginning and words: a message shown by its box and its label, or one that grows line
+    // by line, is one finding.
+    const QString finding = text.left(60) + u'|' + words.join(u',');
     if (words.isEmpty() || reported_.contains(finding)) {
         return;
     }

@@ -4,7 +4,8 @@
 // every action, every finding (WALK-FAULT) and, on a fatal signal or a hang, the stack.
 //
 // Usage: qe_walker CONNINFO SEED MILLISECONDS
-// QE_WALK_AVOID: objectNames, separated by commas, that the walk leaves alone.
+// QE_WALK_AVOID: objectNames, separated by commas, that the walk leaves alone ("name:tab caption":
+// only while that tab is the current one).
 
 #include "HostSession.h"
 #include "walk/Walker.h"
