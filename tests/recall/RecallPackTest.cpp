@@ -349,6 +349,33 @@ TEST_F(RecallPackTest, ReversedBoxesAreListedWithTheirReversalAndCountedApart) {
                            "2|5|235|47|1|2.5"}));
 }
 
+// Reversed boxes are found by the same rules as live ones, whichever way they lead to the origins: offal
+// of the lot's day and a boneless box without a chain of its own (like N), besides R2 and B3.
+TEST_F(RecallPackTest, ReversedBoxesAreFoundByEveryRuleOfTheOrigins) {
+    const struct {
+        const char* valores;
+        QString linha;
+    } casos[] = {
+        {"7000000022, '7700000022', 9, 7003, '2030-01-10', '2030-01-10'",
+         "7700000022|Estornada|Direta|Abate 10/01/2030 - Lote 1"},
+        {"7000000017, '7700000017', 4, 7004, '2030-01-11', '2030-01-12'",
+         "7700000017|Estornada|Via O.P.|Abate 10/01/2030 - Lote 1"},
+    };
+    for (const auto& caso : casos) {
+        scratch_->exec(
+            std::string("insert into quila_pcp.lote_entrada_estorno (id_lote_entrada, numero_caixa, "
+                        "sequencial_produto, id_tabela_pcp, data_abate, data_producao, "
+                        "codigo_almoxarifado, peso, data_estorno, usuario_estorno) values (") +
+            caso.valores + ", 102, 5, '2030-01-13 10:00', 'LUCIANA.PRADO')");
+    }
+    openPack([&](recall::TF_Rastreabilidade& w) {
+        const QStringList caixas =
+            rowsOf(w.pacote().Q_MesmaOrigem(), {"NUMERO_CAIXA", "SITUACAO", "LIGACAO", "ORIGENS"});
+        for (const auto& caso : casos)
+            EXPECT_TRUE(caixas.contains(caso.linha)) << caso.linha.toStdString();
+    });
+}
+
 // The reason names what took the box back: a production reversal its reason, a deletion on a
 // physical return its bulletin, a deletion with the reception that reception (the box found by it even
 // without its reception item).

@@ -6,17 +6,11 @@
 -- boxes printed that day (and the recall pack finds such boxes for the days it reaches).
 CREATE INDEX ix_lote_entrada_dia_abate ON quila_pcp.lote_entrada ((DATE_TRUNC('day', COALESCE(data_abate, data_producao))));
 
--- Every label printed, live or reversed (moved to lote_entrada_estorno): the traceability rules
--- apply to both, so that a recall lists the reversed boxes of its origins as well.
-CREATE VIEW quila_pcp.rastreio_etiqueta AS
-SELECT l.id_lote_entrada, l.sequencial_produto, l.id_tabela_pcp, l.peso, l.data_abate, l.data_producao,
-       l.data_impressa, l.id_item_recepcao_produto
-  FROM quila_pcp.lote_entrada l
-UNION ALL
-SELECT e.id_lote_entrada, e.sequencial_produto, e.id_tabela_pcp, e.peso, e.data_abate, e.data_producao,
-       e.data_impressa, e.id_item_recepcao_produto
-  FROM quila_pcp.lote_entrada_estorno e;
--- The reversed labels of a program, of a reception and of a slaughter day, found as the live ones.
+-- Reversed labels (moved to lote_entrada_estorno) follow the traceability rules as live ones do, so
+-- that a recall lists the reversed boxes of its origins too. Each statement reads the two tables in
+-- branches of their own, each joined where it is: the planner has no figures for a union of the two
+-- and misjudges what a join over it yields. These indexes find the reversed labels of a program, a
+-- reception and a slaughter day as the live ones are found.
 CREATE INDEX ix_lote_entrada_estorno_tabela_pcp ON quila_pcp.lote_entrada_estorno (id_tabela_pcp);
 CREATE INDEX ix_lote_entrada_estorno_item_recepcao ON quila_pcp.lote_entrada_estorno (id_item_recepcao_produto)
     WHERE id_item_recepcao_produto IS NOT NULL;
@@ -76,9 +70,16 @@ CREATE FUNCTION quila_pcp.rastreio_origem(p_caixas bigint[], p_por_peca boolean 
         SELECT l.id_lote_entrada, l.id_tabela_pcp, l.peso, p.tipo_classificacao,
                DATE_TRUNC('day', COALESCE(l.data_abate, l.data_producao)) AS dia_abate,
                EXISTS (SELECT 1 FROM quila_pcp.quarteio q3 WHERE q3.id_lote_entrada = l.id_lote_entrada) AS quarto
-          FROM quila_pcp.rastreio_etiqueta l
+          FROM quila_pcp.lote_entrada l
           JOIN quila_ven.produto p ON p.sequencial_produto = l.sequencial_produto
          WHERE l.id_lote_entrada = ANY (p_caixas)
+        UNION ALL
+        -- A reversed quarter is no quarter any more: its quartering went with its label.
+        SELECT e.id_lote_entrada, e.id_tabela_pcp, e.peso, p.tipo_classificacao,
+               DATE_TRUNC('day', COALESCE(e.data_abate, e.data_producao)), false
+          FROM quila_pcp.lote_entrada_estorno e
+          JOIN quila_ven.produto p ON p.sequencial_produto = e.sequencial_produto
+         WHERE e.id_lote_entrada = ANY (p_caixas)
     ),
     programa_com_quartos AS (
         SELECT * FROM quila_pcp.rastreio_programas_com_quartos(ARRAY(SELECT DISTINCT id_tabela_pcp FROM dado))
@@ -195,7 +196,12 @@ CREATE FUNCTION quila_pcp.recall_primeira_geracao(p_lotes_abate bigint[], p_rece
     UNION ALL
     SELECT l.id_lote_entrada, NULL, ir.id_recepcao_produto
       FROM quila_ven.item_recepcao_produto ir
-      JOIN quila_pcp.rastreio_etiqueta l ON l.id_item_recepcao_produto = ir.id_item_recepcao_produto
+      JOIN quila_pcp.lote_entrada l ON l.id_item_recepcao_produto = ir.id_item_recepcao_produto
+     WHERE ir.id_recepcao_produto = ANY (p_recepcoes)
+    UNION ALL
+    SELECT e.id_lote_entrada, NULL, ir.id_recepcao_produto
+      FROM quila_ven.item_recepcao_produto ir
+      JOIN quila_pcp.lote_entrada_estorno e ON e.id_item_recepcao_produto = ir.id_item_recepcao_produto
      WHERE ir.id_recepcao_produto = ANY (p_recepcoes)
     UNION ALL
     SELECT e.id_lote_entrada, NULL, e.id_recepcao_produto
@@ -393,16 +399,29 @@ BEGIN
               FROM pg_temp.recall_primeira p
             UNION ALL
             SELECT l2.id_lote_entrada, 2, l2.data_impressa
-              FROM quila_pcp.rastreio_etiqueta l2
+              FROM quila_pcp.lote_entrada l2
              WHERE l2.id_tabela_pcp = ANY (v_programas)
+            UNION ALL
+            SELECT e2.id_lote_entrada, 2, e2.data_impressa
+              FROM quila_pcp.lote_entrada_estorno e2
+             WHERE e2.id_tabela_pcp = ANY (v_programas)
             UNION ALL
             SELECT l.id_lote_entrada, 1, NULL
               FROM pg_temp.recall_origem ori
               JOIN quila_pec.lote_abate la ON la.id_lote_abate = ori.id_lote_abate
               JOIN quila_pec.ordem_compra_gado oc ON oc.id_ordem_compra_gado = la.id_ordem_compra_gado
               JOIN quila_pcp.tabela_pcp t ON t.data_programacao = la.data AND t.codigo_empresa = oc.codigo_empresa
-              JOIN quila_pcp.rastreio_etiqueta l ON l.id_tabela_pcp = t.id_tabela_pcp
+              JOIN quila_pcp.lote_entrada l ON l.id_tabela_pcp = t.id_tabela_pcp
               JOIN quila_ven.produto p ON p.sequencial_produto = l.sequencial_produto
+                                      AND p.tipo_classificacao = 'MIU'
+            UNION ALL
+            SELECT e.id_lote_entrada, 1, NULL
+              FROM pg_temp.recall_origem ori
+              JOIN quila_pec.lote_abate la ON la.id_lote_abate = ori.id_lote_abate
+              JOIN quila_pec.ordem_compra_gado oc ON oc.id_ordem_compra_gado = la.id_ordem_compra_gado
+              JOIN quila_pcp.tabela_pcp t ON t.data_programacao = la.data AND t.codigo_empresa = oc.codigo_empresa
+              JOIN quila_pcp.lote_entrada_estorno e ON e.id_tabela_pcp = t.id_tabela_pcp
+              JOIN quila_ven.produto p ON p.sequencial_produto = e.sequencial_produto
                                       AND p.tipo_classificacao = 'MIU') c
      GROUP BY c.id_lote_entrada;
     ANALYZE pg_temp.recall_candidata;
@@ -413,10 +432,16 @@ BEGIN
     INSERT INTO pg_temp.recall_candidata
     WITH desossada AS MATERIALIZED (
         SELECT l.id_lote_entrada, l.id_tabela_pcp
-          FROM quila_pcp.rastreio_etiqueta l
+          FROM quila_pcp.lote_entrada l
           JOIN quila_ven.produto p ON p.sequencial_produto = l.sequencial_produto AND p.tipo_classificacao = 'CSO'
          WHERE DATE_TRUNC('day', COALESCE(l.data_abate, l.data_producao)) = ANY (v_dias)
-           AND NOT EXISTS (SELECT 1 FROM pg_temp.recall_candidata c WHERE c.id_lote_entrada = l.id_lote_entrada))
+           AND NOT EXISTS (SELECT 1 FROM pg_temp.recall_candidata c WHERE c.id_lote_entrada = l.id_lote_entrada)
+        UNION ALL
+        SELECT e.id_lote_entrada, e.id_tabela_pcp
+          FROM quila_pcp.lote_entrada_estorno e
+          JOIN quila_ven.produto p ON p.sequencial_produto = e.sequencial_produto AND p.tipo_classificacao = 'CSO'
+         WHERE DATE_TRUNC('day', COALESCE(e.data_abate, e.data_producao)) = ANY (v_dias)
+           AND NOT EXISTS (SELECT 1 FROM pg_temp.recall_candidata c WHERE c.id_lote_entrada = e.id_lote_entrada))
     SELECT d.id_lote_entrada, 2, NULL
       FROM desossada d
      WHERE d.id_tabela_pcp IS NULL
