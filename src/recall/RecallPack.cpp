@@ -55,8 +55,9 @@ RecallPack::RecallPack(Database& database, QObject* parent) : QObject(parent) {
     Q_Montar_ = make("Q_RecallMontar", "Q_RecallMontar");
     for (Query* q : {Q_Caixas_, Q_MesmaOrigem_, Q_Origens_, Q_Distribuicao_, Q_Balanco_}) {
         q->afterOpen = [](Query& query) {
-            for (const char* field : {"PESO", "PESO_ENTRADA", "PESO_CAIXAS", "PESO_ESTOQUE", "PESO_BLOQUEADO",
-                                      "PESO_EXPEDIDO", "PESO_CONSUMIDO", "PESO_OUTROS", "DIFERENCA"}) {
+            for (const char* field :
+                 {"PESO", "PESO_ENTRADA", "PESO_CAIXAS", "PESO_ESTOQUE", "PESO_BLOQUEADO", "PESO_EXPEDIDO",
+                  "PESO_CONSUMIDO", "PESO_OUTROS", "DIFERENCA", "PESO_ESTORNADO"}) {
                 if (query.hasField(QString::fromLatin1(field)))
                     query.setDisplayFormat(QString::fromLatin1(field), QString::fromLatin1(kPeso));
             }
@@ -64,16 +65,19 @@ RecallPack::RecallPack(Database& database, QObject* parent) : QObject(parent) {
     }
 }
 
-QList<qint64> RecallPack::caixasDoDocumento(Database& database, qint64 idBloqueioLoteEntrada) {
+RecallPack::Documento RecallPack::documento(Database& database, qint64 idBloqueioLoteEntrada) {
     Query q(database);
     q.setSql(recallSql(QStringLiteral("Q_RecallCaixasDocumento")));
     q.paramByName(QStringLiteral("id_bloqueio_lote_entrada")).setAsInteger(idBloqueioLoteEntrada);
-    q.open(Rows::ExactlyOne);
-    QList<qint64> caixas;
+    q.open(Rows::AtMostOne);
+    Documento d;
+    if (q.isEmpty())
+        return d;
+    d.numero = q.fieldByName(QStringLiteral("NUMERO_DOCUMENTO")).asString();
     for (const QString& key :
          q.fieldByName(QStringLiteral("CAIXAS")).asString().split(u',', Qt::SkipEmptyParts))
-        caixas << key.toLongLong();
-    return caixas;
+        d.caixas << key.toLongLong();
+    return d;
 }
 
 void RecallPack::fechar() {
@@ -81,11 +85,14 @@ void RecallPack::fechar() {
         q->close();
 }
 
-void RecallPack::abrir(const QList<qint64>& caixas) {
+void RecallPack::abrir(const QList<qint64>& caixas, const QString& numeroDocumento) {
     fechar();
     caixas_ = caixas;
+    numeroDocumento_ = numeroDocumento;
     Q_Montar_->paramByName(QStringLiteral("caixas")).setAsString(arrayLiteral(caixas));
-    Q_Montar_->execSql();
+    Q_Montar_->open(Rows::ExactlyOne);
+    emissao_ = Q_Montar_->fieldByName(QStringLiteral("EMISSAO")).asDateTime();
+    Q_Montar_->close();
     Q_Caixas_->paramByName(QStringLiteral("selecionadas")).setAsInteger(1);
     Q_MesmaOrigem_->paramByName(QStringLiteral("selecionadas")).setAsInteger(0);
     for (Query* q : {Q_Caixas_, Q_MesmaOrigem_, Q_Origens_, Q_Distribuicao_, Q_Balanco_})
@@ -110,6 +117,16 @@ RecallPack::Resumo RecallPack::resumo() const {
     r.peso = soma(*Q_Caixas_, QStringLiteral("PESO"));
     r.caixasMesmaOrigem = Q_MesmaOrigem_->recordCount();
     r.pesoMesmaOrigem = soma(*Q_MesmaOrigem_, QStringLiteral("PESO"));
+    for (const Query* q : {Q_Caixas_, Q_MesmaOrigem_}) {
+        const int situacao = q->fieldIndex(QStringLiteral("SITUACAO"));
+        const int peso = q->fieldIndex(QStringLiteral("PESO"));
+        for (int row = 0; situacao >= 0 && row < q->recordCount(); ++row) {
+            if (q->text(row, situacao) == QStringLiteral("Estornada")) {
+                ++r.caixasEstornadas;
+                r.pesoEstornado += q->value(row, peso).toDouble();
+            }
+        }
+    }
     QSet<QString> clientes;
     const int cliente = Q_Distribuicao_->fieldIndex(QStringLiteral("CLIENTE"));
     for (int row = 0; cliente >= 0 && row < Q_Distribuicao_->recordCount(); ++row)

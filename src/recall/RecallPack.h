@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -13,20 +14,29 @@ namespace qe::recall {
 
 // The recall pack of a set of boxes, built by the server once, in one pass of set-based statements
 // over every label at once, into session tables that one query per part reads: the boxes
-// themselves, their origins, the other boxes of those origins with their status, the distribution
-// list and the mass balance per origin.
+// themselves, their origins, the other boxes of those origins (reversed ones too) with their status,
+// the distribution list and the mass balance per origin.
 class RecallPack : public QObject {
     Q_OBJECT
 public:
     explicit RecallPack(Database& database, QObject* parent = nullptr);
 
-    // The boxes (label keys) a lock document holds.
-    static QList<qint64> caixasDoDocumento(Database& database, qint64 idBloqueioLoteEntrada);
+    // A lock document as users know it: its number (never its key) and the boxes (label keys) it holds.
+    struct Documento {
+        QString numero;
+        QList<qint64> caixas;
+    };
+    // No boxes when the document holds none or no longer exists.
+    static Documento documento(Database& database, qint64 idBloqueioLoteEntrada);
 
-    // Opens every part for these boxes (closing what was open).
-    void abrir(const QList<qint64>& caixas);
+    // Opens every part for these boxes (closing what was open); numeroDocumento names the lock
+    // document they came from, empty for marked labels.
+    void abrir(const QList<qint64>& caixas, const QString& numeroDocumento = QString());
     void fechar();
     const QList<qint64>& caixas() const { return caixas_; }
+    const QString& numeroDocumento() const { return numeroDocumento_; }
+    // When the server built the pack (its clock, to the second).
+    const QDateTime& emissao() const { return emissao_; }
 
     Query& Q_Caixas() const { return *Q_Caixas_; }
     Query& Q_Origens() const { return *Q_Origens_; }
@@ -41,6 +51,8 @@ public:
         double peso = 0;
         int caixasMesmaOrigem = 0;
         double pesoMesmaOrigem = 0;
+        int caixasEstornadas = 0;  // of the pack's boxes, the reversed ones
+        double pesoEstornado = 0;
         int clientes = 0;
         double pesoExpedido = 0;
         double diferenca = 0;  // sum of every origin's unexplained kilos
@@ -60,6 +72,8 @@ public:
 
 private:
     QList<qint64> caixas_;
+    QString numeroDocumento_;
+    QDateTime emissao_;
     Query *Q_Caixas_, *Q_Origens_, *Q_MesmaOrigem_, *Q_Distribuicao_, *Q_Balanco_, *Q_Montar_;
 };
 

@@ -4,6 +4,7 @@
 #include "dialogs/error/ReportDestination.h"
 #include "labels/ReadOnlyGrid.h"
 #include "recall/RecallPack.h"
+#include "ui/DateFormat.h"
 #include "ui/Guard.h"
 #include "ui/Messages.h"
 #include "ui/NumberFormat.h"
@@ -41,6 +42,8 @@ const Columns& colunasCaixas() {
         {QStringLiteral("PESO"), QStringLiteral("Peso (kg)")},
         {QStringLiteral("SITUACAO"), QStringLiteral("Situação")},
         {QStringLiteral("DATA_SITUACAO"), QStringLiteral("Data Situação")},
+        {QStringLiteral("USUARIO_ESTORNO"), QStringLiteral("Usuário Estorno")},
+        {QStringLiteral("MOTIVO_ESTORNO"), QStringLiteral("Motivo Estorno")},
         {QStringLiteral("ORIGENS"), QStringLiteral("Origens")},
         {QStringLiteral("LIGACAO"), QStringLiteral("Ligação")},
         {QStringLiteral("OP_PRODUCAO"), QStringLiteral("O.P. Produção")},
@@ -61,8 +64,9 @@ ui::DataGrid* grade(Query& query, const char* name, const Columns& columns, cons
                     QWidget* parent) {
     ui::DataGrid* grid = labels::readOnlyGrid(query, name, columns, parent);
     for (const QString& field : somas) {
-        grid->addFooterSummary({field, ui::GridSummary::Kind::Sum,
-                                field == QStringLiteral("CAIXAS") ? QStringLiteral("###,###,##0") : kPeso});
+        grid->addFooterSummary(
+            {field, ui::GridSummary::Kind::Sum,
+             field.startsWith(QStringLiteral("CAIXAS")) ? QStringLiteral("###,###,##0") : kPeso});
     }
     grid->addFooterSummary(
         {columns.front().first, ui::GridSummary::Kind::Count, QStringLiteral("Total: ,0")});
@@ -151,10 +155,14 @@ TF_Rastreabilidade::TF_Rastreabilidade(Database& database, QWidget* parent) : TF
     Lbl_ResumoMesmaOrigem = valor("Lbl_ResumoMesmaOrigem", resumo);
     Lbl_ResumoClientes = valor("Lbl_ResumoClientes", resumo);
     Lbl_ResumoDiferenca = valor("Lbl_ResumoDiferenca", resumo);
+    Lbl_ResumoEmissao = valor("Lbl_ResumoEmissao", resumo);
+    Lbl_ResumoEstornadas = valor("Lbl_ResumoEstornadas", resumo);
     const std::pair<const char*, QLabel*> linhas[] = {
         {"Pacote de:", Lbl_ResumoOrigem},
+        {"Emitido em:", Lbl_ResumoEmissao},
         {"Caixas:", Lbl_ResumoCaixas},
         {"Mesma origem:", Lbl_ResumoMesmaOrigem},
+        {"Estornadas:", Lbl_ResumoEstornadas},
         {"Clientes:", Lbl_ResumoClientes},
         {"Diferença em aberto:", Lbl_ResumoDiferenca},
     };
@@ -209,10 +217,14 @@ TF_Rastreabilidade::TF_Rastreabilidade(Database& database, QWidget* parent) : TF
          {QStringLiteral("PESO_EXPEDIDO"), QStringLiteral("Expedido")},
          {QStringLiteral("PESO_CONSUMIDO"), QStringLiteral("Consumido")},
          {QStringLiteral("PESO_OUTROS"), QStringLiteral("Outros")},
-         {QStringLiteral("DIFERENCA"), QStringLiteral("Diferença (kg)")}},
+         {QStringLiteral("DIFERENCA"), QStringLiteral("Diferença (kg)")},
+         // Apart from the boxes that explain the kilos that came in.
+         {QStringLiteral("CAIXAS_ESTORNADAS"), QStringLiteral("Caixas Estornadas")},
+         {QStringLiteral("PESO_ESTORNADO"), QStringLiteral("Estornado (kg)")}},
         {QStringLiteral("PESO_ENTRADA"), QStringLiteral("CAIXAS"), QStringLiteral("PESO_CAIXAS"),
          QStringLiteral("PESO_ESTOQUE"), QStringLiteral("PESO_BLOQUEADO"), QStringLiteral("PESO_EXPEDIDO"),
-         QStringLiteral("PESO_CONSUMIDO"), QStringLiteral("PESO_OUTROS"), QStringLiteral("DIFERENCA")},
+         QStringLiteral("PESO_CONSUMIDO"), QStringLiteral("PESO_OUTROS"), QStringLiteral("DIFERENCA"),
+         QStringLiteral("CAIXAS_ESTORNADAS"), QStringLiteral("PESO_ESTORNADO")},
         PgC_Rastreabilidade);
     for (const auto& [title, part] : partes())
         PgC_Rastreabilidade->addTab(part, title);
@@ -235,21 +247,22 @@ QList<std::pair<QString, ui::DataGrid*>> TF_Rastreabilidade::partes() const {
 }
 
 void TF_Rastreabilidade::exibirDocumento(qint64 idBloqueioLoteEntrada) {
-    const QList<qint64> caixas =
-        RecallPack::caixasDoDocumento(pacote_->Q_Caixas().database(), idBloqueioLoteEntrada);
-    if (caixas.isEmpty()) {
+    const RecallPack::Documento documento =
+        RecallPack::documento(pacote_->Q_Caixas().database(), idBloqueioLoteEntrada);
+    if (documento.caixas.isEmpty()) {
         ui::warning(QStringLiteral("Documento não possui etiquetas bloqueadas."));
         return;
     }
-    exibir(caixas, QStringLiteral("Documento de bloqueio %1").arg(idBloqueioLoteEntrada),
-           idBloqueioLoteEntrada);
+    exibir(documento.caixas, QStringLiteral("Documento ") + documento.numero, idBloqueioLoteEntrada,
+           documento.numero);
 }
 
 void TF_Rastreabilidade::exibirCaixas(const QList<qint64>& caixas, const QString& origem) {
-    exibir(caixas, origem, 0);
+    exibir(caixas, origem, 0, QString());
 }
 
-void TF_Rastreabilidade::exibir(const QList<qint64>& caixas, const QString& origem, qint64 documento) {
+void TF_Rastreabilidade::exibir(const QList<qint64>& caixas, const QString& origem, qint64 documento,
+                                const QString& numeroDocumento) {
     if (caixas.isEmpty()) {
         ui::warning(QStringLiteral("Nenhuma etiqueta selecionada."));
         return;
@@ -257,7 +270,7 @@ void TF_Rastreabilidade::exibir(const QList<qint64>& caixas, const QString& orig
     origem_ = origem;
     documento_ = documento;
     setWindowTitle(QStringLiteral("Rastreabilidade / Recall - ") + origem);
-    pacote_->abrir(caixas);
+    pacote_->abrir(caixas, numeroDocumento);
     atualizarResumo();
     exec();
 }
@@ -266,9 +279,12 @@ void TF_Rastreabilidade::atualizarResumo() {
     const RecallPack::Resumo r = pacote_->resumo();
     auto kg = [](double v) { return ui::formatNumber(v, kPeso) + QStringLiteral(" kg"); };
     Lbl_ResumoOrigem->setText(origem_);
+    Lbl_ResumoEmissao->setText(ui::formatDateTime(pacote_->emissao()));
     Lbl_ResumoCaixas->setText(QStringLiteral("%1 (%2)").arg(r.caixas).arg(kg(r.peso)));
     Lbl_ResumoMesmaOrigem->setText(
         QStringLiteral("%1 caixas (%2)").arg(r.caixasMesmaOrigem).arg(kg(r.pesoMesmaOrigem)));
+    Lbl_ResumoEstornadas->setText(
+        QStringLiteral("%1 caixas (%2)").arg(r.caixasEstornadas).arg(kg(r.pesoEstornado)));
     Lbl_ResumoClientes->setText(QStringLiteral("%1 (%2 expedidos)").arg(r.clientes).arg(kg(r.pesoExpedido)));
     Lbl_ResumoDiferenca->setText(kg(r.diferenca));
     Lbl_ResumoDiferenca->setStyleSheet(qAbs(r.diferenca) >= 0.0005 ? QStringLiteral("color: #b00000;")
@@ -301,11 +317,15 @@ void TF_Rastreabilidade::exportarPara(const QString& fileName) {
     writer->writeText(row, 0, QStringLiteral("Rastreabilidade / Recall"), true);
     writer->writeText(++row, 0, QStringLiteral("Pacote de"));
     writer->writeText(row, 1, origem_);
+    writer->writeText(++row, 0, QStringLiteral("Emitido em"));
+    writer->writeDateTime(row, 1, pacote_->emissao(), QStringLiteral("dd/mm/yyyy hh:mm:ss"));
     const std::pair<QString, double> numeros[] = {
         {QStringLiteral("Caixas"), r.caixas},
         {QStringLiteral("Peso das caixas (kg)"), r.peso},
         {QStringLiteral("Caixas da mesma origem"), r.caixasMesmaOrigem},
         {QStringLiteral("Peso da mesma origem (kg)"), r.pesoMesmaOrigem},
+        {QStringLiteral("Caixas estornadas"), r.caixasEstornadas},
+        {QStringLiteral("Peso estornado (kg)"), r.pesoEstornado},
         {QStringLiteral("Clientes"), r.clientes},
         {QStringLiteral("Peso expedido (kg)"), r.pesoExpedido},
         {QStringLiteral("Diferença em aberto (kg)"), r.diferenca},

@@ -29,7 +29,7 @@ public:
     TF_Rastreabilidade(Database& database, QWidget* parent = nullptr);
     ~TF_Rastreabilidade() override;
 
-    // Builds the pack of a lock document's boxes and shows it modally.
+    // Builds the pack of a lock document's boxes and shows it modally, the document named by its number.
     void exibirDocumento(qint64 idBloqueioLoteEntrada);
     // Builds the pack of these labels (keys) and shows it modally.
     void exibirCaixas(const QList<qint64>& caixas, const QString& origem);
@@ -49,15 +49,18 @@ public:
                  *Grid_RecallMesmaOrigem = nullptr, *Grid_RecallDistribuicao = nullptr,
                  *Grid_RecallBalanco = nullptr;
     QLabel *Lbl_ResumoCaixas = nullptr, *Lbl_ResumoMesmaOrigem = nullptr, *Lbl_ResumoClientes = nullptr,
-           *Lbl_ResumoDiferenca = nullptr, *Lbl_ResumoOrigem = nullptr;
+           *Lbl_ResumoDiferenca = nullptr, *Lbl_ResumoOrigem = nullptr, *Lbl_ResumoEmissao = nullptr,
+           *Lbl_ResumoEstornadas = nullptr;
 
 signals:
     // The pack's box numbers still in stock, for the label tab to mark and lock under a new document.
     void bloquearEmEstoque(const QStringList& numerosCaixa);
 
 private:
-    void exibir(const QList<qint64>& caixas, const QString& origem, qint64 documento);
-    void mostrar();
+    // The pack of the boxes, named `origem`; `documento` is the lock document's key (0 for marked
+    // labels) and `numeroDocumento` its number.
+    void exibir(const QList<qint64>& caixas, const QString& origem, qint64 documento,
+                const QString& numeroDocumento);
     void atualizarResumo();
     void B_ExportarPacoteClick();
     void B_BloquearEmEstoqueClick();

@@ -73,8 +73,7 @@ TEST_F(RecallEntryTest, FocusedDocumentsPackHandsItsBoxesInStockToTheLabelTab) {
     ASSERT_EQ(listed(), std::vector<qint64>{documento});
 
     EXPECT_TRUE(handOverFromPack([&](recall::TF_Rastreabilidade& pack) {
-        EXPECT_EQ(pack.windowTitle(),
-                  QStringLiteral("Rastreabilidade / Recall - Documento de bloqueio %1").arg(documento));
+        EXPECT_EQ(pack.windowTitle(), QStringLiteral("Rastreabilidade / Recall - Documento RECALL-1"));
         EXPECT_EQ(pack.pacote().caixas(), QList<qint64>{7000000011});
     }));
     EXPECT_EQ(control<QTabWidget>("PgC_ControleQualidade")->currentWidget(), &labelTab());
@@ -151,9 +150,8 @@ TEST_F(RecallEntryTest, DocumentDetailsOpenThePackOfTheirDocument) {
             pacote.queue(
                 [&](QWidget* window) {
                     auto& pack = *static_cast<recall::TF_Rastreabilidade*>(window);
-                    EXPECT_EQ(
-                        pack.windowTitle(),
-                        QStringLiteral("Rastreabilidade / Recall - Documento de bloqueio %1").arg(documento));
+                    EXPECT_EQ(pack.windowTitle(),
+                              QStringLiteral("Rastreabilidade / Recall - Documento RECALL-1"));
                     EXPECT_EQ(pack.pacote().caixas(), QList<qint64>{7000000011});
                     pack.B_BloquearEmEstoque->click();
                 },

@@ -9,7 +9,10 @@
 #include "support/ui/DesktopDouble.h"
 #include "support/ui/ModalDriver.h"
 #include "support/ui/ScriptedMessages.h"
+#include "ui/DateFormat.h"
 #include "ui/grid/CellText.h"
+#include "ui/grid/DataGrid.h"
+#include "ui/grid/GridColumn.h"
 
 #include <QFile>
 #include <QLabel>
@@ -26,7 +29,13 @@
 
 #include <fstream>
 #include <memory>
+#include <ostream>
 #include <sstream>
+
+// Texts in failure messages as text.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace qe::test {
 namespace {
@@ -49,7 +58,8 @@ const QStringList kCaixa = {"NUMERO_CAIXA",       "PESO",    "SITUACAO", "LIGACA
                             "DOCUMENTO_BLOQUEIO", "CLIENTE", "PEDIDO",   "NOTA_FISCAL"};
 
 // The small world of fixture.sql, with the document that holds box 7700000011 (B1) and another that
-// holds quarter 7700000005 (Q5).
+// holds quarter 7700000005 (Q5). Their keys are far from every other figure of the pack, so that a
+// key shown anywhere is caught.
 class RecallPackTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -58,6 +68,7 @@ protected:
         std::stringstream sql;
         sql << file.rdbuf();
         scratch_->exec(sql.str());
+        scratch_->exec("select setval('quila_pcp.sq_bloqueio_lote_entrada', 987650000)");
         LockFixtures locks(*scratch_);
         documento_ = locks.lock({7000000011}, {.numero = "RECALL-1", .data = "2030-01-12 08:00:00"});
         outro_ = locks.lock({7000000005}, {.numero = "RECALL-2", .data = "2030-01-12 08:00:00"});
@@ -104,38 +115,42 @@ protected:
 TEST_F(RecallPackTest, EveryPartOfADocumentsPackAsComputedByHand) {
     openPack([&](recall::TF_Rastreabilidade& w) {
         const recall::RecallPack& p = w.pacote();
-        EXPECT_EQ(
-            rowsOf(p.Q_Caixas(), kCaixa),
-            QStringList{"7700000011|20,000|Bloqueada|Selecionada|Abate 10/01/2030 - Lote 1; Recepção 7001|" +
-                        documento() + "|||"});
+        EXPECT_EQ(rowsOf(p.Q_Caixas(), kCaixa),
+                  QStringList{"7700000011|20,000|Bloqueada|Selecionada|Abate 10/01/2030 - Lote 1; Recepção "
+                              "7001|RECALL-1|||"});
         EXPECT_EQ(rowsOf(p.Q_Origens(), {"TIPO", "ORIGEM", "PROCEDENCIA", "CAIXAS", "PESO"}),
                   (QStringList{"Recepção|Recepção 7001|97001 - Frigorífico Teste - SIF: 9999|1|30,000",
                                "Abate|Abate 10/01/2030 - Lote 1|Fazenda Teste - Cuiabá/MT|1|50,000"}));
-        // Lot 2's quarter 7700000004 is no part of it; B2 comes through the deboning order, N through the
-        // boxes printed on its slaughter day.
+        // Lot 2's quarter 7700000004 is no part of it; B2 and the reversed B3 come through the deboning
+        // order, N through the boxes printed on its slaughter day; the reversed R2 with its reception.
         EXPECT_EQ(rowsOf(p.Q_MesmaOrigem(), kCaixa),
                   (QStringList{
                       "7700000001|60,000|Em estoque|Direta|Abate 10/01/2030 - Lote 1||||",
                       "7700000002|55,000|Expedida|Direta|Abate 10/01/2030 - Lote 1||2 - Atacadão Central de "
                       "Carnes S.A.|7001|77001",
                       "7700000003|50,000|Consumida|Direta|Abate 10/01/2030 - Lote 1||||",
-                      "7700000005|40,000|Bloqueada|Direta|Abate 10/01/2030 - Lote 1|" + outro() + "|||",
+                      "7700000005|40,000|Bloqueada|Direta|Abate 10/01/2030 - Lote 1|RECALL-2|||",
                       "7700000021|10,000|Em estoque|Direta|Abate 10/01/2030 - Lote 1||||",
                       "7700000006|30,000|Consumida|Direta|Recepção 7001||||",
+                      "7700000007|2,500|Estornada|Direta|Recepção 7001||||",
                       "7700000013|15,000|Em estoque|Via O.P.|Abate 10/01/2030 - Lote 1||||",
                       "7700000012|25,000|Em estoque|Via O.P.|Abate 10/01/2030 - Lote 1; Recepção 7001||||",
+                      "7700000016|18,000|Estornada|Via O.P.|Abate 10/01/2030 - Lote 1; Recepção 7001||||",
                   }));
         EXPECT_EQ(rowsOf(p.Q_Distribuicao(), {"CLIENTE", "PEDIDO", "NOTA_FISCAL", "CAIXAS", "PESO"}),
                   QStringList{"2 - Atacadão Central de Carnes S.A.|7001|77001|1|55,000"});
+        // The reversed R2 explains none of the reception's kilos: it stands apart.
         EXPECT_EQ(
-            rowsOf(p.Q_Balanco(),
-                   {"ORIGEM", "PESO_ENTRADA", "CAIXAS", "PESO_CAIXAS", "PESO_ESTOQUE", "PESO_BLOQUEADO",
-                    "PESO_EXPEDIDO", "PESO_CONSUMIDO", "PESO_OUTROS", "DIFERENCA"}),
-            (QStringList{"Recepção 7001|32,000|1|30,000|0,000|0,000|0,000|30,000|0,000|2,000",
+            rowsOf(p.Q_Balanco(), {"ORIGEM", "PESO_ENTRADA", "CAIXAS", "PESO_CAIXAS", "PESO_ESTOQUE",
+                                   "PESO_BLOQUEADO", "PESO_EXPEDIDO", "PESO_CONSUMIDO", "PESO_OUTROS",
+                                   "DIFERENCA", "CAIXAS_ESTORNADAS", "PESO_ESTORNADO"}),
+            (QStringList{"Recepção 7001|32,000|1|30,000|0,000|0,000|0,000|30,000|0,000|2,000|1|2,500",
                          "Abate 10/01/2030 - Lote 1|250,000|4|205,000|60,000|40,000|55,000|50,000|0,000|"
-                         "45,000"}));
+                         "45,000|0|0,000"}));
+        EXPECT_EQ(w.Lbl_ResumoOrigem->text(), "Documento RECALL-1");
         EXPECT_EQ(w.Lbl_ResumoCaixas->text(), "1 (20,000 kg)");
-        EXPECT_EQ(w.Lbl_ResumoMesmaOrigem->text(), "8 caixas (285,000 kg)");
+        EXPECT_EQ(w.Lbl_ResumoMesmaOrigem->text(), "10 caixas (305,500 kg)");
+        EXPECT_EQ(w.Lbl_ResumoEstornadas->text(), "2 caixas (20,500 kg)");
         EXPECT_EQ(w.Lbl_ResumoClientes->text(), "1 (55,000 kg expedidos)");
         EXPECT_EQ(w.Lbl_ResumoDiferenca->text(), "47,000 kg");
     });
@@ -248,10 +263,10 @@ TEST_F(RecallPackTest, WorkbookHoldsTheSummaryAndASheetPerPartWithNativeCells) {
                                   "Balanço de Massa"}));
 
     const ReadSheet& resumo = book.sheets[0];
-    ASSERT_TRUE(resumo.at(8, 1));
-    EXPECT_EQ(resumo.at(8, 0)->value.toString(), "Diferença em aberto (kg)");
-    EXPECT_EQ(resumo.at(8, 1)->kind, "number");
-    EXPECT_DOUBLE_EQ(resumo.at(8, 1)->value.toDouble(), 47.0);
+    ASSERT_TRUE(resumo.at(11, 1));
+    EXPECT_EQ(resumo.at(11, 0)->value.toString(), "Diferença em aberto (kg)");
+    EXPECT_EQ(resumo.at(11, 1)->kind, "number");
+    EXPECT_DOUBLE_EQ(resumo.at(11, 1)->value.toDouble(), 47.0);
 
     // Balance: header, the two origins, the footer of sums.
     const ReadSheet& balanco = book.sheets[5];
@@ -266,11 +281,205 @@ TEST_F(RecallPackTest, WorkbookHoldsTheSummaryAndASheetPerPartWithNativeCells) {
 
     // Same-origin boxes: the shipped quarter with its customer as text and its date as a date.
     const ReadSheet& mesma = book.sheets[3];
-    ASSERT_TRUE(mesma.at(2, 16));
+    ASSERT_TRUE(mesma.at(2, 18));
     EXPECT_EQ(mesma.at(2, 0)->value.toString(), "7700000002");
     EXPECT_EQ(mesma.at(2, 2)->kind, "number");
-    EXPECT_EQ(mesma.at(2, 13)->value.toString(), "2 - Atacadão Central de Carnes S.A.");
-    EXPECT_EQ(mesma.at(2, 16)->kind, "date");
+    EXPECT_EQ(mesma.at(2, 15)->value.toString(), "2 - Atacadão Central de Carnes S.A.");
+    EXPECT_EQ(mesma.at(2, 18)->kind, "date");
+}
+
+// The rows of a sheet below its header, cells joined as rowsOf does (dates as the reader gives them).
+QStringList sheetRows(const ReadSheet& sheet, const QList<int>& columns) {
+    QStringList rows;
+    for (int row = 1; sheet.at(row, 0); ++row) {
+        QStringList cells;
+        for (int c : columns)
+            cells << (sheet.at(row, c) ? sheet.at(row, c)->value.toVariant().toString() : QString());
+        rows << cells.join(u'|');
+    }
+    return rows;
+}
+
+// R2 (received, first generation) and B3 (made in the deboning order) were reversed: listed among the
+// boxes of their origins with the reversal's date, user and reason, counted apart in the balance and
+// the summary, and read back the same from the workbook.
+TEST_F(RecallPackTest, ReversedBoxesAreListedWithTheirReversalAndCountedApart) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("recall.xlsx");
+    openPack([&](recall::TF_Rastreabilidade& w) {
+        const recall::RecallPack& p = w.pacote();
+        QStringList estornadas;
+        for (const QString& row :
+             rowsOf(p.Q_MesmaOrigem(), {"NUMERO_CAIXA", "SITUACAO", "DATA_SITUACAO", "USUARIO_ESTORNO",
+                                        "MOTIVO_ESTORNO", "LIGACAO"})) {
+            if (row.contains("Estornada"))
+                estornadas << row;
+        }
+        EXPECT_EQ(estornadas,
+                  (QStringList{
+                      "7700000007|Estornada|09/01/2030 09:30:00|LUCIANA.PRADO|7001 - Peso incorreto|Direta",
+                      "7700000016|Estornada|11/01/2030 15:00:00|LUCIANA.PRADO|7001 - Peso incorreto|"
+                      "Via O.P."}));
+        const recall::RecallPack::Resumo r = p.resumo();
+        EXPECT_EQ(r.caixasEstornadas, 2);
+        EXPECT_DOUBLE_EQ(r.pesoEstornado, 20.5);
+        w.exportarPara(file);
+    });
+
+    const ReadWorkbook book = readBack(file);
+    ASSERT_EQ(book.sheets.size(), 6);
+    const ReadSheet& resumo = book.sheets[0];
+    ASSERT_TRUE(resumo.at(8, 1));
+    EXPECT_EQ(resumo.at(7, 0)->value.toString(), "Caixas estornadas");
+    EXPECT_DOUBLE_EQ(resumo.at(7, 1)->value.toDouble(), 2.0);
+    EXPECT_EQ(resumo.at(8, 0)->value.toString(), "Peso estornado (kg)");
+    EXPECT_DOUBLE_EQ(resumo.at(8, 1)->value.toDouble(), 20.5);
+
+    // Box, weight, status, its date, user, reason.
+    QStringList estornadas;
+    for (const QString& row : sheetRows(book.sheets[3], {0, 2, 3, 4, 5, 6})) {
+        if (row.contains("Estornada"))
+            estornadas << row;
+    }
+    EXPECT_EQ(
+        estornadas,
+        (QStringList{"7700000007|2.5|Estornada|2030-01-09T09:30:00.000|LUCIANA.PRADO|7001 - Peso incorreto",
+                     "7700000016|18|Estornada|2030-01-11T15:00:00.000|LUCIANA.PRADO|7001 - Peso incorreto"}));
+
+    // Origin, boxes and kilos in boxes, difference, reversed boxes and kilos; the footer sums them.
+    EXPECT_EQ(sheetRows(book.sheets[5], {0, 3, 4, 10, 11, 12}),
+              (QStringList{"Recepção 7001|1|30|2|1|2.5", "Abate 10/01/2030 - Lote 1|4|205|45|0|0",
+                           "2|5|235|47|1|2.5"}));
+}
+
+// Reversed boxes are found by the same rules as live ones, whichever way they lead to the origins: offal
+// of the lot's day and a boneless box without a chain of its own (like N), besides R2 and B3.
+TEST_F(RecallPackTest, ReversedBoxesAreFoundByEveryRuleOfTheOrigins) {
+    const struct {
+        const char* valores;
+        QString linha;
+    } casos[] = {
+        {"7000000022, '7700000022', 9, 7003, '2030-01-10', '2030-01-10'",
+         "7700000022|Estornada|Direta|Abate 10/01/2030 - Lote 1"},
+        {"7000000017, '7700000017', 4, 7004, '2030-01-11', '2030-01-12'",
+         "7700000017|Estornada|Via O.P.|Abate 10/01/2030 - Lote 1"},
+    };
+    for (const auto& caso : casos) {
+        scratch_->exec(
+            std::string("insert into quila_pcp.lote_entrada_estorno (id_lote_entrada, numero_caixa, "
+                        "sequencial_produto, id_tabela_pcp, data_abate, data_producao, "
+                        "codigo_almoxarifado, peso, data_estorno, usuario_estorno) values (") +
+            caso.valores + ", 102, 5, '2030-01-13 10:00', 'LUCIANA.PRADO')");
+    }
+    openPack([&](recall::TF_Rastreabilidade& w) {
+        const QStringList caixas =
+            rowsOf(w.pacote().Q_MesmaOrigem(), {"NUMERO_CAIXA", "SITUACAO", "LIGACAO", "ORIGENS"});
+        for (const auto& caso : casos)
+            EXPECT_TRUE(caixas.contains(caso.linha)) << caso.linha.toStdString();
+    });
+}
+
+// The reason names what took the box back: a production reversal its reason, a deletion on a
+// physical return its bulletin, a deletion with the reception that reception (the box found by it even
+// without its reception item).
+TEST_F(RecallPackTest, AReversalsReasonNamesWhatTookTheBoxBack) {
+    const std::string bo =
+        scratch_->scalar("select min(id_boletim_ocorrencia_dev) from quila_ven.boletim_ocorrencia_dev");
+    const struct {
+        std::string estorno;
+        QString motivo;
+    } casos[] = {
+        {"id_motivo_estorno = 7001, id_boletim_ocorrencia_dev = null, id_recepcao_produto = null, "
+         "id_item_recepcao_produto = 7001",
+         "7001 - Peso incorreto"},
+        {"id_motivo_estorno = null, id_boletim_ocorrencia_dev = " + bo +
+             ", id_recepcao_produto = null, id_item_recepcao_produto = 7001",
+         QString::fromStdString("Devolução física - B.O. " + bo)},
+        {"id_motivo_estorno = null, id_boletim_ocorrencia_dev = null, id_recepcao_produto = 7001, "
+         "id_item_recepcao_produto = null",
+         "Exclusão da recepção 7001"},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.estorno);
+        scratch_->exec("update quila_pcp.lote_entrada_estorno set " + caso.estorno +
+                       " where id_lote_entrada = 7000000007");
+        openPack([&](recall::TF_Rastreabilidade& w) {
+            EXPECT_TRUE(rowsOf(w.pacote().Q_MesmaOrigem(),
+                               {"NUMERO_CAIXA", "SITUACAO", "LIGACAO", "ORIGENS", "MOTIVO_ESTORNO"})
+                            .contains("7700000007|Estornada|Direta|Recepção 7001|" + caso.motivo));
+        });
+    }
+}
+
+// The pack names a document by its number, as "Documentos Bloqueados" lists it, never by its key: in
+// the title, the summary (with the time of issue, the server clock), every grid and every sheet.
+TEST_F(RecallPackTest, DocumentsAreNamedByTheirNumberNeverByTheirKey) {
+    auto agora = [&] {
+        return QDateTime::fromString(QString::fromStdString(scratch_->scalar(
+                                         "select to_char(quila.sysdate(), 'YYYY-MM-DD\"T\"HH24:MI:SS')")),
+                                     Qt::ISODate);
+    };
+    const QDateTime antes = agora();
+    QTemporaryDir dir;
+    const QString file = dir.filePath("recall.xlsx");
+    QDateTime emissao;
+    openPack([&](recall::TF_Rastreabilidade& w) {
+        EXPECT_EQ(w.windowTitle(), "Rastreabilidade / Recall - Documento RECALL-1");
+        EXPECT_EQ(w.pacote().numeroDocumento(), "RECALL-1");
+        emissao = w.pacote().emissao();
+        EXPECT_EQ(w.Lbl_ResumoEmissao->text(), ui::formatDateTime(emissao));
+        for (ui::DataGrid* grid : {w.Grid_RecallCaixas, w.Grid_RecallOrigens, w.Grid_RecallMesmaOrigem,
+                                   w.Grid_RecallDistribuicao, w.Grid_RecallBalanco}) {
+            const Query& q = *grid->query();
+            for (const ui::GridColumn* column : grid->columns()) {
+                const int c = q.fieldIndex(column->fieldName());
+                for (int row = 0; column->isVisible() && row < q.recordCount(); ++row) {
+                    const QString text = ui::cellText(q, row, c, q.displayFormat(c));
+                    EXPECT_FALSE(text.contains(documento()) || text.contains(outro()))
+                        << grid->objectName().toStdString() << " " << text.toStdString();
+                }
+            }
+        }
+        w.exportarPara(file);
+    });
+    EXPECT_LE(antes, emissao);
+    EXPECT_GE(agora(), emissao);
+
+    const ReadWorkbook book = readBack(file);
+    ASSERT_EQ(book.sheets.size(), 6);
+    for (const ReadSheet& sheet : book.sheets) {
+        for (const ReadCell& cell : sheet.cells) {
+            const QString text = cell.value.toVariant().toString();
+            EXPECT_FALSE(text.contains(documento()) || text.contains(outro()))
+                << sheet.name.toStdString() << " " << text.toStdString();
+        }
+    }
+    const ReadSheet& resumo = book.sheets[0];
+    ASSERT_TRUE(resumo.at(2, 1));
+    EXPECT_EQ(resumo.at(1, 1)->value.toString(), "Documento RECALL-1");
+    EXPECT_EQ(resumo.at(2, 0)->value.toString(), "Emitido em");
+    EXPECT_EQ(resumo.at(2, 1)->kind, "date");
+    EXPECT_EQ(resumo.at(2, 1)->value.toString(), emissao.toString("yyyy-MM-dd'T'HH:mm:ss.zzz"));
+    // The boxes: the document's box, held by it; the same origins: the quarter the other one holds.
+    EXPECT_EQ(sheetRows(book.sheets[1], {0, 14}).value(0), "7700000011|RECALL-1");
+    EXPECT_TRUE(sheetRows(book.sheets[3], {0, 14}).contains("7700000005|RECALL-2"));
+}
+
+// A document saved without a number is named by the time it was locked.
+TEST_F(RecallPackTest, ADocumentWithoutANumberIsNamedByItsLockTime) {
+    scratch_->exec(
+        "update quila_pcp.bloqueio_lote_entrada set numero_documento = null "
+        "where id_bloqueio_lote_entrada = " +
+        std::to_string(documento_) +
+        "; update quila_pcp.bloqueio_lote_entrada set numero_documento = ' ' "
+        "where id_bloqueio_lote_entrada = " +
+        std::to_string(outro_));
+    openPack([&](recall::TF_Rastreabilidade& w) {
+        EXPECT_EQ(w.windowTitle(),
+                  "Rastreabilidade / Recall - Documento Sem número (bloqueio de 12/01/2030 08:00)");
+        EXPECT_TRUE(rowsOf(w.pacote().Q_MesmaOrigem(), {"NUMERO_CAIXA", "DOCUMENTO_BLOQUEIO"})
+                        .contains("7700000005|Sem número (bloqueio de 12/01/2030 08:00)"));
+    });
 }
 
 TEST_F(RecallPackTest, PrintedSummaryGoesToTheConfiguredPdf) {
@@ -282,7 +491,7 @@ TEST_F(RecallPackTest, PrintedSummaryGoesToTheConfiguredPdf) {
     qunsetenv("CONTROLEQUALIDADE_RELATORIO_PDF");
     const QString text = pdfText(pdf);
     for (const char* expected :
-         {"Rastreabilidade / Recall - Documento de bloqueio", "Diferença em aberto: 47,000 kg",
+         {"Rastreabilidade / Recall - Documento RECALL-1", "Diferença em aberto: 47,000 kg",
           "Balanço de Massa", "Fazenda Teste - Cuiabá/MT", "Atacadão Central de Carnes"}) {
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
     }
@@ -355,7 +564,8 @@ TEST_F(RecallPackTest, PrintedSummaryHoldsTheLongestValuesWhole) {
     for (int p = 0; p < pages.size(); ++p) {
         SCOPED_TRACE(p + 1);
         EXPECT_TRUE(pages[p].contains(QStringLiteral("Página %1 de %2").arg(p + 1).arg(pages.size())));
-        EXPECT_TRUE(pages[p].contains("Rastreabilidade / Recall - Documento de bloqueio 7101"));
+        // The title names the document by its number.
+        EXPECT_TRUE(pages[p].contains("Rastreabilidade / Recall - Documento RECALL-2031"));
         EXPECT_TRUE(pages[p].contains("COMPANHIA BRASILEIRA DE INDUSTRIALIZAÇÃO"));
         EXPECT_TRUE(pages[p].contains("Documento: RECALL-2031/000000000000000001"));
         EXPECT_TRUE(pages[p].contains(
@@ -367,6 +577,7 @@ TEST_F(RecallPackTest, PrintedSummaryHoldsTheLongestValuesWhole) {
     EXPECT_EQ(desktop.opened, QList<QUrl>{QUrl::fromLocalFile(dir.path())});
 }
 
+// The reversed R2 and B3 are not in stock: they are never handed over.
 TEST_F(RecallPackTest, BloquearEmEstoqueHandsOverThePacksBoxesInStockAndCloses) {
     QStringList numeros;
     openPack([&](recall::TF_Rastreabilidade& w) {

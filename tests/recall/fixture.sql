@@ -6,6 +6,8 @@
 -- 7002, which made B1 20 (the locked document's box) and B2 25 in stock, both printed on 11/01. Offal M1
 -- 10 was made on the slaughter day. Boneless N 15, in stock, slaughtered on 11/01, was made in order 7004,
 -- which weighed nothing: it traces back through the boxes printed that day, so to lot 1 through Q3.
+-- Two boxes were reversed: R2 2.5 kg of the reception (first generation: the balance shows it apart)
+-- and B3 18 kg of order 7002 (traced through the order as B1 and B2).
 INSERT INTO quila_pec.propriedade_rural (id_propriedade_rural, nome, cidade, uf)
     VALUES (7001, 'Fazenda Teste', 'Cuiabá', 'MT');
 INSERT INTO quila_pec.ordem_compra_gado (id_ordem_compra_gado, codigo_empresa, id_propriedade_rural)
@@ -66,3 +68,12 @@ INSERT INTO quila_pcp.quarteio (id_quarteio, id_lote_entrada, id_tabela_pcp, id_
 INSERT INTO quila_pec.pesagem_desossa (id_pesagem_desossa, id_lote_entrada, id_ordem_producao, peso, data_movimento)
     VALUES (7001, 7000000003, 7002, 50, timestamp '2030-01-11 10:00'),
            (7002, 7000000006, 7002, 30, timestamp '2030-01-11 10:05');
+INSERT INTO quila_pcp.motivo_estorno_producao (id_motivo_estorno, descricao) VALUES (7001, 'Peso incorreto');
+INSERT INTO quila_pcp.lote_entrada_estorno (id_lote_entrada, numero_caixa, sequencial_produto, codigo_almoxarifado,
+                                            id_tabela_pcp, peso, data_abate, data_producao, data_etiqueta,
+                                            data_impressa, id_item_recepcao_produto, data_estorno, usuario_estorno,
+                                            id_motivo_estorno)
+    VALUES (7000000007, '7700000007', 7, 102, NULL, 2.5, '2030-01-09', '2030-01-09', '2030-01-09 07:00', NULL, 7001,
+            '2030-01-09 09:30', 'LUCIANA.PRADO', 7001),
+           (7000000016, '7700000016', 4, 102, 7002, 18, '2030-01-10', '2030-01-11', '2030-01-11 12:00', '2030-01-11',
+            NULL, '2030-01-11 15:00', 'LUCIANA.PRADO', 7001);

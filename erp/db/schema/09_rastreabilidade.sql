@@ -6,6 +6,30 @@
 -- boxes printed that day (and the recall pack finds such boxes for the days it reaches).
 CREATE INDEX ix_lote_entrada_dia_abate ON quila_pcp.lote_entrada ((DATE_TRUNC('day', COALESCE(data_abate, data_producao))));
 
+-- Reversed labels (moved to lote_entrada_estorno) follow the traceability rules as live ones do, so
+-- that a recall lists the reversed boxes of its origins too. Each statement reads the two tables in
+-- branches of their own, each joined where it is: the planner has no figures for a union of the two
+-- and misjudges what a join over it yields. These indexes find the reversed labels of a program, a
+-- reception and a slaughter day as the live ones are found.
+CREATE INDEX ix_lote_entrada_estorno_tabela_pcp ON quila_pcp.lote_entrada_estorno (id_tabela_pcp);
+CREATE INDEX ix_lote_entrada_estorno_item_recepcao ON quila_pcp.lote_entrada_estorno (id_item_recepcao_produto)
+    WHERE id_item_recepcao_produto IS NOT NULL;
+CREATE INDEX ix_lote_entrada_estorno_recepcao ON quila_pcp.lote_entrada_estorno (id_recepcao_produto)
+    WHERE id_recepcao_produto IS NOT NULL;
+CREATE INDEX ix_lote_entrada_estorno_dia_abate
+    ON quila_pcp.lote_entrada_estorno ((DATE_TRUNC('day', COALESCE(data_abate, data_producao))));
+
+-- A lock document as users know it on "Documentos Bloqueados": its number; one saved without a
+-- number by the time it was locked, never by its key.
+CREATE FUNCTION quila_pcp.recall_nome_documento(p_numero_documento text,
+                                                p_data_bloqueio timestamp(0) without time zone)
+    RETURNS text
+    LANGUAGE sql STABLE PARALLEL SAFE
+    AS $$
+    SELECT CASE WHEN TRIM(p_numero_documento) <> '' THEN p_numero_documento
+                ELSE CONCAT('Sem número (bloqueio de ', TO_CHAR(p_data_bloqueio, 'DD/MM/YYYY HH24:MI'), ')') END
+$$;
+
 -- Of the given production programs, those whose orders weighed quarters: what gives a box made in
 -- them a chain of its own.
 CREATE FUNCTION quila_pcp.rastreio_programas_com_quartos(p_programas bigint[])
@@ -28,6 +52,7 @@ $$;
 -- each of its boxes, so kilos summed over many boxes count each piece once by it.
 -- Without p_por_peca, one row per origin of each box instead (no item, date or kilos): what a search
 -- over many boxes needs, found per production program rather than per box.
+-- A box may be a reversed label: its recorded order, product and dates lead to its origins alike.
 -- Rules:
 --  - received quarters weighed into the box's own production order;
 --  - bone-in ('CCO'): the box's own quarters, weighed at deboning when they were;
@@ -48,6 +73,13 @@ CREATE FUNCTION quila_pcp.rastreio_origem(p_caixas bigint[], p_por_peca boolean 
           FROM quila_pcp.lote_entrada l
           JOIN quila_ven.produto p ON p.sequencial_produto = l.sequencial_produto
          WHERE l.id_lote_entrada = ANY (p_caixas)
+        UNION ALL
+        -- A reversed quarter is no quarter any more: its quartering went with its label.
+        SELECT e.id_lote_entrada, e.id_tabela_pcp, e.peso, p.tipo_classificacao,
+               DATE_TRUNC('day', COALESCE(e.data_abate, e.data_producao)), false
+          FROM quila_pcp.lote_entrada_estorno e
+          JOIN quila_ven.produto p ON p.sequencial_produto = e.sequencial_produto
+         WHERE e.id_lote_entrada = ANY (p_caixas)
     ),
     programa_com_quartos AS (
         SELECT * FROM quila_pcp.rastreio_programas_com_quartos(ARRAY(SELECT DISTINCT id_tabela_pcp FROM dado))
@@ -150,7 +182,9 @@ $$;
 
 
 -- The boxes made directly from the given origins: the quarters cut from a lot's carcasses and the
--- boxes received in a reception (what the mass balance weighs against the kilos that came in).
+-- boxes received in a reception, live or reversed (what the mass balance weighs against the kilos
+-- that came in). A reversed quarter keeps no link to its carcass; a box deleted with its reception
+-- may keep only the reception.
 CREATE FUNCTION quila_pcp.recall_primeira_geracao(p_lotes_abate bigint[], p_recepcoes bigint[])
     RETURNS TABLE (id_lote_entrada bigint, id_lote_abate bigint, id_recepcao_produto bigint)
     LANGUAGE sql STABLE PARALLEL SAFE
@@ -164,18 +198,34 @@ CREATE FUNCTION quila_pcp.recall_primeira_geracao(p_lotes_abate bigint[], p_rece
       FROM quila_ven.item_recepcao_produto ir
       JOIN quila_pcp.lote_entrada l ON l.id_item_recepcao_produto = ir.id_item_recepcao_produto
      WHERE ir.id_recepcao_produto = ANY (p_recepcoes)
+    UNION ALL
+    SELECT e.id_lote_entrada, NULL, ir.id_recepcao_produto
+      FROM quila_ven.item_recepcao_produto ir
+      JOIN quila_pcp.lote_entrada_estorno e ON e.id_item_recepcao_produto = ir.id_item_recepcao_produto
+     WHERE ir.id_recepcao_produto = ANY (p_recepcoes)
+    UNION ALL
+    SELECT e.id_lote_entrada, NULL, e.id_recepcao_produto
+      FROM quila_pcp.lote_entrada_estorno e
+     WHERE e.id_recepcao_produto = ANY (p_recepcoes)
+       AND NOT EXISTS (SELECT 1
+                         FROM quila_ven.item_recepcao_produto ir
+                        WHERE ir.id_item_recepcao_produto = e.id_item_recepcao_produto
+                          AND ir.id_recepcao_produto = e.id_recepcao_produto)
 $$;
 
 
 -- Each box's status after the latest operation of its history (a lock, an unlock, shipping,
 -- consumption, requisition, inventory cancellation, reclassification; production or reception before
 -- any), with the box's own figures: number, product, kilos, where it is, its order and shipment. A
--- cancelled label that its history leaves in stock or held is neither: it is "Cancelada".
+-- cancelled label that its history leaves in stock or held is neither: it is "Cancelada". A reversed
+-- label is "Estornada" on its reversal, with the user and the reason (a production reversal's reason,
+-- else the return bulletin or the reception it was deleted with).
 CREATE FUNCTION quila_pcp.recall_situacao(p_caixas bigint[])
     RETURNS TABLE (id_lote_entrada bigint, situacao text, data_situacao timestamp(0) without time zone,
                    id_bloqueio_lote_entrada bigint, id_tabela_pcp_consumo bigint, numero_caixa varchar(30),
                    sequencial_produto bigint, peso numeric(12, 3), codigo_almoxarifado bigint, id_camara bigint,
-                   id_endereco_almoxarifado bigint, id_tabela_pcp bigint, id_item_pedido_lote bigint)
+                   id_endereco_almoxarifado bigint, id_tabela_pcp bigint, id_item_pedido_lote bigint,
+                   usuario_estorno text, motivo_estorno text)
     LANGUAGE sql STABLE PARALLEL SAFE
     AS $$
     WITH l AS (SELECT l.id_lote_entrada, l.data_etiqueta, l.data_producao, l.cancelado, l.data_cancelamento,
@@ -234,7 +284,8 @@ CREATE FUNCTION quila_pcp.recall_situacao(p_caixas bigint[])
     SELECT s.id_lote_entrada, CASE WHEN c.cancelada THEN 'Cancelada' ELSE s.situacao END,
            CASE WHEN c.cancelada THEN COALESCE(l.data_cancelamento, s.data) ELSE s.data END,
            CASE WHEN NOT c.cancelada THEN s.documento END, s.op, l.numero_caixa, l.sequencial_produto, l.peso,
-           l.codigo_almoxarifado, l.id_camara, l.id_endereco_almoxarifado, l.id_tabela_pcp, l.id_item_pedido_lote
+           l.codigo_almoxarifado, l.id_camara, l.id_endereco_almoxarifado, l.id_tabela_pcp, l.id_item_pedido_lote,
+           NULL, NULL
       FROM (SELECT DISTINCT ON (e.id_lote_entrada) e.id_lote_entrada, e.situacao, e.data, e.documento, e.op
               FROM evento e
              -- An operation without a date still happened after the box was made: an exit recorded
@@ -243,6 +294,18 @@ CREATE FUNCTION quila_pcp.recall_situacao(p_caixas bigint[])
                       e.prioridade DESC) s
       JOIN l ON l.id_lote_entrada = s.id_lote_entrada
      CROSS JOIN LATERAL (SELECT l.cancelado = 1 AND s.situacao IN ('Em estoque', 'Bloqueada') AS cancelada) c
+    UNION ALL
+    SELECT e.id_lote_entrada, 'Estornada', e.data_estorno, NULL, NULL, e.numero_caixa, e.sequencial_produto, e.peso,
+           e.codigo_almoxarifado, e.id_camara, e.id_endereco_almoxarifado, e.id_tabela_pcp, NULL,
+           e.usuario_estorno::text,
+           CASE WHEN e.id_motivo_estorno IS NOT NULL THEN CONCAT(e.id_motivo_estorno, ' - ', me.descricao)
+                WHEN e.id_boletim_ocorrencia_dev IS NOT NULL
+                THEN CONCAT('Devolução física - B.O. ', e.id_boletim_ocorrencia_dev)
+                WHEN e.id_recepcao_produto IS NOT NULL THEN CONCAT('Exclusão da recepção ', e.id_recepcao_produto)
+           END
+      FROM quila_pcp.lote_entrada_estorno e
+      LEFT JOIN quila_pcp.motivo_estorno_producao me ON me.id_motivo_estorno = e.id_motivo_estorno
+     WHERE e.id_lote_entrada = ANY (p_caixas)
 $$;
 
 
@@ -254,11 +317,13 @@ $$;
 --  recall_caixa: the given boxes (nivel 0) and every box of their origins: the first generation
 --    (nivel 1), the boxes of the production orders that consumed it (nivel 2) and the offal of the
 --    lots' days (nivel 1), kept when the traceability rules above lead them back to one of those
---    origins (the first generation always);
---  recall_detalhe: those boxes with product, status, place and, once shipped, customer, order, invoice;
+--    origins (the first generation always); reversed boxes among them as well as live ones;
+--  recall_detalhe: those boxes with product, status, place, the number of the document holding them,
+--    the reversal of a reversed one and, once shipped, customer, order, invoice;
 --  recall_balanco: per origin, the kilos that came in (carcass weighings of a lot, items of a
 --    reception), the kilos of the boxes made directly from it by their status, and the difference
---    nothing explains.
+--    nothing explains; reversed boxes apart, explaining none of it (their meat, if any, went into
+--    another label).
 CREATE FUNCTION quila_pcp.recall_montar(p_caixas bigint[])
     RETURNS void
     LANGUAGE plpgsql VOLATILE
@@ -337,6 +402,10 @@ BEGIN
               FROM quila_pcp.lote_entrada l2
              WHERE l2.id_tabela_pcp = ANY (v_programas)
             UNION ALL
+            SELECT e2.id_lote_entrada, 2, e2.data_impressa
+              FROM quila_pcp.lote_entrada_estorno e2
+             WHERE e2.id_tabela_pcp = ANY (v_programas)
+            UNION ALL
             SELECT l.id_lote_entrada, 1, NULL
               FROM pg_temp.recall_origem ori
               JOIN quila_pec.lote_abate la ON la.id_lote_abate = ori.id_lote_abate
@@ -344,6 +413,15 @@ BEGIN
               JOIN quila_pcp.tabela_pcp t ON t.data_programacao = la.data AND t.codigo_empresa = oc.codigo_empresa
               JOIN quila_pcp.lote_entrada l ON l.id_tabela_pcp = t.id_tabela_pcp
               JOIN quila_ven.produto p ON p.sequencial_produto = l.sequencial_produto
+                                      AND p.tipo_classificacao = 'MIU'
+            UNION ALL
+            SELECT e.id_lote_entrada, 1, NULL
+              FROM pg_temp.recall_origem ori
+              JOIN quila_pec.lote_abate la ON la.id_lote_abate = ori.id_lote_abate
+              JOIN quila_pec.ordem_compra_gado oc ON oc.id_ordem_compra_gado = la.id_ordem_compra_gado
+              JOIN quila_pcp.tabela_pcp t ON t.data_programacao = la.data AND t.codigo_empresa = oc.codigo_empresa
+              JOIN quila_pcp.lote_entrada_estorno e ON e.id_tabela_pcp = t.id_tabela_pcp
+              JOIN quila_ven.produto p ON p.sequencial_produto = e.sequencial_produto
                                       AND p.tipo_classificacao = 'MIU') c
      GROUP BY c.id_lote_entrada;
     ANALYZE pg_temp.recall_candidata;
@@ -357,7 +435,13 @@ BEGIN
           FROM quila_pcp.lote_entrada l
           JOIN quila_ven.produto p ON p.sequencial_produto = l.sequencial_produto AND p.tipo_classificacao = 'CSO'
          WHERE DATE_TRUNC('day', COALESCE(l.data_abate, l.data_producao)) = ANY (v_dias)
-           AND NOT EXISTS (SELECT 1 FROM pg_temp.recall_candidata c WHERE c.id_lote_entrada = l.id_lote_entrada))
+           AND NOT EXISTS (SELECT 1 FROM pg_temp.recall_candidata c WHERE c.id_lote_entrada = l.id_lote_entrada)
+        UNION ALL
+        SELECT e.id_lote_entrada, e.id_tabela_pcp
+          FROM quila_pcp.lote_entrada_estorno e
+          JOIN quila_ven.produto p ON p.sequencial_produto = e.sequencial_produto AND p.tipo_classificacao = 'CSO'
+         WHERE DATE_TRUNC('day', COALESCE(e.data_abate, e.data_producao)) = ANY (v_dias)
+           AND NOT EXISTS (SELECT 1 FROM pg_temp.recall_candidata c WHERE c.id_lote_entrada = e.id_lote_entrada))
     SELECT d.id_lote_entrada, 2, NULL
       FROM desossada d
      WHERE d.id_tabela_pcp IS NULL
@@ -413,7 +497,10 @@ BEGIN
            CONCAT(p.codigo_produto, ' - ', p.descricao) AS produto, s.peso,
            s.situacao, s.data_situacao, rc.origens,
            CONCAT(alm.codigo_almoxarifado, ' - ', alm.nome) AS almoxarifado, c.descricao::text AS camara,
-           e.descricao::text AS endereco, s.id_bloqueio_lote_entrada AS documento_bloqueio,
+           e.descricao::text AS endereco,
+           CASE WHEN b.id_bloqueio_lote_entrada IS NOT NULL
+                THEN quila_pcp.recall_nome_documento(b.numero_documento, b.data_bloqueio) END AS documento_bloqueio,
+           s.id_bloqueio_lote_entrada, s.usuario_estorno, s.motivo_estorno,
            s.id_tabela_pcp AS op_producao, s.id_tabela_pcp_consumo AS op_consumo,
            pe.codigo_cliente, cl.razao_social::text AS cliente, pe.sequencial_pedido AS pedido,
            nf.nota_fiscal,
@@ -424,6 +511,7 @@ BEGIN
       JOIN quila_mat.almoxarifado alm ON alm.codigo_almoxarifado = s.codigo_almoxarifado
       LEFT JOIN quila_mat.camara c ON c.codigo_camara = s.id_camara
       LEFT JOIN quila_mat.endereco_almoxarifado e ON e.id_endereco_almoxarifado = s.id_endereco_almoxarifado
+      LEFT JOIN quila_pcp.bloqueio_lote_entrada b ON b.id_bloqueio_lote_entrada = s.id_bloqueio_lote_entrada
       LEFT JOIN quila_ven.item_pedido_lote itl ON itl.id_item_pedido_lote = s.id_item_pedido_lote
       LEFT JOIN quila_ven.item_pedido ip ON ip.id_item_pedido = itl.id_item_pedido
       LEFT JOIN quila_ven.pedido pe ON pe.sequencial_pedido = ip.sequencial_pedido
@@ -445,20 +533,23 @@ BEGIN
                                     WHERE cp.id_lote_abate = ori.id_lote_abate)
                              ELSE (SELECT SUM(ir.peso) FROM quila_ven.item_recepcao_produto ir
                                     WHERE ir.id_recepcao_produto = ori.id_recepcao_produto) END, 0) AS entrada,
-               COUNT(c.peso) AS caixas,
-               COALESCE(SUM(c.peso), 0) AS total,
+               COUNT(c.peso) FILTER (WHERE c.situacao <> 'Estornada') AS caixas,
+               COALESCE(SUM(c.peso) FILTER (WHERE c.situacao <> 'Estornada'), 0) AS total,
                COALESCE(SUM(c.peso) FILTER (WHERE c.situacao = 'Em estoque'), 0) AS estoque,
                COALESCE(SUM(c.peso) FILTER (WHERE c.situacao = 'Bloqueada'), 0) AS bloqueado,
                COALESCE(SUM(c.peso) FILTER (WHERE c.situacao = 'Expedida'), 0) AS expedido,
                COALESCE(SUM(c.peso) FILTER (WHERE c.situacao = 'Consumida'), 0) AS consumido,
                COALESCE(SUM(c.peso) FILTER (WHERE c.situacao NOT IN ('Em estoque', 'Bloqueada', 'Expedida',
-                                                                     'Consumida')), 0) AS outros
+                                                                     'Consumida', 'Estornada')), 0) AS outros,
+               COUNT(c.peso) FILTER (WHERE c.situacao = 'Estornada') AS caixas_estornadas,
+               COALESCE(SUM(c.peso) FILTER (WHERE c.situacao = 'Estornada'), 0) AS estornado
           FROM pg_temp.recall_origem ori
           LEFT JOIN caixa c ON c.id_lote_abate = ori.id_lote_abate OR c.id_recepcao_produto = ori.id_recepcao_produto
          GROUP BY ori.origem, ori.procedencia, ori.data_origem, ori.id_lote_abate, ori.id_recepcao_produto)
     SELECT origem, procedencia, data_origem, entrada AS peso_entrada, caixas, total AS peso_caixas,
            estoque AS peso_estoque, bloqueado AS peso_bloqueado, expedido AS peso_expedido,
-           consumido AS peso_consumido, outros AS peso_outros, entrada - total AS diferenca
+           consumido AS peso_consumido, outros AS peso_outros, entrada - total AS diferenca, caixas_estornadas,
+           estornado AS peso_estornado
       FROM balanco;
 END
 $$;
