@@ -417,6 +417,8 @@ TEST_F(AccountingFlowTest, PrintsTheReportToTheConfiguredPdfFile) {
     ModalDriver screen;
     Listed listed;
     expectScreen(screen, listed, [](TF_ProcessarContabilizacaoInconsistencia* s) { s->B_Imprime->click(); });
+    messages.expectChoice(QStringLiteral("Relatório gravado em %1.").arg(pdf), QStringLiteral("Abrir pasta"),
+                          false);
 
     dialog.Translate(qe::DatabaseError(signal, "P0001"));
     qunsetenv(qe::dialogs::ReportDestination::environmentVariable);
@@ -477,24 +479,35 @@ TEST_F(AccountingFlowTest, FailuresOfTheFlowAreShownAndNeverSkipTheCleanUp) {
     EXPECT_EQ(pendingRows(), "0");
 }
 
-TEST_F(AccountingFlowTest, PrintFailureShowsOverTheOpenScreen) {
+TEST_F(AccountingFlowTest, WithoutAPrinterTheReportIsSavedAsAPdfTheUserChooses) {
     if (!QPrinterInfo::defaultPrinter().isNull()) {
         GTEST_SKIP() << "this machine has a default printer";
     }
-    pending("NFE", "000123", "Conta contábil não informada");
-    ModalDriver screen, errorDialog;
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("inconsistencias.pdf");
+    pending("NFE", "000123", "Conta contábil não informada", "2026-12-15");
+    messages
+        .expectConfirm(QStringLiteral("Não há impressora padrão instalada. Deseja gravar o relatório em um "
+                                      "arquivo PDF?"),
+                       true)
+        .expectSaveFile(QStringLiteral("Gravar relatório em PDF"), pdf)
+        .expectChoice(QStringLiteral("Relatório gravado em %1.").arg(pdf), QStringLiteral("Abrir pasta"),
+                      false);
+    ModalDriver screen, watchdog;
     Listed listed;
-    Shown shown;
+    Shown unexpected;
     expectScreen(screen, listed, [&](TF_ProcessarContabilizacaoInconsistencia* s) {
-        expectErrorDialog(errorDialog, shown);
-        s->B_Imprime->click();  // its exec() returns once the driver closed it
+        expectErrorDialog(watchdog, unexpected);
+        s->B_Imprime->click();
     });
 
     dialog.Translate(qe::DatabaseError(signal, "P0001"));
 
     ASSERT_TRUE(screen.ran());
-    ASSERT_TRUE(errorDialog.ran());
-    EXPECT_EQ(shown.memo, "Não há impressora padrão instalada para imprimir o relatório.");
+    EXPECT_FALSE(watchdog.ran()) << unexpected.memo.toStdString();
+    messages.verify();
+    EXPECT_TRUE(qe::test::pdfText(pdf).contains(
+        QRegularExpression("1\\s+15/12/2026\\s+4711\\s+NFE\\s+000123\\s+Conta contábil não informada")));
     EXPECT_EQ(sessionRows(), "0");
 }
 

@@ -1,4 +1,5 @@
 #include "PdfText.h"
+#include "support/ui/ScriptedMessages.h"
 
 #include "data/Errors.h"
 #include "dialogs/error/InconsistencyReport.h"
@@ -149,12 +150,15 @@ TEST(ReportDestinationTest, PdfFileFromEnvironmentThenSettingsElseThePrinter) {
 
     qputenv(ReportDestination::environmentVariable, "/tmp/do-ambiente.pdf");
     EXPECT_EQ(ReportDestination::pdfFile(), "/tmp/do-ambiente.pdf");
-    const auto printer = ReportDestination::printer(6.35, 6.35, 6.35, 19.05);
-    EXPECT_EQ(printer->outputFormat(), QPrinter::PdfFormat);
-    EXPECT_EQ(printer->outputFileName(), "/tmp/do-ambiente.pdf");
-    EXPECT_EQ(printer->pageLayout().pageSize().id(), QPageSize::A4);
-    EXPECT_EQ(printer->pageLayout().orientation(), QPageLayout::Portrait);
-    EXPECT_EQ(printer->pageLayout().margins(QPageLayout::Millimeter), QMarginsF(6.35, 6.35, 6.35, 19.05));
+    qe::test::ScriptedMessages messages;
+    messages.expectChoice("Relatório gravado em /tmp/do-ambiente.pdf.", "Abrir pasta", false);
+    ReportDestination::print("Teste", QMarginsF(6.35, 6.35, 6.35, 19.05), [](QPrinter& printer) {
+        EXPECT_EQ(printer.outputFormat(), QPrinter::PdfFormat);
+        EXPECT_EQ(printer.outputFileName(), "/tmp/do-ambiente.pdf");
+        EXPECT_EQ(printer.pageLayout().pageSize().id(), QPageSize::A4);
+        EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Portrait);
+        EXPECT_EQ(printer.pageLayout().margins(QPageLayout::Millimeter), QMarginsF(6.35, 6.35, 6.35, 19.05));
+    });
     qunsetenv(ReportDestination::environmentVariable);
 }
 

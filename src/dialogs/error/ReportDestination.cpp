@@ -1,6 +1,5 @@
 #include "dialogs/error/ReportDestination.h"
 
-#include "data/Errors.h"
 #include "ui/InstallationSetting.h"
 #include "ui/Messages.h"
 
@@ -12,6 +11,8 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QUrl>
+
+#include <memory>
 
 namespace qe::dialogs {
 
@@ -72,23 +73,7 @@ QString ReportDestination::pdfFile() {
     return ui::installationSetting(settingsKey, environmentVariable);
 }
 
-std::unique_ptr<QPrinter> ReportDestination::printer(double left, double top, double right, double bottom) {
-    std::unique_ptr<QPrinter> printer;
-    const QString pdf = pdfFile();
-    if (pdf.isEmpty()) {
-        const QPrinterInfo defaultPrinter = QPrinterInfo::defaultPrinter();
-        if (defaultPrinter.isNull()) {
-            throw Error(QStringLiteral("Não há impressora padrão instalada para imprimir o relatório."));
-        }
-        printer = std::make_unique<QPrinter>(defaultPrinter, QPrinter::HighResolution);
-    } else {
-        printer = pdfPrinter(pdf);
-    }
-    setA4(*printer, QMarginsF(left, top, right, bottom));
-    return printer;
-}
-
-bool ReportDestination::print(const QString& documentName, double margin,
+bool ReportDestination::print(const QString& documentName, const QMarginsF& margins,
                               const std::function<void(QPrinter&)>& paint) {
     QString pdf = pdfFile();
     std::unique_ptr<QPrinter> printer;
@@ -106,7 +91,7 @@ bool ReportDestination::print(const QString& documentName, double margin,
     if (!printer) {
         printer = pdfPrinter(pdf);
     }
-    setA4(*printer, QMarginsF(margin, margin, margin, margin));
+    setA4(*printer, margins);
     printer->setDocName(documentName);
     paint(*printer);
     if (!pdf.isEmpty()) {

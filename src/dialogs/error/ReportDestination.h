@@ -1,9 +1,9 @@
 #pragma once
 
+#include <QMarginsF>
 #include <QString>
 
 #include <functional>
-#include <memory>
 
 class QPrinter;
 
@@ -23,16 +23,16 @@ public:
 
     // The PDF file configured, "" for the printer.
     static QString pdfFile();
-    // A printer for an A4 portrait report with the given margins in millimetres, aimed at the
-    // configured destination; throws qe::Error when there is no default printer.
-    static std::unique_ptr<QPrinter> printer(double left, double top, double right, double bottom);
-
-    // Prints a report the user asked for, A4 with the same margin on every side (paint may turn the
-    // page before it begins): to the configured PDF file, else to the default printer, else, when the
+    // Prints a report the user asked for, A4 portrait with the margins in millimetres (paint may turn
+    // the page before it begins): to the configured PDF file, else to the default printer, else, when the
     // user agrees, to a PDF file the user chooses. Once a PDF file is written the user is told where,
     // with a way to open its folder. False when the user declined or cancelled and nothing was printed.
-    static bool print(const QString& documentName, double margin,
+    static bool print(const QString& documentName, const QMarginsF& margins,
                       const std::function<void(QPrinter&)>& paint);
+    static bool print(const QString& documentName, double margin,
+                      const std::function<void(QPrinter&)>& paint) {
+        return print(documentName, QMarginsF(margin, margin, margin, margin), paint);
+    }
 };
 
 }  // namespace qe::dialogs

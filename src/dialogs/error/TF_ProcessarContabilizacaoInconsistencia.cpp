@@ -87,11 +87,10 @@ void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick() {
                                   query.text(row, descricao)});
     }
     RelatorioBeforePrint();
-    const auto printer =
-        ReportDestination::printer(InconsistencyReport::marginLeft, InconsistencyReport::marginTop,
-                                   InconsistencyReport::marginRight, InconsistencyReport::marginBottom);
-    printer->setDocName(QStringLiteral("Relação Inconsistências Contabilização"));
-    Relatorio.print(*printer, Clock::current().now());
+    const QMarginsF margins(InconsistencyReport::marginLeft, InconsistencyReport::marginTop,
+                            InconsistencyReport::marginRight, InconsistencyReport::marginBottom);
+    ReportDestination::print(QStringLiteral("Relação Inconsistências Contabilização"), margins,
+                             [&](QPrinter& printer) { Relatorio.print(printer, Clock::current().now()); });
 }
 
 }  // namespace qe::dialogs
