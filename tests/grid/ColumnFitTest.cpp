@@ -167,6 +167,73 @@ TEST_F(ColumnFitTest, TheFooterFollowsAHorizontalScroll) {
     EXPECT_EQ(onScreen, painted);
 }
 
+// A document list as the hold screens show it: a code, a short description, a count under a long
+// caption and a long observation.
+class CaptionWrapTest : public GridFixture {
+protected:
+    void SetUp() override {
+        GridFixture::SetUp();
+        for (auto [field, caption] : {std::pair{"SETOR", "Setor"},
+                                      {"DESCRICAO_SETOR", "Descrição Setor"},
+                                      {"QUANTIDADE", "Quantidade Etiquetas"},
+                                      {"OBSERVACAO", "Observação"}}) {
+            grid_->addColumn(QString::fromLatin1(field), QString::fromUtf8(caption))->setReadOnly(true);
+        }
+        grid_->setColumnsAutoWidth(true);
+        grid_->setQuery(query_.get());
+        grid_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(grid_.get()));
+        openSql(QStringLiteral(R"(
+            SELECT 10 + g AS setor, 'Garantia da Qualidade' AS descricao_setor, g % 9 AS quantidade,
+                   repeat('Temperatura acima do limite na câmara ', 4) AS observacao
+              FROM generate_series(1, 50) g ORDER BY g)"));
+    }
+    int col(const char* field) const { return grid_->columnIndex(QString::fromLatin1(field)); }
+    QStringList cut(const char* field) const {
+        return cutTexts(*grid_->view(), col(field), columnTexts(*grid_->view(), col(field)),
+                        cellTextMargin(*grid_->view()));
+    }
+    void layOut(int gridWidth) {
+        grid_->resize(gridWidth, 300);
+        QApplication::processEvents();
+    }
+};
+
+TEST_F(CaptionWrapTest, ShortOfRoomCaptionsWrapThenTheLongestTextGivesWay) {
+    ui::GridHeader* header = grid_->header();
+    ui::ColumnFitter* fitter = grid_->columnFitter();
+    const int quantity = col("QUANTIDADE");
+    layOut(600);
+    const int frame = grid_->width() - grid_->view()->viewport()->width();
+    int whole = frame + 20;
+    for (int c = 0; c < header->count(); ++c)
+        whole += header->isSectionHidden(c) ? 0 : fitter->contentWidth(c);
+    // Room for everything but the observation whole, once the count's caption wraps.
+    const int tight = fitter->contentWidth(col("SETOR")) + fitter->contentWidth(col("DESCRICAO_SETOR")) +
+                      header->wrappedSectionSizeHint(quantity) + header->filterButtonWidth(quantity) + 160 +
+                      frame;
+
+    layOut(whole);
+    ASSERT_FALSE(header->wrapsCaption(quantity));
+    const int oneLineHeight = header->height();
+
+    layOut(tight);
+    EXPECT_TRUE(header->wrapsCaption(quantity));
+    EXPECT_GE(header->sectionSize(quantity),
+              header->wrappedSectionSizeHint(quantity) + header->filterButtonWidth(quantity));
+    EXPECT_GE(header->height(), oneLineHeight + grid_->fontMetrics().lineSpacing() - 1);
+    EXPECT_EQ(cut("DESCRICAO_SETOR"), QStringList());
+    EXPECT_EQ(cut("SETOR"), QStringList());
+    EXPECT_EQ(cut("QUANTIDADE"), QStringList());
+    EXPECT_NE(cut("OBSERVACAO"), QStringList());
+    EXPECT_EQ(grid_->view()->horizontalScrollBar()->maximum(), 0);
+
+    // With room again the caption goes back to one line, and so does the header.
+    layOut(whole);
+    EXPECT_FALSE(header->wrapsCaption(quantity));
+    EXPECT_EQ(header->height(), oneLineHeight);
+}
+
 TEST(ColumnFitterLifetime, AViewDestroyedBeforeItsFitterIsNotCalledWhileItGoes) {
     // Given a fitter that outlives its view, as in a grid or the search dialog, where the view is the
     // owner's older child

@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QToolTip>
 
@@ -58,6 +59,43 @@ bool showsTime(const Query& query, int row, int field) {
 
 int textMargin(const QWidget* view) {
     return 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+}
+
+// Takes up to `excess` from the sections' widths, the widest first and none below its floor, so
+// that a long text gives way before a short one is cut; returns what was taken.
+int giveWay(std::vector<int>& widths, const std::vector<int>& sections, int excess,
+            const std::function<int(int)>& floorOf) {
+    auto takenAt = [&](int level) {
+        qint64 taken = 0;
+        for (int s : sections)
+            taken += std::max(0, widths[s] - std::max(floorOf(s), level));
+        return taken;
+    };
+    const qint64 cut = std::min<qint64>(takenAt(0), excess);
+    if (cut <= 0)
+        return 0;
+    // The highest level every section may keep while still giving `cut`.
+    int low = 0;
+    int high = *std::max_element(widths.begin(), widths.end());
+    while (low < high) {
+        const int mid = low + (high - low + 1) / 2;
+        if (takenAt(mid) >= cut)
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    qint64 over = takenAt(low) - cut;
+    for (int s : sections) {
+        const int level = std::max(floorOf(s), low);
+        if (widths[s] > level) {
+            widths[s] = level;
+            if (over > 0 && level == low) {
+                ++widths[s];
+                --over;
+            }
+        }
+    }
+    return int(cut);
 }
 
 }  // namespace
@@ -137,6 +175,7 @@ ColumnFitter::Extent ColumnFitter::measure(int section) const {
         return extent;
     }
     const int header = header_->sectionSizeHint(section) + column.headerExtra;
+    const int wrappedHeader = column.headerWrapped > 0 ? column.headerWrapped + column.headerExtra : header;
     int footer = 0;
     for (const QString& text : column.footer)
         footer = std::max(footer, metrics.horizontalAdvance(text) + 8);
@@ -145,11 +184,13 @@ ColumnFitter::Extent ColumnFitter::measure(int section) const {
         content = measureField(*query_, column.field, column.format, metrics);
     const int values = content.width > 0 ? content.width + margin + 2 : 0;
     extent.want = std::max({header, footer, values, 24});
+    extent.wrapped = std::max({wrappedHeader, footer, values, 24});
     extent.elastic = content.spaced && query_->fieldType(column.field) == FieldType::Text;
     extent.floor =
         extent.elastic
-            ? std::min(extent.want, std::max({header, footer, metrics.averageCharWidth() * kTextFloorChars}))
-            : extent.want;
+            ? std::min(extent.wrapped,
+                       std::max({wrappedHeader, footer, metrics.averageCharWidth() * kTextFloorChars}))
+            : extent.wrapped;
     return extent;
 }
 
@@ -178,9 +219,8 @@ void ColumnFitter::fitAll() {
 }
 
 void ColumnFitter::resize(int section, int width) {
-    applying_ = true;
+    const QScopedValueRollback applying(applying_, true);
     header_->resizeSection(section, width);
-    applying_ = false;
 }
 
 void ColumnFitter::apply() {
@@ -226,36 +266,32 @@ void ColumnFitter::apply() {
                 left -= share;
             }
         } else if (total > available) {
-            // Running texts give way, no further than their floor; past that the view scrolls.
-            int slack = 0;
-            for (int s : elastic)
-                slack += widths[s] - extents_[s].floor;
-            const int cut = std::min(slack, total - available);
-            int left = cut;
-            for (size_t i = 0; i < elastic.size() && slack > 0; ++i) {
-                const int s = elastic[i];
-                const int share = i + 1 == elastic.size()
-                                      ? left
-                                      : int(qint64(cut) * (widths[s] - extents_[s].floor) / slack);
-                widths[s] -= share;
-                left -= share;
-            }
+            // Captions go over two lines first, then running texts give way, no further than their
+            // floor; past that the view scrolls.
+            int excess = total - available;
+            excess -= giveWay(widths, free, excess, [&](int s) { return extents_[s].wrapped; });
+            giveWay(widths, elastic, excess, [&](int s) { return extents_[s].floor; });
         }
     }
-    applying_ = true;
+    const QScopedValueRollback applying(applying_, true);
     for (int s = 0; s < int(widths.size()); ++s) {
         if (widths[s] > 0 && header_->sectionSize(s) != widths[s])
             header_->resizeSection(s, widths[s]);
     }
-    applying_ = false;
 }
 
 bool ColumnFitter::eventFilter(QObject* watched, QEvent* event) {
     // The viewport still gets events (Destroy at least) while the view's QWidget part deletes its
     // children; by then the view is no item view and must not be called.
     if (qobject_cast<QAbstractItemView*>(watched->parent()) == view_ && watched == view_->viewport()) {
-        if (event->type() == QEvent::Resize && fill_)
-            apply();
+        if (event->type() == QEvent::Resize && fill_) {
+            // A header growing a line while widths are being set resizes the viewport: share the
+            // width out again once this round is done.
+            if (applying_)
+                QMetaObject::invokeMethod(this, &ColumnFitter::apply, Qt::QueuedConnection);
+            else
+                apply();
+        }
         if (event->type() == QEvent::ToolTip) {
             auto* help = static_cast<QHelpEvent*>(event);
             return showElidedToolTip(help->pos(), help->globalPos());

@@ -18,12 +18,13 @@ namespace qe::ui {
 
 // What one column shows, as far as its width goes.
 struct FitColumn {
-    int field = -1;       // the query's field; -1 when it shows none
-    QString format;       // display format of numbers
-    QStringList footer;   // texts shown under the column
-    int headerExtra = 0;  // room the header needs beside its caption (a filter button)
-    bool check = false;   // a check box only
-    int fixedWidth = 0;   // a width the screen chose; kept as is
+    int field = -1;         // the query's field; -1 when it shows none
+    QString format;         // display format of numbers
+    QStringList footer;     // texts shown under the column
+    int headerExtra = 0;    // room the header needs beside its caption (a filter button)
+    int headerWrapped = 0;  // the header's width with its caption over two lines; 0: it never wraps
+    bool check = false;     // a check box only
+    int fixedWidth = 0;     // a width the screen chose; kept as is
 };
 
 // The widest text a field shows, read from a spread of its rows so that a million rows cost no
@@ -36,7 +37,8 @@ FieldExtent measureField(const Query& query, int field, const QString& format, c
 
 // Column widths of an item view fitted to their content: numbers, dates, codes, captions and footer
 // figures whole; running texts up to a cap, eliding with the whole text in a tooltip. Filling the
-// view's width, running texts give way first and a scroll bar appears before anything else is cut.
+// view's width, captions wider than their column's values go over two lines first, then running
+// texts give way, and a scroll bar appears before anything else is cut.
 // A width the user sets (by hand, or restored from a saved layout through the header) is kept until
 // the user asks for the column to be fitted again.
 class ColumnFitter : public QObject {
@@ -66,8 +68,9 @@ protected:
 
 private:
     struct Extent {
-        int want = 0;   // everything whole
-        int floor = 0;  // the least it may get while the view's width is shared out
+        int want = 0;     // everything whole, the caption on one line
+        int wrapped = 0;  // everything whole, the caption over two lines
+        int floor = 0;    // the least it may get while the view's width is shared out
         bool elastic = false;
     };
     Extent measure(int section) const;

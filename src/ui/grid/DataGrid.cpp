@@ -90,6 +90,7 @@ DataGrid::DataGrid(const QString& name, const QString& viewName, QWidget* parent
             fit.check = col->isCheckColumn();
             fit.fixedWidth = col->width();
             fit.headerExtra = header_->filterButtonWidth(c);
+            fit.headerWrapped = header_->wrappedSectionSizeHint(c);
             if (isFooterVisible())
                 fit.footer = footerTexts(c);
             return fit;

@@ -178,11 +178,11 @@ private:
         }
     }
 
-    const ExportProgress& progress_;
-    int written_ = 0;
     ui::DataGrid& grid_;
     SpreadsheetTable& table_;
     const std::vector<ExportColumn>& columns_;
+    const ExportProgress& progress_;
+    int written_ = 0;
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleOptionHeader>
 
 namespace qe::ui {
 
@@ -14,6 +15,75 @@ GridHeader::GridHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
     setSortIndicator(-1, Qt::AscendingOrder);
     setHighlightSections(false);
     setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    connect(this, &QHeaderView::sectionResized, this, &GridHeader::updateWrapping);
+    connect(this, &QHeaderView::sectionCountChanged, this, &GridHeader::updateWrapping);
+}
+
+namespace {
+
+// The caption broken at the space that makes its wider line the narrowest; "" for a single word.
+QString twoLines(const QString& caption, const QFontMetrics& metrics) {
+    QString best;
+    int bestWidth = 0;
+    for (qsizetype at = caption.indexOf(u' '); at > 0; at = caption.indexOf(u' ', at + 1)) {
+        const QString first = caption.left(at);
+        const QString second = caption.mid(at + 1).trimmed();
+        const int width = std::max(metrics.horizontalAdvance(first), metrics.horizontalAdvance(second));
+        if (!second.isEmpty() && (best.isEmpty() || width < bestWidth)) {
+            best = first + u'\n' + second;
+            bestWidth = width;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+QString GridHeader::caption(int logicalIndex) const {
+    return model() ? model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString() : QString();
+}
+
+int GridHeader::wrappedSectionSizeHint(int logicalIndex) const {
+    const int oneLine = sectionSizeHint(logicalIndex);
+    const QString text = caption(logicalIndex);
+    const QString wrapped = twoLines(text, fontMetrics());
+    if (wrapped.isEmpty())
+        return oneLine;
+    const QStringList lines = wrapped.split(u'\n');
+    const int longest =
+        std::max(fontMetrics().horizontalAdvance(lines[0]), fontMetrics().horizontalAdvance(lines[1]));
+    return oneLine - fontMetrics().horizontalAdvance(text) + longest;
+}
+
+bool GridHeader::wrapsCaption(int logicalIndex) const {
+    if (isSectionHidden(logicalIndex))
+        return false;
+    return sectionSize(logicalIndex) < sectionSizeHint(logicalIndex) + filterButtonWidth(logicalIndex) &&
+           !twoLines(caption(logicalIndex), fontMetrics()).isEmpty();
+}
+
+void GridHeader::updateWrapping() {
+    bool wrapping = false;
+    for (int s = 0; s < count() && !wrapping; ++s)
+        wrapping = wrapsCaption(s);
+    if (wrapping == wrapping_)
+        return;
+    wrapping_ = wrapping;
+    updateGeometry();
+    emit geometriesChanged();
+}
+
+QSize GridHeader::sizeHint() const {
+    QSize size = QHeaderView::sizeHint();
+    if (wrapping_)
+        size.rheight() += fontMetrics().lineSpacing();
+    return size;
+}
+
+void GridHeader::initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const {
+    QHeaderView::initStyleOptionForIndex(option, logicalIndex);
+    if (wrapsCaption(logicalIndex))
+        option->text = twoLines(option->text, fontMetrics());
 }
 
 void GridHeader::setFilterState(std::function<bool(int)> filterable, std::function<bool(int)> filtered) {
