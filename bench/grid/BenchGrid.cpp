@@ -1,5 +1,6 @@
 // The data grid over a large query on a private cluster: open time against raw libpq, first
-// paint, memory per row, and the times of fitting the column widths, filter, sort and group.
+// paint, memory per row, and the times of fitting the column widths, exporting the grid to .xlsx
+// (against libxlsxwriter's constant-memory mode writing the same cells), filter, sort and group.
 //
 //   bench_grid [rows]   (1,000,000 unless given)
 #include "data/Database.h"
@@ -10,12 +11,17 @@
 #include "support/Timing.h"
 #include "ui/grid/ColumnFit.h"
 #include "ui/grid/DataGrid.h"
+#include "ui/grid/ExportacaoGrid.h"
 #include "ui/grid/GridView.h"
+#include "ui/spreadsheet/SpreadsheetWriter.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <libpq-fe.h>
+#include <xlsxwriter.h>
 
 #include <cstdio>
 #include <stdexcept>
@@ -41,6 +47,78 @@ double rssMb() {
             return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
     }
     return 0;
+}
+
+// The grid's cells as the export writes them, ready before the clock starts.
+struct Cells {
+    std::vector<double> marks, ids, weights, dates;
+    std::vector<QByteArray> statuses, remarks;
+};
+
+Cells cellsOf(const qe::Query& query) {
+    Cells cells;
+    const int mark = query.fieldIndex(QStringLiteral("SELECIONADO"));
+    const int id = query.fieldIndex(QStringLiteral("ID"));
+    const int status = query.fieldIndex(QStringLiteral("STATUS"));
+    const int weight = query.fieldIndex(QStringLiteral("PESO"));
+    const int date = query.fieldIndex(QStringLiteral("DATA_PRODUCAO"));
+    const int remark = query.fieldIndex(QStringLiteral("OBSERVACAO"));
+    const QDateTime origin(QDate(1899, 12, 30), QTime(0, 0));
+    for (int r = 0; r < query.recordCount(); ++r) {
+        cells.marks.push_back(query.value(r, mark).toDouble());
+        cells.ids.push_back(query.value(r, id).toDouble());
+        cells.statuses.push_back(query.text(r, status).toUtf8());
+        cells.weights.push_back(query.value(r, weight).toDouble());
+        cells.dates.push_back(origin.msecsTo(query.value(r, date).toDateTime()) / 86400000.0);
+        cells.remarks.push_back(query.text(r, remark).toUtf8());
+    }
+    return cells;
+}
+
+// The fastest way to the same workbook: libxlsxwriter alone, in constant-memory mode.
+void writeDirect(const Cells& cells, const QString& path) {
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    lxw_workbook* workbook = workbook_new_opt(QFile::encodeName(path).constData(), &options);
+    lxw_worksheet* sheet = workbook_add_worksheet(workbook, "Dados");
+    lxw_format* bold = workbook_add_format(workbook);
+    format_set_bold(bold);
+    lxw_format* weight = workbook_add_format(workbook);
+    format_set_num_format(weight, "#,##0.000");
+    lxw_format* date = workbook_add_format(workbook);
+    format_set_num_format(date, "dd/mm/yyyy");
+    const char* captions[] = {"", "Código", "Status", "Peso", "Data Produção", "Observação"};
+    for (lxw_col_t c = 0; c < 6; ++c)
+        worksheet_write_string(sheet, 0, c, captions[c], bold);
+    for (size_t r = 0; r < cells.ids.size(); ++r) {
+        const auto row = lxw_row_t(r + 1);
+        worksheet_write_number(sheet, row, 0, cells.marks[r], nullptr);
+        worksheet_write_number(sheet, row, 1, cells.ids[r], nullptr);
+        worksheet_write_string(sheet, row, 2, cells.statuses[r].constData(), nullptr);
+        worksheet_write_number(sheet, row, 3, cells.weights[r], weight);
+        worksheet_write_number(sheet, row, 4, cells.dates[r], date);
+        worksheet_write_string(sheet, row, 5, cells.remarks[r].constData(), nullptr);
+    }
+    workbook_close(workbook);
+}
+
+void benchmarkExport(qe::ui::DataGrid& grid, const qe::Query& query) {
+    QTemporaryDir folder;
+    const QString direct = folder.filePath(QStringLiteral("direto.xlsx"));
+    const QString exported = folder.filePath(QStringLiteral("grid.xlsx"));
+    const Cells cells = cellsOf(query);
+    const double baseline = timed([&] { writeDirect(cells, direct); });
+    int progressCalls = 0;
+    const double exporting = timed([&] {
+        auto writer = qe::SpreadsheetWriter::create(qe::SpreadsheetWriter::Format::Xlsx, exported);
+        qe::EscreverGrid(grid, *writer, QStringLiteral("Dados"), [&](int) { return ++progressCalls > 0; });
+        writer->close();
+    });
+    std::printf(
+        "export %d rows to .xlsx: %.0f ms (%.2fx libxlsxwriter constant-memory alone, %.0f ms; "
+        "%.1f MB against %.1f MB)\n",
+        query.recordCount(), exporting, exporting / baseline, baseline,
+        QFileInfo(exported).size() / 1048576.0, QFileInfo(direct).size() / 1048576.0);
 }
 
 void benchmark(PGconn* conn, int rows) {
@@ -93,6 +171,7 @@ void benchmark(PGconn* conn, int rows) {
                 (rssGrid - rssQuery) * 1048576.0 / rows);
     const double fit = timed([&] { grid.columnFitter()->fitAll(); });
     std::printf("column widths fitted to the content: %.0f ms\n", fit);
+    benchmarkExport(grid, query);
 
     const double filter = timed([&] {
         grid.setColumnFilter(

@@ -64,7 +64,28 @@ QList<CellCase> cellCases() {
     auto date = [](QDateTime value, QString format) {
         return [value, format](SpreadsheetWriter& w, int row) { w.writeDateTime(row, 0, value, format); };
     };
+    // The forms a query stores: UTF-8 bytes, wall-clock milliseconds from Julian day 0.
+    auto utf8 = [](QByteArray value) {
+        return [value](SpreadsheetWriter& w, int row) {
+            w.writeUtf8Text(row, 0, value.constData(), value.size());
+        };
+    };
+    auto wallClock = [](QDateTime value, QString format) {
+        const qint64 key = value.date().toJulianDay() * 86400000 + value.time().msecsSinceStartOfDay();
+        return [key, format](SpreadsheetWriter& w, int row) { w.writeWallClock(row, 0, key, format); };
+    };
     return {
+        {"stored text", utf8("Câmara Nº 3 — 5 °C\nLinha 2"), "text",
+         QStringLiteral("Câmara Nº 3 — 5 °C\nLinha 2")},
+        {"stored text that reads like an escape", utf8("Lote _x0041_ / _X00E9_"), "text",
+         QStringLiteral("Lote _x0041_ / _X00E9_")},
+        {"stored empty text", utf8(""), nullptr, {}},
+        {"stored date and time", wallClock(at(2024, 2, 29, 23, 59, 58, 123), timeFormat), "date",
+         QStringLiteral("2024-02-29T23:59:58.123"), timeFormat},
+        {"stored date on the phantom leap day's edge", wallClock(at(1900, 3, 1, 6), timeFormat), "date",
+         QStringLiteral("1900-03-01T06:00:00.000"), timeFormat},
+        {"stored date before serial dates", wallClock(at(1850, 5, 2, 8, 30), timeFormat), "text",
+         QStringLiteral("02/05/1850 08:30:00")},
         {"bold caption", text(QStringLiteral("Código da Etiqueta"), true), "text",
          QStringLiteral("Código da Etiqueta"), QStringLiteral("General"), true},
         {"Latin-1 accents", text(QStringLiteral("Peça resfriada, pão, coração, maçã")), "text",

@@ -1,6 +1,7 @@
 #include "ui/grid/ExportacaoGrid.h"
 
 #include "data/Errors.h"
+#include "data/Query.h"
 #include "ui/Messages.h"
 #include "ui/grid/DataGrid.h"
 #include "ui/grid/GridColumnsModel.h"
@@ -18,6 +19,7 @@
 #include <QProgressDialog>
 #include <QTemporaryFile>
 
+#include <cstring>
 #include <memory>
 
 namespace qe {
@@ -86,7 +88,13 @@ namespace {
 struct ExportColumn {
     int column;
     QString format;  // Excel number format
+    int field;       // the query's
+    FieldType type;
 };
+
+constexpr qint64 kMsecPerDay = 86400000;
+const QString kDateFormat = QStringLiteral("dd/mm/yyyy");
+const QString kDateTimeFormat = QStringLiteral("dd/mm/yyyy hh:mm:ss");
 
 // Rows written between two looks at the progress: often enough for a smooth bar and a prompt cancel,
 // rarely enough to cost nothing.
@@ -134,32 +142,50 @@ public:
     }
 
 private:
+    // Cells are read as the query stores them where it can: a date through QDateTime costs a
+    // look at the time zone files, and a text a round trip through UTF-16.
     void writeData(int row) {
         if (progress_ && ++written_ % kProgressRows == 0 && !progress_(written_)) {
             throw Abort();
         }
         const ui::GridColumnsModel& model = *grid_.columnsModel();
+        const Query* query = model.query();
         table_.nextRow();
         for (size_t i = 0; i < columns_.size(); ++i) {
             const int c = columns_[i].column;
+            const int field = columns_[i].field;
             if (model.isNull(row, c)) {
                 table_.writeBlank(int(i));
                 continue;
             }
-            switch (model.type(c)) {
+            switch (columns_[i].type) {
                 case FieldType::Integer:
-                case FieldType::Float:
-                    table_.writeNumber(int(i), model.value(row, c).toDouble(), columns_[i].format);
-                    break;
-                case FieldType::DateTime: {
-                    const QDateTime v = model.value(row, c).toDateTime();
-                    table_.writeDateTime(int(i), v,
-                                         v.time() == QTime(0, 0) ? QStringLiteral("dd/mm/yyyy")
-                                                                 : QStringLiteral("dd/mm/yyyy hh:mm:ss"));
+                case FieldType::Float: {
+                    double number = 0;
+                    if (!query->storedNumber(row, field, number))
+                        number = model.value(row, c).toDouble();
+                    table_.writeNumber(int(i), number, columns_[i].format);
                     break;
                 }
-                default:
+                case FieldType::DateTime: {
+                    qint64 key = 0;
+                    if (query->storedDateKey(row, field, key)) {
+                        table_.writeWallClock(int(i), key,
+                                              key % kMsecPerDay == 0 ? kDateFormat : kDateTimeFormat);
+                        break;
+                    }
+                    const QDateTime v = model.value(row, c).toDateTime();
+                    table_.writeDateTime(int(i), v, v.time() == QTime(0, 0) ? kDateFormat : kDateTimeFormat);
+                    break;
+                }
+                case FieldType::Boolean:
                     table_.writeText(int(i), model.text(row, c));
+                    break;
+                default:
+                    if (const char* raw = query->rawText(row, field))
+                        table_.writeUtf8Text(int(i), raw, qsizetype(std::strlen(raw)));
+                    else
+                        table_.writeText(int(i), model.text(row, c));
                     break;
             }
         }
@@ -202,7 +228,7 @@ void EscreverGrid(ui::DataGrid& grid, SpreadsheetWriter& writer, const QString& 
         QString display = column->displayFormat();
         if (display.isEmpty() && query)
             display = query->displayFormat(model.fieldOf(c));
-        columns.push_back({c, ui::excelNumberFormat(display)});
+        columns.push_back({c, ui::excelNumberFormat(display), model.fieldOf(c), model.type(c)});
         header.append({column->caption(), gridHeader->sectionSize(c) / 7.0});
     }
 

@@ -40,6 +40,14 @@ void SpreadsheetTable::writeBlank(int column) {
     writer_.writeBlank(currentRow(), column);
 }
 
+void SpreadsheetTable::writeUtf8Text(int column, const char* utf8, qsizetype length) {
+    writer_.writeUtf8Text(currentRow(), column, utf8, length);
+}
+
+void SpreadsheetTable::writeWallClock(int column, qint64 julianMsecs, const QString& excelFormat) {
+    writer_.writeWallClock(currentRow(), column, julianMsecs, excelFormat);
+}
+
 void SpreadsheetTable::startSheet() {
     writer_.addSheet(sheetName_);
     for (int column = 0; column < columns_.size(); ++column) {

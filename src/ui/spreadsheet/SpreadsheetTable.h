@@ -29,6 +29,8 @@ public:
     void writeNumber(int column, double value, const QString& excelFormat = {});
     void writeDateTime(int column, const QDateTime& value, const QString& excelFormat);
     void writeBlank(int column);
+    void writeUtf8Text(int column, const char* utf8, qsizetype length);
+    void writeWallClock(int column, qint64 julianMsecs, const QString& excelFormat);
 
     // Data rows written so far, over all sheets.
     qint64 rowCount() const { return rows_; }

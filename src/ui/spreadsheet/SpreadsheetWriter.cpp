@@ -110,20 +110,42 @@ void SpreadsheetWriter::writeDateTime(int row, int column, const QDateTime& valu
         putBlank(row, column);
         return;
     }
-    const QDate date = value.date();
-    const QTime time = value.time();
-    if (date < firstSerialDate) {
-        const bool midnight = time.msecsSinceStartOfDay() == 0;
-        putText(
-            row, column,
-            value.toString(midnight ? QStringLiteral("dd/MM/yyyy") : QStringLiteral("dd/MM/yyyy HH:mm:ss")),
-            false);
+    putWallClock(row, column, value.date().toJulianDay(), value.time().msecsSinceStartOfDay(), excelFormat);
+}
+
+void SpreadsheetWriter::writeUtf8Text(int row, int column, const char* utf8, qsizetype length) {
+    if (length > maxTextLength) {
+        writeText(row, column, QString::fromUtf8(utf8, length));
         return;
     }
-    qint64 days = serialOrigin.daysTo(date);
-    if (date < phantomLeapDayEnd)
+    checkCell(row, column);
+    putUtf8Text(row, column, utf8, length);
+}
+
+void SpreadsheetWriter::writeWallClock(int row, int column, qint64 julianMsecs, const QString& excelFormat) {
+    checkCell(row, column);
+    checkFormat(excelFormat);
+    constexpr qint64 msecsPerDay = 86400000;
+    const qint64 day = julianMsecs >= 0 ? julianMsecs / msecsPerDay : -((-julianMsecs - 1) / msecsPerDay) - 1;
+    putWallClock(row, column, day, int(julianMsecs - day * msecsPerDay), excelFormat);
+}
+
+void SpreadsheetWriter::putWallClock(int row, int column, qint64 julianDay, int msecOfDay,
+                                     const QString& excelFormat) {
+    if (julianDay < firstSerialDate.toJulianDay()) {
+        const QDate date = QDate::fromJulianDay(julianDay);
+        const QTime time = QTime::fromMSecsSinceStartOfDay(msecOfDay);
+        putText(row, column,
+                msecOfDay == 0 ? date.toString(QStringLiteral("dd/MM/yyyy"))
+                               : date.toString(QStringLiteral("dd/MM/yyyy")) + u' ' +
+                                     time.toString(QStringLiteral("HH:mm:ss")),
+                false);
+        return;
+    }
+    qint64 days = julianDay - serialOrigin.toJulianDay();
+    if (julianDay < phantomLeapDayEnd.toJulianDay())
         --days;
-    putNumber(row, column, double(days) + time.msecsSinceStartOfDay() / 86400000.0, excelFormat);
+    putNumber(row, column, double(days) + msecOfDay / 86400000.0, excelFormat);
 }
 
 void SpreadsheetWriter::writeBlank(int row, int column) {

@@ -59,6 +59,11 @@ public:
     void writeNumber(int row, int column, double value, const QString& excelFormat = {});
     // The wall-clock date and time of the value, milliseconds included; no time zone conversion.
     void writeDateTime(int row, int column, const QDateTime& value, const QString& excelFormat);
+    // The same cells from the forms a query stores (see Query::rawText and Query::storedDateKey),
+    // with no QString or QDateTime made on the way: a text as `length` bytes of UTF-8 followed by a
+    // NUL; a date and time as wall-clock milliseconds from Julian day 0.
+    void writeUtf8Text(int row, int column, const char* utf8, qsizetype length);
+    void writeWallClock(int row, int column, qint64 julianMsecs, const QString& excelFormat);
     void writeBlank(int row, int column);
 
     int maxRows() const { return maxRows_; }
@@ -75,6 +80,10 @@ protected:
     virtual void startSheet(const QString& name) = 0;
     virtual void putColumnWidth(int column, double characters) = 0;
     virtual void putText(int row, int column, const QString& text, bool bold) = 0;
+    // A plain text of at most maxTextLength bytes; a format may take the bytes as they are.
+    virtual void putUtf8Text(int row, int column, const char* utf8, qsizetype length) {
+        putText(row, column, QString::fromUtf8(utf8, length), false);
+    }
     virtual void putNumber(int row, int column, double value, const QString& excelFormat) = 0;
     virtual void putBlank(int row, int column) = 0;
     virtual void finish() = 0;
@@ -83,6 +92,7 @@ protected:
     static QString cannotWriteMessage(const QString& path);
 
 private:
+    void putWallClock(int row, int column, qint64 julianDay, int msecOfDay, const QString& excelFormat);
     void checkCell(int row, int column);
     void checkOpen() const;
 

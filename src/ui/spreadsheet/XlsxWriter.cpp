@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <stdexcept>
+#include <string_view>
 
 namespace qe {
 
@@ -66,6 +67,17 @@ void XlsxWriter::putText(int row, int column, const QString& text, bool bold) {
     }
     check(worksheet_write_string(sheet_, lxw_row_t(row), lxw_col_t(column),
                                  escapedText(text).toUtf8().constData(), cellFormat));
+}
+
+void XlsxWriter::putUtf8Text(int row, int column, const char* utf8, qsizetype length) {
+    // Texts that read as an escape need the escaping of the QString path; the rest go as they are.
+    const std::string_view text(utf8, size_t(length));
+    if (length == 0 || text.find("_x") != std::string_view::npos ||
+        text.find("_X") != std::string_view::npos) {
+        putText(row, column, QString::fromUtf8(utf8, length), false);
+        return;
+    }
+    check(worksheet_write_string(sheet_, lxw_row_t(row), lxw_col_t(column), utf8, nullptr));
 }
 
 void XlsxWriter::putNumber(int row, int column, double value, const QString& excelFormat) {

@@ -25,6 +25,7 @@ private:
     void startSheet(const QString& name) override;
     void putColumnWidth(int column, double characters) override;
     void putText(int row, int column, const QString& text, bool bold) override;
+    void putUtf8Text(int row, int column, const char* utf8, qsizetype length) override;
     void putNumber(int row, int column, double value, const QString& excelFormat) override;
     void putBlank(int row, int column) override;
     void finish() override;
