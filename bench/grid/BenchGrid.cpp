@@ -5,6 +5,7 @@
 //   bench_grid [rows]   (1,000,000 unless given)
 #include "data/Database.h"
 #include "data/Query.h"
+#include "support/AgreeingMessages.h"
 #include "support/Cluster.h"
 #include "support/Connection.h"
 #include "support/Offscreen.h"
@@ -102,6 +103,16 @@ void writeDirect(const Cells& cells, const QString& path) {
     workbook_close(workbook);
 }
 
+// The save dialog answered with the file, the closing message taken.
+class SavingTo : public qe::bench::AgreeingMessages {
+public:
+    explicit SavingTo(QString path) : path_(std::move(path)) {}
+    QString saveFileName(const qe::ui::SaveFileRequest&) override { return path_; }
+
+private:
+    QString path_;
+};
+
 void benchmarkExport(qe::ui::DataGrid& grid, const qe::Query& query) {
     QTemporaryDir folder;
     const QString direct = folder.filePath(QStringLiteral("direto.xlsx"));
@@ -114,11 +125,19 @@ void benchmarkExport(qe::ui::DataGrid& grid, const qe::Query& query) {
         qe::EscreverGrid(grid, *writer, QStringLiteral("Dados"), [&](int) { return ++progressCalls > 0; });
         writer->close();
     });
+    const QString chosen = folder.filePath(QStringLiteral("exportado.xlsx"));
+    const double asTheUser = timed([&] {
+        SavingTo messages(chosen);
+        qe::ui::MessageService::install(&messages);
+        qe::ExportarGrid(grid);
+        qe::ui::MessageService::install(nullptr);
+    });
     std::printf(
         "export %d rows to .xlsx: %.0f ms (%.2fx libxlsxwriter constant-memory alone, %.0f ms; "
-        "%.1f MB against %.1f MB)\n",
+        "%.1f MB against %.1f MB); as the user does, with its progress: %.0f ms (%.2fx)\n",
         query.recordCount(), exporting, exporting / baseline, baseline,
-        QFileInfo(exported).size() / 1048576.0, QFileInfo(direct).size() / 1048576.0);
+        QFileInfo(exported).size() / 1048576.0, QFileInfo(direct).size() / 1048576.0, asTheUser,
+        asTheUser / baseline);
 }
 
 void benchmark(PGconn* conn, int rows) {
