@@ -35,8 +35,10 @@ const QString kPeso = QStringLiteral("###,###,##0.000");
 
 using Columns = std::vector<std::pair<QString, QString>>;
 
-const Columns& colunasCaixas() {
-    static const Columns columns = {
+// The boxes' columns, those of a reversal only where reversed boxes can be (the boxes traced from are
+// live labels).
+Columns colunasCaixas(bool estorno) {
+    Columns columns = {
         {QStringLiteral("NUMERO_CAIXA"), QStringLiteral("Caixa")},
         {QStringLiteral("PRODUTO"), QStringLiteral("Produto")},
         {QStringLiteral("PESO"), QStringLiteral("Peso (kg)")},
@@ -57,6 +59,10 @@ const Columns& colunasCaixas() {
         {QStringLiteral("NOTA_FISCAL"), QStringLiteral("Nota Fiscal")},
         {QStringLiteral("DATA_EXPEDICAO"), QStringLiteral("Data Expedição")},
     };
+    if (!estorno) {
+        std::erase_if(columns,
+                      [](const auto& column) { return column.first.endsWith(QStringLiteral("_ESTORNO")); });
+    }
     return columns;
 }
 
@@ -180,8 +186,8 @@ TF_Rastreabilidade::TF_Rastreabilidade(Database& database, QWidget* parent) : TF
     layout->addWidget(PgC_Rastreabilidade, 1);
 
     RecallPack& p = *pacote_;
-    Grid_RecallCaixas = grade(p.Q_Caixas(), "Grid_RecallCaixas", colunasCaixas(), {QStringLiteral("PESO")},
-                              PgC_Rastreabilidade);
+    Grid_RecallCaixas = grade(p.Q_Caixas(), "Grid_RecallCaixas", colunasCaixas(false),
+                              {QStringLiteral("PESO")}, PgC_Rastreabilidade);
     Grid_RecallOrigens = grade(p.Q_Origens(), "Grid_RecallOrigens",
                                {{QStringLiteral("TIPO"), QStringLiteral("Tipo")},
                                 {QStringLiteral("ORIGEM"), QStringLiteral("Origem")},
@@ -190,7 +196,7 @@ TF_Rastreabilidade::TF_Rastreabilidade(Database& database, QWidget* parent) : TF
                                 {QStringLiteral("CAIXAS"), QStringLiteral("Caixas")},
                                 {QStringLiteral("PESO"), QStringLiteral("Peso nas Caixas (kg)")}},
                                {QStringLiteral("CAIXAS"), QStringLiteral("PESO")}, PgC_Rastreabilidade);
-    Grid_RecallMesmaOrigem = grade(p.Q_MesmaOrigem(), "Grid_RecallMesmaOrigem", colunasCaixas(),
+    Grid_RecallMesmaOrigem = grade(p.Q_MesmaOrigem(), "Grid_RecallMesmaOrigem", colunasCaixas(true),
                                    {QStringLiteral("PESO")}, PgC_Rastreabilidade);
     Grid_RecallMesmaOrigem->setGroupPanelVisible(true);
     // Wide box grids scroll sideways: every column keeps the width its values need.
@@ -226,6 +232,8 @@ TF_Rastreabilidade::TF_Rastreabilidade(Database& database, QWidget* parent) : TF
          QStringLiteral("PESO_CONSUMIDO"), QStringLiteral("PESO_OUTROS"), QStringLiteral("DIFERENCA"),
          QStringLiteral("CAIXAS_ESTORNADAS"), QStringLiteral("PESO_ESTORNADO")},
         PgC_Rastreabilidade);
+    // As wide as the box grids: squeezed into the window it would cut the origins' names.
+    Grid_RecallBalanco->setColumnsAutoWidth(false);
     for (const auto& [title, part] : partes())
         PgC_Rastreabilidade->addTab(part, title);
 

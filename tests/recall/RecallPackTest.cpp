@@ -461,7 +461,7 @@ TEST_F(RecallPackTest, DocumentsAreNamedByTheirNumberNeverByTheirKey) {
     EXPECT_EQ(resumo.at(2, 1)->kind, "date");
     EXPECT_EQ(resumo.at(2, 1)->value.toString(), emissao.toString("yyyy-MM-dd'T'HH:mm:ss.zzz"));
     // The boxes: the document's box, held by it; the same origins: the quarter the other one holds.
-    EXPECT_EQ(sheetRows(book.sheets[1], {0, 14}).value(0), "7700000011|RECALL-1");
+    EXPECT_EQ(sheetRows(book.sheets[1], {0, 12}).value(0), "7700000011|RECALL-1");
     EXPECT_TRUE(sheetRows(book.sheets[3], {0, 14}).contains("7700000005|RECALL-2"));
 }
 
