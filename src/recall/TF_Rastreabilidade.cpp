@@ -232,8 +232,6 @@ TF_Rastreabilidade::TF_Rastreabilidade(Database& database, QWidget* parent) : TF
          QStringLiteral("PESO_CONSUMIDO"), QStringLiteral("PESO_OUTROS"), QStringLiteral("DIFERENCA"),
          QStringLiteral("CAIXAS_ESTORNADAS"), QStringLiteral("PESO_ESTORNADO")},
         PgC_Rastreabilidade);
-    // As wide as the box grids: squeezed into the window it would cut the origins' names.
-    Grid_RecallBalanco->setColumnsAutoWidth(false);
     for (const auto& [title, part] : partes())
         PgC_Rastreabilidade->addTab(part, title);
 
