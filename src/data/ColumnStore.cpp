@@ -5,9 +5,11 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <limits>
+#include <stdexcept>
 #include <string_view>
 #include <system_error>
 
@@ -318,6 +320,9 @@ ColumnStore::ColumnStore(const PGresult* description) {
 ColumnStore::~ColumnStore() = default;
 
 void ColumnStore::append(const PGresult* result) {
+    if (!order_.empty()) {
+        throw std::logic_error("ColumnStore::append: rows added after the store was ordered");
+    }
     const int count = PQntuples(result);
     for (int r = 0; r < count; ++r, ++rows_) {
         for (int c = 0; c < columns(); ++c) {
@@ -367,11 +372,19 @@ ColumnStore::Kind ColumnStore::kind(int column) const {
 }
 
 bool ColumnStore::isNull(int row, int column) const {
-    return (columns_[size_t(column)]->nulls[size_t(row) >> 6] >> (row & 63)) & 1;
+    return nullAt(physical(row), column);
+}
+
+bool ColumnStore::nullAt(size_t row, int column) const {
+    return (columns_[size_t(column)]->nulls[row >> 6] >> (row & 63)) & 1;
 }
 
 Variant ColumnStore::value(int row, int column) const {
-    if (isNull(row, column)) {
+    return valueAt(physical(row), column);
+}
+
+Variant ColumnStore::valueAt(size_t row, int column) const {
+    if (nullAt(row, column)) {
         return Variant::null();
     }
     const Column& c = *columns_[size_t(column)];
@@ -390,19 +403,20 @@ Variant ColumnStore::value(int row, int column) const {
         }
         case Kind::Decimal:
         case Kind::Float:
-            return Variant::real(c.numbers[size_t(row)]);
+            return Variant::real(c.numbers[row]);
         case Kind::Date:
         case Kind::ZonedDate:
             return Variant::dateTime(c.dateAt(row));
         case Kind::Boolean:
-            return Variant::boolean(c.flags[size_t(row)] != 0);
+            return Variant::boolean(c.flags[row] != 0);
         case Kind::Text:
             break;
     }
-    return Variant::text(QString::fromUtf8(c.texts.at(c.ids[size_t(row)])));
+    return Variant::text(QString::fromUtf8(c.texts.at(c.ids[row])));
 }
 
-QString ColumnStore::serverText(int row, int column) const {
+QString ColumnStore::serverText(int logicalRow, int column) const {
+    const size_t row = physical(logicalRow);
     const Column& c = *columns_[size_t(column)];
     switch (c.kind) {
         case Kind::Integer:
@@ -410,19 +424,19 @@ QString ColumnStore::serverText(int row, int column) const {
         case Kind::Decimal:
         case Kind::Float: {
             if (!c.numberTexts.empty()) {
-                const auto it = c.numberTexts.find(row);
+                const auto it = c.numberTexts.find(int(row));
                 if (it != c.numberTexts.end()) {
                     return QString::fromStdString(it->second);
                 }
             }
             char buffer[128];
-            const std::string_view s = render(c.numbers[size_t(row)], c.scales[size_t(row)], buffer);
+            const std::string_view s = render(c.numbers[row], c.scales[row], buffer);
             return QString::fromLatin1(s.data(), qsizetype(s.size()));
         }
         case Kind::Text:
-            return QString::fromUtf8(c.texts.at(c.ids[size_t(row)]));
+            return QString::fromUtf8(c.texts.at(c.ids[row]));
         default:
-            return value(row, column).toString();
+            return valueAt(row, column).toString();
     }
 }
 
@@ -431,39 +445,153 @@ bool ColumnStore::integer(int row, int column, qint64& out) const {
     if (c.kind != Kind::Integer) {
         return false;
     }
-    out = c.integerAt(row);
+    out = c.integerAt(physical(row));
     return true;
 }
 
 bool ColumnStore::number(int row, int column, double& out) const {
     const Column& c = *columns_[size_t(column)];
     if (c.kind == Kind::Integer) {
-        out = double(c.integerAt(row));
+        out = double(c.integerAt(physical(row)));
         return true;
     }
     if (c.kind != Kind::Decimal && c.kind != Kind::Float) {
         return false;
     }
-    out = c.numbers[size_t(row)];
+    out = c.numbers[physical(row)];
     return true;
 }
 
 bool ColumnStore::dateKey(int row, int column, qint64& out) const {
     const Column& c = *columns_[size_t(column)];
-    if (c.kind != Kind::Date || c.dates[size_t(row)] == kInvalidDate) {
+    const qint64 key = c.kind == Kind::Date ? c.dates[physical(row)] : kInvalidDate;
+    if (key == kInvalidDate) {
         return false;
     }
-    out = c.dates[size_t(row)];
+    out = key;
     return true;
 }
 
 const char* ColumnStore::text(int row, int column) const {
     const Column& c = *columns_[size_t(column)];
-    return c.kind == Kind::Text ? c.texts.at(c.ids[size_t(row)]) : nullptr;
+    return c.kind == Kind::Text ? c.texts.at(c.ids[physical(row)]) : nullptr;
+}
+
+void ColumnStore::orderBy(const std::vector<int>& columns) {
+    // Each key read once into a plain array: a comparison then costs two loads.
+    struct Key {
+        std::vector<double> numbers;  // decimals and floats
+        std::vector<qint64> whole;    // integers, dates, booleans
+        std::vector<bool> nulls;
+    };
+    std::vector<Key> keys;
+    for (int column : columns) {
+        const Column& c = *columns_[size_t(column)];
+        if (c.kind == Kind::Text) {
+            throw std::invalid_argument("ColumnStore::orderBy: a text's order is the server's collation's");
+        }
+        Key key;
+        key.nulls.resize(size_t(rows_));
+        const bool decimal = c.kind == Kind::Decimal || c.kind == Kind::Float;
+        (decimal ? key.numbers.resize(size_t(rows_)) : key.whole.resize(size_t(rows_)));
+        for (size_t r = 0; r < size_t(rows_); ++r) {
+            key.nulls[r] = nullAt(r, column);
+            switch (c.kind) {
+                case Kind::Integer:
+                    key.whole[r] = c.integerAt(r);
+                    break;
+                case Kind::Decimal:
+                case Kind::Float:
+                    key.numbers[r] = c.numbers[r];
+                    break;
+                case Kind::Date:
+                case Kind::ZonedDate:
+                    key.whole[r] = c.dates[r];
+                    key.nulls[r] = key.nulls[r] || c.dates[r] == kInvalidDate;
+                    break;
+                case Kind::Boolean:
+                    key.whole[r] = c.flags[r];
+                    break;
+                case Kind::Text:
+                    break;
+            }
+        }
+        keys.push_back(std::move(key));
+    }
+    std::vector<uint32_t> order(static_cast<size_t>(rows_));
+    for (size_t r = 0; r < order.size(); ++r) {
+        order[r] = uint32_t(physical(int(r)));
+    }
+    std::stable_sort(order.begin(), order.end(), [&keys](uint32_t a, uint32_t b) {
+        for (const Key& key : keys) {
+            if (key.nulls[a] != key.nulls[b]) {
+                return key.nulls[b];  // NULLs last
+            }
+            if (key.nulls[a]) {
+                continue;
+            }
+            if (!key.numbers.empty()) {
+                if (key.numbers[a] != key.numbers[b]) {
+                    return key.numbers[a] < key.numbers[b];
+                }
+            } else if (key.whole[a] != key.whole[b]) {
+                return key.whole[a] < key.whole[b];
+            }
+        }
+        return false;
+    });
+    order_ = std::move(order);
+}
+
+void ColumnStore::countPerValue(int target, int key) {
+    Column& out = *columns_[size_t(target)];
+    const Column& in = *columns_[size_t(key)];
+    if (out.kind != Kind::Integer || (in.kind != Kind::Text && in.kind != Kind::Integer)) {
+        throw std::invalid_argument(
+            "ColumnStore::countPerValue: counts go to a whole-number column, "
+            "by a text or a whole number");
+    }
+    std::vector<int32_t> counts(static_cast<size_t>(rows_), 0);
+    if (in.kind == Kind::Text) {
+        std::unordered_map<std::string_view, int32_t> per;
+        per.reserve(size_t(rows_));
+        for (size_t r = 0; r < size_t(rows_); ++r) {
+            if (!nullAt(r, key)) {
+                ++per[std::string_view(in.texts.at(in.ids[r]))];
+            }
+        }
+        for (size_t r = 0; r < size_t(rows_); ++r) {
+            if (!nullAt(r, key)) {
+                counts[r] = per[std::string_view(in.texts.at(in.ids[r]))];
+            }
+        }
+    } else {
+        std::unordered_map<qint64, int32_t> per;
+        per.reserve(size_t(rows_));
+        for (size_t r = 0; r < size_t(rows_); ++r) {
+            if (!nullAt(r, key)) {
+                ++per[in.integerAt(r)];
+            }
+        }
+        for (size_t r = 0; r < size_t(rows_); ++r) {
+            if (!nullAt(r, key)) {
+                counts[r] = per[in.integerAt(r)];
+            }
+        }
+    }
+    out.narrow.clear();
+    out.wide.clear();
+    out.isWide = false;
+    for (int32_t count : counts) {
+        out.narrow.push_back(count);
+    }
+    for (size_t word = 0; word < out.nulls.size(); ++word) {
+        out.nulls[word] = 0;
+    }
 }
 
 size_t ColumnStore::bytes() const {
-    size_t total = sizeof(*this) + columns_.capacity() * sizeof(void*);
+    size_t total = sizeof(*this) + columns_.capacity() * sizeof(void*) + order_.capacity() * sizeof(uint32_t);
     for (const auto& c : columns_) {
         total += c->bytes();
     }

@@ -93,12 +93,28 @@ public:
     // The bytes of a text cell (UTF-8, terminated by NUL), stable while the store lives.
     const char* text(int row, int column) const;
 
+    // Work done on the whole result in place of the server, once every row is in.
+    // Puts the rows in the order of these columns, ascending with NULLs last as ORDER BY does;
+    // rows that tie keep their order. Numbers, dates and flags only: a text's order is the server
+    // collation's (std::invalid_argument).
+    void orderBy(const std::vector<int>& columns);
+    // Fills `target`, a whole-number column, with how many rows have the same non-NULL `key` as the
+    // row (0 for a NULL key), as COUNT(key) OVER (PARTITION BY key) does; texts are equal when their
+    // bytes are. `key` is a text or a whole number (std::invalid_argument otherwise).
+    void countPerValue(int target, int key);
+
     // Memory the store holds.
     size_t bytes() const;
 
 private:
     struct Column;
+    // Rows are read in the order set by orderBy(), through this map to where they were stored.
+    size_t physical(int row) const { return order_.empty() ? size_t(row) : order_[size_t(row)]; }
+    bool nullAt(size_t row, int column) const;
+    Variant valueAt(size_t row, int column) const;
+
     std::vector<std::unique_ptr<Column>> columns_;
+    std::vector<uint32_t> order_;
     int rows_ = 0;
 };
 

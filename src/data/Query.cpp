@@ -578,6 +578,7 @@ void Query::install(Fetch& fetch, Rows rows) {
                                                               : QStringLiteral("no máximo um"))
                                 .arg(count));
     }
+    shape(*fetch.store);
     result_ = std::make_unique<Result>(std::move(fetch.store));
     active_ = true;
     bof_ = true;
@@ -592,6 +593,27 @@ void Query::install(Fetch& fetch, Rows rows) {
         if (afterScroll) {
             afterScroll(*this);
         }
+    }
+}
+
+void Query::shape(ColumnStore& store) const {
+    const auto column = [&store](const QString& name) {
+        for (int c = 0; c < store.columns(); ++c) {
+            if (store.name(c).compare(name, Qt::CaseInsensitive) == 0) {
+                return c;
+            }
+        }
+        throw std::logic_error("Query: the result has no field " + name.toStdString() + " to shape it by");
+    };
+    if (!shaping_.countInto.isEmpty()) {
+        store.countPerValue(column(shaping_.countInto), column(shaping_.countOf));
+    }
+    if (!shaping_.orderBy.isEmpty()) {
+        std::vector<int> columns;
+        for (const QString& name : shaping_.orderBy) {
+            columns.push_back(column(name));
+        }
+        store.orderBy(columns);
     }
 }
 

@@ -18,6 +18,7 @@ typedef struct pg_result PGresult;
 
 namespace qe {
 
+class ColumnStore;
 class Database;
 class Query;
 
@@ -124,6 +125,20 @@ public:
     void setKeepPlan(bool keep) { keepPlan_ = keep; }
     bool keepPlan() const { return keepPlan_; }
 
+    // Work the workstation does on the whole result, in place of the server, before the query
+    // opens (so that the server streams rows as it finds them): the rows put in the order of the
+    // fields `orderBy` (numbers and dates, ascending, NULLs last, as ORDER BY), and the whole-number
+    // field `countInto` filled with how many rows share the row's value of `countOf`, as
+    // COUNT(countOf) OVER (PARTITION BY countOf). Kept until changed; a field named that the
+    // result lacks is a fault of the caller (std::logic_error).
+    struct Shaping {
+        QStringList orderBy;
+        QString countInto;
+        QString countOf;
+    };
+    void setShaping(Shaping shaping) { shaping_ = std::move(shaping); }
+    const Shaping& shaping() const { return shaping_; }
+
     std::vector<Param>& params() { return params_; }
     const std::vector<Param>& params() const { return params_; }
     // Throws qe::Error when the query has no such parameter.
@@ -218,6 +233,7 @@ private:
     void send(bool singleRow, Fetch* fetch);
     bool readResults(Fetch* fetch, bool wait);
     void install(Fetch& fetch, Rows rows);
+    void shape(ColumnStore& store) const;
     void readAvailable();
     void readSlices();
     // The reading stopped on the workstation's side: the connection is freed and the opening will
@@ -235,6 +251,7 @@ private:
     std::unique_ptr<Result> result_;
     std::unique_ptr<Fetch> fetch_;
     quint64 fetchSerial_ = 0;
+    Shaping shaping_;
     bool keepPlan_ = false;
     bool active_ = false;
     int row_ = -1;

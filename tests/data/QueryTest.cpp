@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,65 @@ TEST_F(QueryTest, ColumnsReadByKindWithNulls) {
     EXPECT_FALSE(q.fieldByName("k").asDateTime().isValid());
     EXPECT_EQ(q.fieldByName("l").asDateTime().toUTC(), QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5), Qt::UTC));
     EXPECT_THROW(q.fieldByName("nao_existe"), Error);
+}
+
+TEST_F(QueryTest, ShapingOnTheWorkstationGivesWhatTheServerGives) {
+    // Rows with ties, NULL keys, a decimal and a date key, and box numbers that repeat or are NULL,
+    // in an order unlike the sorted one.
+    const QString rows = QStringLiteral(R"(
+        SELECT g AS id, CAST(NULLIF(g % 4, 3) AS bigint) AS produto,
+               CAST(NULLIF(g % 5, 0) * 1.25 AS numeric) AS peso,
+               CASE WHEN g % 7 = 0 THEN NULL
+                    ELSE CAST('2026-12-01' AS timestamp) + (g % 3) * interval '1 hour' END AS producao,
+               CASE WHEN g % 6 = 0 THEN NULL ELSE 'CX' || (g % 9) END AS caixa,
+               CAST(NULLIF(g % 8, 1) AS bigint) AS pallet
+          FROM generate_series(60, 1, -1) g)");
+    struct Case {
+        const char* name;
+        QStringList orderBy;  // as the server's ORDER BY
+        QString countOf;
+        QString partition;  // the server's PARTITION BY
+    };
+    const Case cases[] = {
+        {"whole number, then date", {"PRODUTO", "PRODUCAO"}, "CAIXA", "CAIXA COLLATE \"C\""},
+        {"decimal", {"PESO"}, "PALLET", "PALLET"},
+        {"date alone", {"PRODUCAO"}, "CAIXA", "CAIXA COLLATE \"C\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Query server(db());
+        server.setSqlText(
+            QStringLiteral(
+                "SELECT r.*, COUNT(%1) OVER (PARTITION BY %2) AS quantos FROM (%3) r ORDER BY %4, id")
+                .arg(c.countOf, c.partition, rows, c.orderBy.join(u',')));
+        server.open();
+        Query shaped(db());
+        shaped.setSqlText(
+            QStringLiteral("SELECT r.*, CAST(NULL AS bigint) AS quantos FROM (%1) r").arg(rows));
+        shaped.setShaping({c.orderBy, QStringLiteral("QUANTOS"), c.countOf});
+        shaped.open();
+        ASSERT_EQ(shaped.recordCount(), server.recordCount());
+        // The same order keys row by row; rows that tie may come in any order, so each row's id is
+        // checked against its own count instead.
+        std::map<QString, QString> countById;
+        for (int row = 0; row < server.recordCount(); ++row)
+            countById[server.text(row, 0)] = server.text(row, server.fieldIndex("QUANTOS"));
+        for (int row = 0; row < shaped.recordCount(); ++row) {
+            for (const QString& key : c.orderBy) {
+                EXPECT_EQ(shaped.text(row, shaped.fieldIndex(key)), server.text(row, server.fieldIndex(key)))
+                    << key.toStdString() << " row " << row;
+            }
+            EXPECT_EQ(shaped.text(row, shaped.fieldIndex("QUANTOS")), countById[shaped.text(row, 0)]) << row;
+            EXPECT_FALSE(shaped.isNull(row, shaped.fieldIndex("QUANTOS")));
+        }
+    }
+
+    // A text key is refused: its order is the server collation's.
+    Query texts(db());
+    texts.setSqlText(QStringLiteral("SELECT 'b' AS t UNION ALL SELECT 'a'"));
+    texts.setShaping({{QStringLiteral("T")}, {}, {}});
+    EXPECT_THROW(texts.open(), std::invalid_argument);
+    EXPECT_FALSE(texts.active());
 }
 
 TEST_F(QueryTest, CursorMovesRunAfterScrollOnlyOnARowChange) {

@@ -69,7 +69,11 @@ protected:
             f.selecionar = 1;
             c.apply(f);
             const auto prepare = [&f](Query& q) { LabelSearch::prepare(q, f); };
-            const Result before = run(baseline("Q_LoteEntrada"), prepare);
+            // The former statement ordered and counted on the server: nothing is left to shape.
+            const Result before = run(baseline("Q_LoteEntrada"), [&](Query& q) {
+                prepare(q);
+                q.setShaping({});
+            });
             EXPECT_FALSE(before.rows.empty());
             expectSame(before, run(LabelSearch::queryText(), prepare),
                        {QStringLiteral("CODIGO_PRODUTO"), QStringLiteral("DATA_PRODUCAO")});

@@ -38,7 +38,7 @@ TEST(SqlText, RefusesOpenOrUnknownPlaceholdersAndOtherOperationKinds) {
 TEST(SqlText, LabelQueryKeepsEveryBlockLive) {
     const QString sql = SqlText(QStringLiteral("Q_LoteEntrada")).text();
     // A misspelt tag would be skipped silently and its filter never applied.
-    ASSERT_EQ(LabelSearch::blockTags().size(), 27);
+    ASSERT_EQ(LabelSearch::blockTags().size(), 28);
     for (const QString& tag : LabelSearch::blockTags()) {
         EXPECT_EQ(sql.count(QStringLiteral("/*%1(I)*/").arg(tag)), 1) << tag.toStdString();
         EXPECT_EQ(sql.count(QStringLiteral("/*%1(F)*/").arg(tag)), 1) << tag.toStdString();

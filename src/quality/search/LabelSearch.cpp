@@ -101,6 +101,7 @@ const QStringList& LabelSearch::blockTags() {
         QStringLiteral("P_LOTE_ORIGEM"),
         QStringLiteral("P_SIF_ORIGEM"),
         QStringLiteral("P_LISTA_CAIXAS"),
+        QStringLiteral("P_CONTAGEM_CAIXA"),
     };
     return tags;
 }
@@ -163,6 +164,17 @@ bool LabelSearch::prepare(Query& query, const LabelFilter& f) {
         used |= text(query, QStringLiteral("P_SIF_ORIGEM"), QStringLiteral("SIF_ORIGEM"),
                      QString::number(f.sifOrigem), false);
     }
+
+    // The server streams the rows unordered and the workstation orders them and counts the labels
+    // per box. A filter on the traceability code or the SIF drops rows after the count, which
+    // still covers them: then the server counts.
+    const bool serverCounts = !f.rastreabilidade.trimmed().isEmpty() || !f.sif.trimmed().isEmpty();
+    if (serverCounts) {
+        activate(query, QStringLiteral("P_CONTAGEM_CAIXA"));
+    }
+    query.setShaping({{QStringLiteral("CODIGO_PRODUTO"), QStringLiteral("DATA_PRODUCAO")},
+                      serverCounts ? QString() : QStringLiteral("QUANTIDADE_ETIQUETA"),
+                      serverCounts ? QString() : QStringLiteral("NUMERO_CAIXA")});
 
     query.paramByName(QStringLiteral("BLOQUEADO")).setAsFloat(double(f.situacao));
     query.paramByName(QStringLiteral("selecionar")).setAsInteger(f.selecionar);

@@ -105,8 +105,10 @@ SELECT TMP.*
                        IR.DOCUMENTO DOCUMENTO_ORIGEM,
                        IR.LOTE LOTE_ORIGEM,
                        IR.SIF SIF_ORIGEM,
+                       -- Labels per box number: counted by the workstation once the rows are in, unless
+                       -- a filter on the outer columns below drops rows the count still covers.
                        -- Box numbers are equal or not whatever the collation: byte order sorts faster.
-                       COUNT(LE.NUMERO_CAIXA) OVER (PARTITION BY LE.NUMERO_CAIXA COLLATE "C") QUANTIDADE_ETIQUETA
+                       COALESCE(CAST(NULL AS BIGINT) /*P_CONTAGEM_CAIXA(I)*/, COUNT(LE.NUMERO_CAIXA) OVER (PARTITION BY LE.NUMERO_CAIXA COLLATE "C") /*P_CONTAGEM_CAIXA(F)*/) QUANTIDADE_ETIQUETA
                   FROM QUILA_PCP.LOTE_ENTRADA LE
                   JOIN QUILA_VEN.PRODUTO PR ON LE.SEQUENCIAL_PRODUTO = PR.SEQUENCIAL_PRODUTO
                   JOIN QUILA_MAT.ALMOXARIFADO AL ON LE.CODIGO_ALMOXARIFADO = AL.CODIGO_ALMOXARIFADO
@@ -148,7 +150,8 @@ SELECT TMP.*
                      /*P_LISTA_CAIXAS(I)*/ AND LE.NUMERO_CAIXA = ANY (ARRAY(SELECT C.CARACTER FROM QUILA.CLAUSULA_IN C WHERE C.CHAVE = :CHAVE_LISTA_CAIXAS)) /*P_LISTA_CAIXAS(F)*/
                      /*P_RECEPCAO(I)*/ AND IP.ID_RECEPCAO_PRODUTO = :ID_RECEPCAO_PRODUTO /*P_RECEPCAO(F)*/
                      /*P_BO(I)*/ AND LD.ID_BOLETIM_OCORRENCIA_DEV = :ID_BOLETIM_OCORRENCIA_DEV /*P_BO(F)*/
-                     /*P_ETIQUETAS_ATIVAS(I)*/ AND (( LE.EXPEDIDO = 0) AND(LE.CANCELADO = 0) AND NOT EXISTS (SELECT 1 FROM QUILA_PEC.PESAGEM_DESOSSA PDA WHERE PDA.ID_LOTE_ENTRADA = LE.ID_LOTE_ENTRADA)) /*P_ETIQUETAS_ATIVAS(F)*/
+                     -- Not consumed by deboning: no weighing joined above (a label with one has none but such rows).
+                     /*P_ETIQUETAS_ATIVAS(I)*/ AND (( LE.EXPEDIDO = 0) AND(LE.CANCELADO = 0) AND PD.ID_LOTE_ENTRADA IS NULL) /*P_ETIQUETAS_ATIVAS(F)*/
                      /*P_ORDEM_RECEBIMENTO(I)*/ AND LE.ID_RECEPCAO_ORIGEM = :ID_RECEPCAO_ORIGEM /*P_ORDEM_RECEBIMENTO(F)*/
                      /*P_ID_RASTREIO_ORIGEM(I)*/ AND LE.ID_RASTREIO_ORIGEM = :ID_RASTREIO_ORIGEM /*P_ID_RASTREIO_ORIGEM(F)*/
                      /*P_DOCUMENTO_ORIGEM(I)*/ AND IR.DOCUMENTO = :DOCUMENTO_ORIGEM /*P_DOCUMENTO_ORIGEM(F)*/
@@ -167,4 +170,4 @@ SELECT TMP.*
  WHERE 1 = 1
        /*P_RASTREABILIDADE(I)*/ AND TMP.CODIGO_RASTREABILIDADE  = :RASTREABILIDADE /*P_RASTREABILIDADE(F)*/
        /*P_SIF(I)*/ AND TMP.SIF = :SIF /*P_SIF(F)*/
- ORDER BY TMP.CODIGO_PRODUTO, TMP.DATA_PRODUCAO
+-- In the order of CODIGO_PRODUTO and DATA_PRODUCAO, which the workstation puts the rows in.
