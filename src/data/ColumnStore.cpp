@@ -482,7 +482,7 @@ void ColumnStore::orderBy(const std::vector<int>& columns) {
     struct Key {
         std::vector<double> numbers;  // decimals and floats
         std::vector<qint64> whole;    // integers, dates, booleans
-        std::vector<bool> nulls;
+        std::vector<uint8_t> nulls;
     };
     std::vector<Key> keys;
     for (int column : columns) {
@@ -507,7 +507,7 @@ void ColumnStore::orderBy(const std::vector<int>& columns) {
                 case Kind::Date:
                 case Kind::ZonedDate:
                     key.whole[r] = c.dates[r];
-                    key.nulls[r] = key.nulls[r] || c.dates[r] == kInvalidDate;
+                    key.nulls[r] = key.nulls[r] || c.dates[r] == kInvalidDate ? 1 : 0;
                     break;
                 case Kind::Boolean:
                     key.whole[r] = c.flags[r];
@@ -525,7 +525,7 @@ void ColumnStore::orderBy(const std::vector<int>& columns) {
     std::stable_sort(order.begin(), order.end(), [&keys](uint32_t a, uint32_t b) {
         for (const Key& key : keys) {
             if (key.nulls[a] != key.nulls[b]) {
-                return key.nulls[b];  // NULLs last
+                return key.nulls[b] != 0;  // NULLs last
             }
             if (key.nulls[a]) {
                 continue;
@@ -551,32 +551,45 @@ void ColumnStore::countPerValue(int target, int key) {
             "ColumnStore::countPerValue: counts go to a whole-number column, "
             "by a text or a whole number");
     }
-    std::vector<int32_t> counts(static_cast<size_t>(rows_), 0);
+    const size_t rows = size_t(rows_);
+    std::vector<int32_t> counts(rows, 0);
+    // An open-addressing table of the distinct values, each slot holding its first row and count.
+    size_t capacity = 64;
+    while (capacity < rows * 2) {
+        capacity *= 2;
+    }
+    std::vector<uint32_t> first(capacity, 0);  // row + 1; 0 is a free slot
+    std::vector<int32_t> perSlot(capacity, 0);
+    std::vector<uint32_t> slotOf(rows, 0);
+    const auto tally = [&](auto hashOf, auto same) {
+        for (size_t r = 0; r < rows; ++r) {
+            if (nullAt(r, key)) {
+                continue;
+            }
+            size_t slot = hashOf(r) & (capacity - 1);
+            while (first[slot] != 0 && !same(first[slot] - 1, r)) {
+                slot = (slot + 1) & (capacity - 1);
+            }
+            if (first[slot] == 0) {
+                first[slot] = uint32_t(r + 1);
+            }
+            ++perSlot[slot];
+            slotOf[r] = uint32_t(slot);
+        }
+    };
     if (in.kind == Kind::Text) {
-        std::unordered_map<std::string_view, int32_t> per;
-        per.reserve(size_t(rows_));
-        for (size_t r = 0; r < size_t(rows_); ++r) {
-            if (!nullAt(r, key)) {
-                ++per[std::string_view(in.texts.at(in.ids[r]))];
-            }
-        }
-        for (size_t r = 0; r < size_t(rows_); ++r) {
-            if (!nullAt(r, key)) {
-                counts[r] = per[std::string_view(in.texts.at(in.ids[r]))];
-            }
-        }
+        tally(
+            [&](size_t r) { return std::hash<std::string_view>{}(std::string_view(in.texts.at(in.ids[r]))); },
+            [&](size_t a, size_t b) {
+                return std::strcmp(in.texts.at(in.ids[a]), in.texts.at(in.ids[b])) == 0;
+            });
     } else {
-        std::unordered_map<qint64, int32_t> per;
-        per.reserve(size_t(rows_));
-        for (size_t r = 0; r < size_t(rows_); ++r) {
-            if (!nullAt(r, key)) {
-                ++per[in.integerAt(r)];
-            }
-        }
-        for (size_t r = 0; r < size_t(rows_); ++r) {
-            if (!nullAt(r, key)) {
-                counts[r] = per[in.integerAt(r)];
-            }
+        tally([&](size_t r) { return std::hash<qint64>{}(in.integerAt(r)) * 0x9E3779B97F4A7C15ull >> 7; },
+              [&](size_t a, size_t b) { return in.integerAt(a) == in.integerAt(b); });
+    }
+    for (size_t r = 0; r < rows; ++r) {
+        if (!nullAt(r, key)) {
+            counts[r] = perSlot[slotOf[r]];
         }
     }
     out.narrow.clear();

@@ -1,3 +1,4 @@
+-- Unordered: the workstation puts the rows in the order of CODIGO_PRODUTO and DATA_PRODUCAO.
 SELECT TMP.*
   FROM (SELECT CAST(:selecionar AS INTEGER) SELECIONADO,
                LE.ID_LOTE_ENTRADA,
@@ -170,4 +171,3 @@ SELECT TMP.*
  WHERE 1 = 1
        /*P_RASTREABILIDADE(I)*/ AND TMP.CODIGO_RASTREABILIDADE  = :RASTREABILIDADE /*P_RASTREABILIDADE(F)*/
        /*P_SIF(I)*/ AND TMP.SIF = :SIF /*P_SIF(F)*/
--- In the order of CODIGO_PRODUTO and DATA_PRODUCAO, which the workstation puts the rows in.
