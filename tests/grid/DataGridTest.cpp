@@ -465,7 +465,7 @@ TEST_F(DataGridTest, FilterPopupChoicesReachTheGrid) {
         ASSERT_NE(list, nullptr);
         QPointer<QWidget> popup = list->window();
         c.choose(list);
-        QTRY_VERIFY(popup.isNull());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return popup.isNull(); }));
         EXPECT_EQ(displayedIds(), c.shown);
     }
 }
@@ -525,11 +525,12 @@ TEST_F(DataGridTest, CustomFilterAfterACodeBoxWarningOutlivesItsPopup) {
     click(list, 1);
 
     // Then the warning was the box's, the popup is gone and the grid shows what the dialog asked
-    QTRY_VERIFY(custom.ran());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return custom.ran(); }));
     EXPECT_TRUE(warning.ran());
     EXPECT_EQ(warned, QStringLiteral("Produto não cadastrado."));
-    QTRY_VERIFY(popup.isNull());
-    QTRY_COMPARE(displayedIds(), (Ids{1, 3, 6}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popup.isNull(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return displayedIds() == Ids{1, 3, 6}; }));
+    EXPECT_EQ(displayedIds(), (Ids{1, 3, 6}));
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include "ScreenFixture.h"
 
 #include "support/ui/ShownWhole.h"
+#include "ui/NumericEdit.h"
 #include "ui/grid/DataGrid.h"
 #include "ui/grid/GridView.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -63,6 +65,25 @@ TEST_F(WindowManagerTest, TheScreenOpensMaximised) {
     openMaximised();
     EXPECT_EQ(screen_->screen()->availableGeometry().size(), QSize(1366, 768));
     EXPECT_TRUE(fillsTheDesktop());
+}
+
+TEST_F(WindowManagerTest, AltLSearchesFromAFilterFieldThoughLimparFiltrosUnderlinesTheSameLetter) {
+    openMaximised();
+    screen_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen_.get()));
+    chooseWarehouse101();
+    auto* field = control<QWidget>("edtLinhaProd");
+    field->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == field; }));
+    EXPECT_EQ(control<QToolButton>("B_LimparFiltro")->text(), QStringLiteral("&Limpar Filtros"));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::AltModifier);
+
+    // The button shows itself pressed for a moment, then runs the search.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return control<ui::DataGrid>("cxGridLoteEntrada")->displayedRowCount() > 10; }, 5000));
+    EXPECT_EQ(control<ui::NumericEdit>("edtAlmoxarifado")->text(), QStringLiteral("101"))
+        << "the filters were cleared instead";
 }
 
 TEST_F(WindowManagerTest, EveryFilterPanelOpenKeepsTheGridTotalsAndCommandsInSight) {

@@ -73,7 +73,7 @@ protected:
     }
     void focus(QWidget* w) {
         w->setFocus();
-        QTRY_VERIFY(w->hasFocus());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w->hasFocus(); }));
     }
     Screen screen;
 };

@@ -57,7 +57,8 @@ TEST_F(GuardTest, ConnectGuardedPassesLeadingArgumentsAndContainsFailures) {
     qe::ui::connectGuarded(&timer, &QTimer::timeout, &timer, [&] { ++ticks; });
     timer.setSingleShot(true);
     timer.start(0);
-    QTRY_COMPARE(ticks, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks >= 1; }));
+    EXPECT_EQ(ticks, 1);
 
     edit.setText(QStringLiteral("123"));
     EXPECT_EQ(received, QStringLiteral("123"));

@@ -52,7 +52,7 @@ TEST(NumericEditTest, GroupsThousandsWhileNotBeingTyped) {
     QApplication::setActiveWindow(&window);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     other->setFocus();
-    QTRY_VERIFY(other->hasFocus());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return other->hasFocus(); }));
 
     edit->setValue(1234567);
     EXPECT_EQ(edit->text(), QStringLiteral("1.234.567"));
@@ -60,12 +60,12 @@ TEST(NumericEditTest, GroupsThousandsWhileNotBeingTyped) {
 
     // When the user types in it, the digits are plain; when they leave, grouped again
     edit->setFocus();
-    QTRY_VERIFY(edit->hasFocus());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); }));
     EXPECT_EQ(edit->text(), QStringLiteral("1234567"));
     edit->clear();
     QTest::keyClicks(edit, "45000");
     other->setFocus();
-    QTRY_VERIFY(other->hasFocus());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return other->hasFocus(); }));
     EXPECT_EQ(edit->text(), QStringLiteral("45.000"));
     EXPECT_EQ(edit->value(), 45000);
 

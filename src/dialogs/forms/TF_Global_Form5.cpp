@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QScreen>
 #include <QToolBar>
 #include <QToolButton>
@@ -89,6 +90,17 @@ QToolButton* TF_Global_Form5::addToolButton(const QString& objectName, const QSt
     // A command that cannot run now must look so: grey instead of the active navy.
     button->setStyleSheet(QStringLiteral(
         "QToolButton { color: navy; font-weight: bold; } QToolButton:disabled { color: #8c8c8c; }"));
+    // Two commands may underline the same letter ("&Localizar", "&Limpar Filtros"). Qt would take the
+    // key as ambiguous and run neither; as on the platform the screens come from, it runs the first.
+    const QKeySequence mnemonic = QKeySequence::mnemonic(caption);
+    if (!mnemonic.isEmpty()) {
+        for (const QToolButton* earlier : ToolBar1->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly)) {
+            if (earlier != button && QKeySequence::mnemonic(earlier->text()) == mnemonic) {
+                button->setShortcut(QKeySequence());
+                break;
+            }
+        }
+    }
     ToolBar1->addWidget(button);
     return button;
 }
