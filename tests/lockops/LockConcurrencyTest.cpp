@@ -98,6 +98,9 @@ ultima AS (
      ORDER BY h.id_lote_entrada, h.data_operacao DESC, h.id_hist_bloqueio_lote_entrada DESC),
 docs AS (SELECT b.* FROM quila_pcp.bloqueio_lote_entrada b WHERE b.id_bloqueio_lote_entrada > $3)
 SELECT
+  -- a label whose kept lock state (flag, latest row, its document, sector, reason, time, user, number
+  -- and report) differs from what its history says
+  (SELECT count(*) FROM quila_pcp.bloqueio_atual_divergencias() d JOIN pool p USING (id_lote_entrada)),
   -- a label whose flag differs from its latest history row (time, then key)
   (SELECT count(*) FROM pool p LEFT JOIN ultima u USING (id_lote_entrada)
     WHERE p.bloqueado <> coalesce(u.bloqueado, 0)),
@@ -290,7 +293,7 @@ TEST(LockConcurrencyTest, WorkstationsOnTheSameLabelsKeepTheLockRules) {
                                                 std::to_string(kShared + kSharedSize - 1), firstDocument})
                            .front();
     EXPECT_EQ(counts, Row(counts.size(), "0"))
-        << "flag/latest, flag/view, time against key, label counted by an earlier open document, "
+        << "kept state, flag/latest, flag/view, time against key, label counted by an earlier open document, "
            "open document holding nothing, two unlocks or two locks in a row, label held by an unlocked "
            "document, unlock data";
     // The run did reach every operation and every kind of refusal
@@ -385,7 +388,7 @@ TEST(LockConcurrencyTest, ScreensOnTheSameLabelsKeepTheLockRules) {
         check.query(kInvariants, {std::to_string(kFirst), std::to_string(kFirst + kCount - 1), firstDocument})
             .front();
     EXPECT_EQ(counts, Row(counts.size(), "0"))
-        << "flag/latest, flag/view, time against key, label counted by an earlier open document, "
+        << "kept state, flag/latest, flag/view, time against key, label counted by an earlier open document, "
            "open document holding nothing, two unlocks or two locks in a row, label held by an unlocked "
            "document, unlock data";
     for (const char* operation : {"lock", "document unlock"}) {

@@ -24,6 +24,13 @@ protected:
         user_ = pg().text("SELECT upper(session_user)");
     }
 
+    // Whatever a test wrote, every label keeps the lock state its history gives.
+    void TearDown() override {
+        if (s_) {
+            EXPECT_EQ(pg().text("SELECT count(*) FROM quila_pcp.bloqueio_atual_divergencias()"), "0");
+        }
+    }
+
     PgConnection& pg() { return s_->pg(); }
 
     long long lock(const Keys& labels, const std::string& numero) {
@@ -442,6 +449,37 @@ TEST_F(LockOperationTest, RefusesLabelsChangedSinceTheScreenShowedThem) {
     EXPECT_EQ(flags({A, B, C, D, E}), "0 0 0 1 0");
 }
 
+TEST_F(LockOperationTest, TheCheckNamesLabelsWhoseKeptStateDriftedAndTheFillingMendsThem) {
+    lock({A, B}, "DOC-1");
+    const auto keptReport = [&] {
+        return pg().value(
+            "SELECT bloqueio_atual_parecer FROM quila_pcp.lote_entrada WHERE id_lote_entrada = $1",
+            {std::to_string(B)});
+    };
+    const Opt report = keptReport();
+    // Given state written past the history (a load with the trigger off, an edit by hand)
+    pg().exec("UPDATE quila_pcp.lote_entrada SET bloqueio_atual_parecer = 'outro' WHERE id_lote_entrada = $1",
+              {std::to_string(B)});
+    pg().exec("UPDATE quila_pcp.lote_entrada SET bloqueio_atual_setor = NULL WHERE id_lote_entrada = $1",
+              {std::to_string(A)});
+    pg().exec("UPDATE quila_pcp.lote_entrada SET bloqueio_atual_usuario = 'X' WHERE id_lote_entrada = $1",
+              {std::to_string(C)});
+    const auto drifted = [&] {
+        return pg().value(
+            "SELECT string_agg(CAST(id_lote_entrada AS text), ' ' ORDER BY id_lote_entrada)"
+            "  FROM quila_pcp.bloqueio_atual_divergencias()");
+    };
+    EXPECT_EQ(drifted(), Opt(std::to_string(A) + " " + std::to_string(B) + " " + std::to_string(C)));
+    // The one-off filling writes what the history says, and only there
+    EXPECT_EQ(pg().text("SELECT quila_pcp.bloqueio_atual_preencher()"), "3");
+    EXPECT_EQ(drifted(), std::nullopt);
+    EXPECT_EQ(keptReport(), report);
+    EXPECT_EQ(
+        pg().value("SELECT bloqueio_atual_usuario FROM quila_pcp.lote_entrada WHERE id_lote_entrada = $1",
+                   {std::to_string(C)}),
+        std::nullopt);
+}
+
 TEST_F(LockOperationTest, TheRoleWritesTheLockTablesOnlyThroughTheOperations) {
     const long long doc = lock({A}, "DOC-1");
     const std::string label = std::to_string(A);
@@ -452,6 +490,8 @@ TEST_F(LockOperationTest, TheRoleWritesTheLockTablesOnlyThroughTheOperations) {
     const std::vector<std::string> statements{
         "UPDATE quila_pcp.lote_entrada SET bloqueado = 1 - bloqueado WHERE id_lote_entrada = " + label,
         "UPDATE quila_pcp.lote_entrada SET id_hist_bloqueio_atual = NULL WHERE id_lote_entrada = " + label,
+        "UPDATE quila_pcp.lote_entrada SET bloqueio_atual_parecer = 'X' WHERE id_lote_entrada = " + label,
+        "SELECT quila_pcp.bloqueio_atual_gravar('{" + label + "}')",
         R"(
             INSERT INTO quila_pcp.lote_entrada (id_lote_entrada, numero_caixa, sequencial_produto,
             codigo_almoxarifado, peso, bloqueado) SELECT id_lote_entrada + 100, 'X', sequencial_produto,

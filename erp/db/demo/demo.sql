@@ -422,13 +422,58 @@ CREATE TEMP TABLE demo_atual ON COMMIT DROP AS
 SELECT DISTINCT ON (i) i, id, bloqueado FROM demo_hist ORDER BY i, data_operacao DESC, id DESC;
 ALTER TABLE demo_atual ADD PRIMARY KEY (i);
 
+-- Lock documents and history, as planned above.
+INSERT INTO quila_pcp.bloqueio_lote_entrada (
+    id_bloqueio_lote_entrada, codigo_empresa, id_setor_industria, id_motivo_bloqueio, id_boletim_ocorrencia_dev,
+    numero_documento, observacao, usuario_bloqueio, data_bloqueio, parecer_desbloqueio, usuario_desbloqueio,
+    data_desbloqueio)
+SELECT id, emp,
+       CASE WHEN bo IS NOT NULL THEN 1 ELSE grupo % 5 + 1 END,
+       CASE WHEN analise IS NOT NULL THEN 6 + bo % 3
+            WHEN bo IS NOT NULL THEN 4
+            WHEN grupo % 6 = 5 THEN 6 + grupo % 3
+            ELSE grupo % 3 + 1 END,
+       bo,
+       CASE WHEN bo IS NOT NULL THEN 'DEV-' || bo ELSE 'RNC-2026/' || lpad(id::text, 5, '0') END,
+       CASE WHEN bo IS NOT NULL THEN 'Retenção da devolução do B.O. ' || bo || ' para análise da qualidade.'
+            ELSE (ARRAY['Temperatura de 4,5 °C no recebimento da câmara.',
+                        'Caixas com filme rompido no paletizador.',
+                        'Aguardando laudo de análise microbiológica.'])[grupo % 3 + 1] END,
+       (ARRAY['MARIA.SOUZA', 'JOAO.PEREIRA', 'LUCAS.MARTINS'])[id % 3 + 1],
+       data_bloqueio,
+       CASE WHEN (bo IS NULL AND grupo % 6 = 5) OR analise IS NOT NULL
+            THEN 'Produto reavaliado pela garantia da qualidade e considerado conforme.' END,
+       CASE WHEN (bo IS NULL AND grupo % 6 = 5) OR analise IS NOT NULL THEN 'ANA.RIBEIRO' END,
+       CASE WHEN (bo IS NULL AND grupo % 6 = 5) OR analise IS NOT NULL THEN data_bloqueio + interval '1 day 2 hours' END
+  FROM demo_doc;
+
+-- The labels, written next, take their latest rows' state from here (demo_atual), so the trigger that
+-- keeps it would only repeat the work row by row.
+ALTER TABLE quila_pcp.hist_bloqueio_lote_entrada DISABLE TRIGGER tg_hist_bloqueio_lote_entrada_ins;
+INSERT INTO quila_pcp.hist_bloqueio_lote_entrada (
+    id_hist_bloqueio_lote_entrada, id_lote_entrada, id_setor_industria, id_motivo_bloqueio, bloqueado,
+    data_operacao, usuario, id_bloqueio_lote_entrada, numero_documento, observacao_parecer)
+SELECT h.id, h.i, CASE WHEN h.bloqueado = 1 THEN b.id_setor_industria ELSE 1 END,
+       CASE WHEN h.bloqueado = 1 AND b.id_boletim_ocorrencia_dev IS NOT NULL THEN 4
+            WHEN h.bloqueado = 1 THEN (h.doc % 3) + 1 ELSE 6 END,
+       h.bloqueado, h.data_operacao,
+       CASE WHEN h.bloqueado = 1 THEN b.usuario_bloqueio ELSE 'ANA.RIBEIRO' END,
+       h.doc, CASE WHEN h.doc IS NOT NULL THEN b.numero_documento END,
+       CASE WHEN h.bloqueado = 1 THEN b.observacao
+            ELSE 'Produto reavaliado pela garantia da qualidade e considerado conforme.' END
+  FROM demo_hist h LEFT JOIN quila_pcp.bloqueio_lote_entrada b ON b.id_bloqueio_lote_entrada = h.doc
+ ORDER BY h.id;
+ALTER TABLE quila_pcp.hist_bloqueio_lote_entrada ENABLE TRIGGER tg_hist_bloqueio_lote_entrada_ins;
+
 -- Labels -----------------------------------------------------------------------------------------------
 
 INSERT INTO quila_pcp.lote_entrada (
     id_lote_entrada, numero_caixa, sequencial_produto, codigo_almoxarifado, id_endereco_almoxarifado, id_camara,
     id_pallet, id_tabela_pcp, id_item_tabela_pcp, id_linha_producao, id_ordem_venda, id_parametro_lote, procedencia,
     codigo_sif, data_producao, data_abate, data_etiqueta, data_impressa, data_validade, quantidade, peso, tara_total,
-    segunda_via, bloqueado, id_hist_bloqueio_atual, expedido, cancelado, liberado_saida, usuario_cancelamento,
+    segunda_via, bloqueado, id_hist_bloqueio_atual, bloqueio_atual_documento, bloqueio_atual_setor,
+    bloqueio_atual_motivo, bloqueio_atual_data, bloqueio_atual_usuario, bloqueio_atual_numero, bloqueio_atual_parecer,
+    expedido, cancelado, liberado_saida, usuario_cancelamento,
     data_cancelamento, data_movimentacao_saida, id_item_recepcao_produto, id_item_lote_devolucao, id_item_pedido_lote,
     id_requisicao_produto_item, id_recepcao_origem, id_rastreio_origem)
 SELECT i,
@@ -452,7 +497,8 @@ SELECT i,
        1, 10 + (i % 200) / 10.0, 0.6,
        CASE WHEN i % 101 = 0 THEN 1 ELSE 0 END,
        coalesce(a.bloqueado, 0),
-       a.id,
+       a.id, h.id_bloqueio_lote_entrada, h.id_setor_industria, h.id_motivo_bloqueio, h.data_operacao, h.usuario,
+       h.numero_documento, h.observacao_parecer,
        CASE WHEN sit BETWEEN 24 AND 28 OR sit = 33 THEN 1 ELSE 0 END,
        CASE WHEN sit IN (31, 32) THEN 1 ELSE 0 END,
        CASE WHEN sit IN (27, 28) THEN 1 ELSE 0 END,
@@ -465,7 +511,8 @@ SELECT i,
        CASE WHEN sit = 33 THEN i END,
        CASE WHEN sit BETWEEN 20 AND 23 OR sit = 33 THEN rec END,
        CASE WHEN sit BETWEEN 20 AND 23 OR sit = 33 THEN rec * 10 + h % 3 + 1 END
-  FROM g LEFT JOIN demo_atual a USING (i);
+  FROM g LEFT JOIN demo_atual a USING (i)
+  LEFT JOIN quila_pcp.hist_bloqueio_lote_entrada h ON h.id_hist_bloqueio_lote_entrada = a.id;
 
 -- Deboning: consumed labels weighed into their own production order.
 INSERT INTO quila_pec.pesagem_desossa (id_pesagem_desossa, id_lote_entrada, id_ordem_producao, peso, data_movimento,
@@ -537,48 +584,6 @@ SELECT :labels + k, CASE WHEN k % 3 = 0 THEN lpad((k * 97 % :labels + 1)::text, 
        CASE WHEN k % 3 = 1 THEN (SELECT min(id_boletim_ocorrencia_dev) FROM quila_ven.boletim_ocorrencia_dev) END
   FROM generate_series(1, greatest(:labels / 100, 3)) k;
 
--- Lock documents and history, as planned above.
-INSERT INTO quila_pcp.bloqueio_lote_entrada (
-    id_bloqueio_lote_entrada, codigo_empresa, id_setor_industria, id_motivo_bloqueio, id_boletim_ocorrencia_dev,
-    numero_documento, observacao, usuario_bloqueio, data_bloqueio, parecer_desbloqueio, usuario_desbloqueio,
-    data_desbloqueio)
-SELECT id, emp,
-       CASE WHEN bo IS NOT NULL THEN 1 ELSE grupo % 5 + 1 END,
-       CASE WHEN analise IS NOT NULL THEN 6 + bo % 3
-            WHEN bo IS NOT NULL THEN 4
-            WHEN grupo % 6 = 5 THEN 6 + grupo % 3
-            ELSE grupo % 3 + 1 END,
-       bo,
-       CASE WHEN bo IS NOT NULL THEN 'DEV-' || bo ELSE 'RNC-2026/' || lpad(id::text, 5, '0') END,
-       CASE WHEN bo IS NOT NULL THEN 'Retenção da devolução do B.O. ' || bo || ' para análise da qualidade.'
-            ELSE (ARRAY['Temperatura de 4,5 °C no recebimento da câmara.',
-                        'Caixas com filme rompido no paletizador.',
-                        'Aguardando laudo de análise microbiológica.'])[grupo % 3 + 1] END,
-       (ARRAY['MARIA.SOUZA', 'JOAO.PEREIRA', 'LUCAS.MARTINS'])[id % 3 + 1],
-       data_bloqueio,
-       CASE WHEN (bo IS NULL AND grupo % 6 = 5) OR analise IS NOT NULL
-            THEN 'Produto reavaliado pela garantia da qualidade e considerado conforme.' END,
-       CASE WHEN (bo IS NULL AND grupo % 6 = 5) OR analise IS NOT NULL THEN 'ANA.RIBEIRO' END,
-       CASE WHEN (bo IS NULL AND grupo % 6 = 5) OR analise IS NOT NULL THEN data_bloqueio + interval '1 day 2 hours' END
-  FROM demo_doc;
-
--- The labels already point at their latest rows (demo_atual), so the trigger that keeps those keys
--- would only repeat the work row by row.
-ALTER TABLE quila_pcp.hist_bloqueio_lote_entrada DISABLE TRIGGER tg_hist_bloqueio_lote_entrada_ins;
-INSERT INTO quila_pcp.hist_bloqueio_lote_entrada (
-    id_hist_bloqueio_lote_entrada, id_lote_entrada, id_setor_industria, id_motivo_bloqueio, bloqueado,
-    data_operacao, usuario, id_bloqueio_lote_entrada, numero_documento, observacao_parecer)
-SELECT h.id, h.i, CASE WHEN h.bloqueado = 1 THEN b.id_setor_industria ELSE 1 END,
-       CASE WHEN h.bloqueado = 1 AND b.id_boletim_ocorrencia_dev IS NOT NULL THEN 4
-            WHEN h.bloqueado = 1 THEN (h.doc % 3) + 1 ELSE 6 END,
-       h.bloqueado, h.data_operacao,
-       CASE WHEN h.bloqueado = 1 THEN b.usuario_bloqueio ELSE 'ANA.RIBEIRO' END,
-       h.doc, CASE WHEN h.doc IS NOT NULL THEN b.numero_documento END,
-       CASE WHEN h.bloqueado = 1 THEN b.observacao
-            ELSE 'Produto reavaliado pela garantia da qualidade e considerado conforme.' END
-  FROM demo_hist h LEFT JOIN quila_pcp.bloqueio_lote_entrada b ON b.id_bloqueio_lote_entrada = h.doc
- ORDER BY h.id;
-ALTER TABLE quila_pcp.hist_bloqueio_lote_entrada ENABLE TRIGGER tg_hist_bloqueio_lote_entrada_ins;
 
 
 -- Indexes and foreign keys back.
@@ -589,6 +594,15 @@ BEGIN
     FOR r IN SELECT criar FROM demo_ddl ORDER BY fase, criar LOOP
         EXECUTE r.criar;
     END LOOP;
+END
+$$;
+
+-- The labels' lock state as their history gives it, or the load stops here.
+DO $$
+BEGIN
+    IF EXISTS (SELECT 1 FROM quila_pcp.bloqueio_atual_divergencias()) THEN
+        RAISE EXCEPTION 'demo: labels whose lock state differs from their history';
+    END IF;
 END
 $$;
 

@@ -31,6 +31,15 @@ CREATE TABLE quila_pcp.lote_entrada (
     bloqueado smallint NOT NULL DEFAULT 0,
     -- Key of the label's latest lock-history row, kept by the history's trigger (06_bloqueio.sql).
     id_hist_bloqueio_atual bigint,
+    -- What that row says, kept by the same trigger so that the searches read it from the label: its
+    -- document, sector, reason, time, user, document number and report.
+    bloqueio_atual_documento bigint,
+    bloqueio_atual_setor bigint,
+    bloqueio_atual_motivo bigint,
+    bloqueio_atual_data timestamp(0) without time zone,
+    bloqueio_atual_usuario varchar(128),
+    bloqueio_atual_numero varchar(100),
+    bloqueio_atual_parecer varchar(2000),
     expedido smallint NOT NULL DEFAULT 0,
     cancelado smallint NOT NULL DEFAULT 0,
     liberado_saida smallint NOT NULL DEFAULT 0,

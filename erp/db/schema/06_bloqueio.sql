@@ -68,15 +68,85 @@ CREATE INDEX ix_hist_bloqueio_lote_entrada_lote ON quila_pcp.hist_bloqueio_lote_
 CREATE INDEX ix_hist_bloqueio_lote_entrada_doc ON quila_pcp.hist_bloqueio_lote_entrada
     (id_bloqueio_lote_entrada, id_lote_entrada);
 
--- Keeps quila_pcp.lote_entrada.id_hist_bloqueio_atual on the label's latest lock-history row
--- (greatest data_operacao, then greatest key) and the label's flag bloqueado on what that row says
--- (0 without history), whatever a statement did to the history: the flag is derived here, never
--- written by the lock operations, so it cannot disagree with the history. The labels it touched are
--- locked first, in key order, and their history is read only afterwards, by a statement of its own:
--- writers of one label's history queue on that row lock, and under READ COMMITTED the later one
--- reads what the earlier one committed. The label row is rewritten even when nothing changes, so
--- that a REPEATABLE READ writer that could not see a concurrent change fails with a serialization
--- error instead of storing a stale key.
+-- What the lock history says of each label: its latest row (greatest data_operacao, then greatest
+-- key), its flag (0 without history) and that row's document, sector, reason, time, user, number and
+-- report. The one definition behind the kept state, its filling and its check.
+CREATE FUNCTION quila_pcp.bloqueio_atual_pelo_historico(p_lotes bigint[])
+    RETURNS TABLE (id_lote_entrada bigint, id_hist_bloqueio_atual bigint, bloqueado smallint,
+                   bloqueio_atual_documento bigint, bloqueio_atual_setor bigint, bloqueio_atual_motivo bigint,
+                   bloqueio_atual_data timestamp(0) without time zone, bloqueio_atual_usuario varchar,
+                   bloqueio_atual_numero varchar, bloqueio_atual_parecer varchar)
+    LANGUAGE sql STABLE
+    AS $$
+    SELECT x.id, u.id_hist_bloqueio_lote_entrada, CAST(coalesce(u.bloqueado, 0) AS smallint),
+           u.id_bloqueio_lote_entrada, u.id_setor_industria, u.id_motivo_bloqueio, u.data_operacao,
+           u.usuario, u.numero_documento, u.observacao_parecer
+      FROM unnest(p_lotes) AS x(id)
+      LEFT JOIN LATERAL (SELECT h.*
+                           FROM quila_pcp.hist_bloqueio_lote_entrada h
+                          WHERE h.id_lote_entrada = x.id
+                          ORDER BY h.data_operacao DESC, h.id_hist_bloqueio_lote_entrada DESC
+                          LIMIT 1) u ON true
+$$;
+
+-- Writes that state into the labels given, where it differs; returns how many labels changed.
+CREATE FUNCTION quila_pcp.bloqueio_atual_gravar(p_lotes bigint[]) RETURNS bigint
+    LANGUAGE plpgsql
+    AS $$
+DECLARE
+    v_linhas bigint;
+BEGIN
+    UPDATE quila_pcp.lote_entrada le
+       SET id_hist_bloqueio_atual = c.id_hist_bloqueio_atual,
+           bloqueado = c.bloqueado,
+           bloqueio_atual_documento = c.bloqueio_atual_documento,
+           bloqueio_atual_setor = c.bloqueio_atual_setor,
+           bloqueio_atual_motivo = c.bloqueio_atual_motivo,
+           bloqueio_atual_data = c.bloqueio_atual_data,
+           bloqueio_atual_usuario = c.bloqueio_atual_usuario,
+           bloqueio_atual_numero = c.bloqueio_atual_numero,
+           bloqueio_atual_parecer = c.bloqueio_atual_parecer
+      FROM quila_pcp.bloqueio_atual_pelo_historico(p_lotes) c
+     WHERE le.id_lote_entrada = c.id_lote_entrada;
+    GET DIAGNOSTICS v_linhas = ROW_COUNT;
+    RETURN v_linhas;
+END
+$$;
+
+-- The labels whose kept state differs from what their history says (none, when all is well).
+CREATE FUNCTION quila_pcp.bloqueio_atual_divergencias()
+    RETURNS TABLE (id_lote_entrada bigint)
+    LANGUAGE sql STABLE
+    AS $$
+    SELECT le.id_lote_entrada
+      FROM quila_pcp.lote_entrada le
+      JOIN quila_pcp.bloqueio_atual_pelo_historico(ARRAY(SELECT l.id_lote_entrada FROM quila_pcp.lote_entrada l)) c
+        ON c.id_lote_entrada = le.id_lote_entrada
+     WHERE (le.id_hist_bloqueio_atual, le.bloqueado, le.bloqueio_atual_documento, le.bloqueio_atual_setor,
+            le.bloqueio_atual_motivo, le.bloqueio_atual_data, le.bloqueio_atual_usuario, le.bloqueio_atual_numero,
+            le.bloqueio_atual_parecer)
+           IS DISTINCT FROM
+           (c.id_hist_bloqueio_atual, c.bloqueado, c.bloqueio_atual_documento, c.bloqueio_atual_setor,
+            c.bloqueio_atual_motivo, c.bloqueio_atual_data, c.bloqueio_atual_usuario, c.bloqueio_atual_numero,
+            c.bloqueio_atual_parecer)
+$$;
+
+-- Fills the kept state of every label from the history, once, for data written before it was kept
+-- (or by a load that switched the history's trigger off); returns how many labels changed.
+CREATE FUNCTION quila_pcp.bloqueio_atual_preencher() RETURNS bigint
+    LANGUAGE sql
+    AS $$
+    SELECT quila_pcp.bloqueio_atual_gravar(ARRAY(SELECT id_lote_entrada FROM quila_pcp.bloqueio_atual_divergencias()))
+$$;
+
+-- Keeps every label's lock state (quila_pcp.lote_entrada.id_hist_bloqueio_atual, bloqueado and the
+-- bloqueio_atual_* columns) on what its latest lock-history row says, whatever a statement did to the
+-- history: the state is derived here, never written by the lock operations, so it cannot disagree with
+-- the history. The labels it touched are locked first, in key order, and their history is read only
+-- afterwards, by a statement of its own: writers of one label's history queue on that row lock, and
+-- under READ COMMITTED the later one reads what the earlier one committed. The label row is rewritten
+-- even when nothing changes, so that a REPEATABLE READ writer that could not see a concurrent change
+-- fails with a serialization error instead of storing a stale state.
 CREATE FUNCTION quila_pcp.hist_bloqueio_lote_entrada_atual() RETURNS trigger
     LANGUAGE plpgsql
     AS $$
@@ -101,16 +171,7 @@ BEGIN
       ORDER BY le.id_lote_entrada
         FOR NO KEY UPDATE;
 
-    UPDATE quila_pcp.lote_entrada le
-       SET id_hist_bloqueio_atual = u.id_hist_bloqueio_lote_entrada,
-           bloqueado = coalesce(u.bloqueado, 0)
-      FROM unnest(v_lotes) AS x(id)
-      LEFT JOIN LATERAL (SELECT h.id_hist_bloqueio_lote_entrada, h.bloqueado
-                           FROM quila_pcp.hist_bloqueio_lote_entrada h
-                          WHERE h.id_lote_entrada = x.id
-                          ORDER BY h.data_operacao DESC, h.id_hist_bloqueio_lote_entrada DESC
-                          LIMIT 1) u ON true
-     WHERE le.id_lote_entrada = x.id;
+    PERFORM quila_pcp.bloqueio_atual_gravar(v_lotes);
     RETURN NULL;
 END
 $$;

@@ -32,7 +32,8 @@ BEGIN
     SELECT string_agg(quote_ident(column_name), ', ' ORDER BY ordinal_position) INTO v_colunas
       FROM information_schema.columns
      WHERE table_schema = 'quila_pcp' AND table_name = 'lote_entrada'
-       AND column_name NOT IN ('bloqueado', 'id_hist_bloqueio_atual');
+       AND column_name NOT IN ('bloqueado', 'id_hist_bloqueio_atual')
+       AND column_name NOT LIKE 'bloqueio\_atual\_%';
     EXECUTE format('GRANT INSERT (%s), UPDATE (%s) ON quila_pcp.lote_entrada TO quila_user', v_colunas, v_colunas);
 END
 $$;
@@ -64,5 +65,7 @@ REVOKE ALL ON FUNCTION
                                           timestamp without time zone, boolean),
     quila_pcp.bloqueio_libera_etiquetas_documentos(bigint[], bigint[], bigint, bigint, text, text, boolean,
                                                    timestamp without time zone),
-    quila_pcp.bloqueio_trava_documento(text, numeric, bigint[])
+    quila_pcp.bloqueio_trava_documento(text, numeric, bigint[]),
+    quila_pcp.bloqueio_atual_gravar(bigint[]),
+    quila_pcp.bloqueio_atual_preencher()
     FROM PUBLIC;
