@@ -66,11 +66,21 @@ struct Case {
     QString floorCondition;  // what the case's filter adds, on "le"
 };
 
+// Every column of a label but the lock state it keeps for the searches: the floor reads the label as
+// it was before that state was kept, so that keeping it cannot make the floor slower.
+QString labelColumns(const QString& conninfo) {
+    return scalar(conninfo,
+                  QStringLiteral("SELECT string_agg('le.' || column_name, ', ' ORDER BY ordinal_position)"
+                                 "  FROM information_schema.columns"
+                                 " WHERE table_schema = 'quila_pcp' AND table_name = 'lote_entrada'"
+                                 "   AND column_name NOT LIKE 'bloqueio\\_atual\\_%'"));
+}
+
 // The labels the screen's default filters let through (company 1, warehouse 101, unlocked, active),
 // with their product, in the search's order.
-QString floorSql(const QString& condition) {
+QString floorSql(const QString& columns, const QString& condition) {
     return QStringLiteral(
-               "SELECT le.*, pr.codigo_produto"
+               "SELECT %2, pr.codigo_produto"
                "  FROM quila_pcp.lote_entrada le"
                "  JOIN quila_ven.produto pr ON pr.sequencial_produto = le.sequencial_produto"
                "  JOIN quila_mat.almoxarifado al ON al.codigo_almoxarifado = le.codigo_almoxarifado"
@@ -79,7 +89,7 @@ QString floorSql(const QString& condition) {
                "   AND NOT EXISTS (SELECT 1 FROM quila_pec.pesagem_desossa pd"
                "                    WHERE pd.id_lote_entrada = le.id_lote_entrada) %1"
                " ORDER BY pr.codigo_produto, le.data_producao")
-        .arg(condition);
+        .arg(condition, columns);
 }
 
 // The open documents of company 1 with the figures the documents search shows (weight and count of
@@ -343,8 +353,9 @@ void benchmark(const QString& conninfo, int repeat, bool explain) {
                 "screen ms", "libpq ms", "×libpq", "cpu ms", "libpq cpu", "psql ms", "×psql", "server ms",
                 "floor ms", "×floor");
     ScaleFigures scale;
+    const QString columns = labelColumns(conninfo);
     for (const Case& c : cases) {
-        const QString floor = floorSql(c.floorCondition);
+        const QString floor = floorSql(columns, c.floorCondition);
         std::vector<double> clicks, screens, cpus, bares, bareCpus, raws, servers, floors;
         const auto bareRun = [&] {
             const Fetched f = bareFetch(conninfo, statements.back());
