@@ -349,18 +349,19 @@ void benchmark(const QString& conninfo, int repeat, bool explain) {
         start.push_back(RawQuery::processStart(conninfo));
     }
     std::printf("psql process start and connection (select 1): %.1f ms\n\n", median(start));
-    std::printf("%-28s %8s %10s %10s %10s %7s %9s %9s %10s %7s %10s %10s %7s\n", "case", "rows", "click ms",
-                "screen ms", "libpq ms", "×libpq", "cpu ms", "libpq cpu", "psql ms", "×psql", "server ms",
-                "floor ms", "×floor");
+    std::printf("%-28s %8s %10s %10s %10s %7s %9s %9s %10s %7s %10s %10s %7s %11s %7s\n", "case", "rows",
+                "click ms", "screen ms", "libpq ms", "×libpq", "cpu ms", "libpq cpu", "psql ms", "×psql",
+                "server ms", "floor ms", "×floor", "floor libpq", "×");
     ScaleFigures scale;
     const QString columns = labelColumns(conninfo);
     for (const Case& c : cases) {
         const QString floor = floorSql(columns, c.floorCondition);
-        std::vector<double> clicks, screens, cpus, bares, bareCpus, raws, servers, floors;
+        std::vector<double> clicks, screens, cpus, bares, bareCpus, raws, servers, floors, floorFetches;
         const auto bareRun = [&] {
             const Fetched f = bareFetch(conninfo, statements.back());
             bares.push_back(f.ms);
             bareCpus.push_back(f.cpu);
+            floorFetches.push_back(bareFetch(conninfo, floor).ms);
         };
         int rows = -1;
         for (int i = 0; i < repeat; ++i) {
@@ -405,12 +406,15 @@ void benchmark(const QString& conninfo, int repeat, bool explain) {
         const double bare = median(bares);
         const double server = median(servers);
         const double floorMs = median(floors);
+        const double floorFetch = median(floorFetches);
         if (&c == &cases.front()) {
             scale = ScaleFigures{rows, server, floorMs, screen, raw};
         }
-        std::printf("%-28s %8d %10.0f %10.0f %10.0f %7.2f %9.0f %9.0f %10.0f %7.2f %10.0f %10.0f %7.2f\n",
-                    c.name.c_str(), rows, median(clicks), screen, bare, screen / bare, median(cpus),
-                    median(bareCpus), raw, screen / raw, server, floorMs, server / floorMs);
+        std::printf(
+            "%-28s %8d %10.0f %10.0f %10.0f %7.2f %9.0f %9.0f %10.0f %7.2f %10.0f %10.0f %7.2f %11.0f "
+            "%7.2f\n",
+            c.name.c_str(), rows, median(clicks), screen, bare, screen / bare, median(cpus), median(bareCpus),
+            raw, screen / raw, server, floorMs, server / floorMs, floorFetch, screen / floorFetch);
         std::fflush(stdout);
     }
     std::printf(
@@ -422,7 +426,8 @@ void benchmark(const QString& conninfo, int repeat, bool explain) {
         "with its output to /dev/null; server: the statement's execution on the server alone; floor: the "
         "same labels "
         "with their product, filter and order, every label column, on the server alone; ×floor: "
-        "server / floor\n",
+        "server / floor; floor libpq: the floor fetched whole by libpq alone, in turn with the screen; ×: "
+        "screen / floor libpq\n",
         repeat);
     jitFigures(conninfo, cases.front().name, statements.front(), repeat);
     storeTable(conninfo, cases, statements, repeat);
