@@ -144,9 +144,11 @@ bool LabelSearch::prepare(Query& query, const LabelFilter& f) {
     used |= code(query, QStringLiteral("P_ORDEM_VENDA"), QStringLiteral("ID_ORDEM_VENDA"), f.ordemVenda);
     used |= code(query, QStringLiteral("P_DESTINO"), QStringLiteral("ID_DESTINO_ABATE"), f.destino);
     used |= code(query, QStringLiteral("P_PRODUTO"), QStringLiteral("CODIGO_PRODUTO"), f.produto);
-    used |= text(query, QStringLiteral("P_RASTREABILIDADE"), QStringLiteral("RASTREABILIDADE"),
-                 f.rastreabilidade, true);
-    used |= text(query, QStringLiteral("P_SIF"), QStringLiteral("SIF"), f.sif, true);
+    // These two filter the computed columns, after the count of labels per box (both always bound).
+    const bool outerFilters = text(query, QStringLiteral("P_RASTREABILIDADE"),
+                                   QStringLiteral("RASTREABILIDADE"), f.rastreabilidade, true) |
+                              text(query, QStringLiteral("P_SIF"), QStringLiteral("SIF"), f.sif, true);
+    used |= outerFilters;
     used |= code(query, QStringLiteral("P_RECEPCAO"), QStringLiteral("ID_RECEPCAO_PRODUTO"), f.recepcao);
     used |= code(query, QStringLiteral("P_BO"), QStringLiteral("ID_BOLETIM_OCORRENCIA_DEV"), f.bo);
     if (f.situacaoEtiquetas == 0) {
@@ -168,13 +170,12 @@ bool LabelSearch::prepare(Query& query, const LabelFilter& f) {
     // The server streams the rows unordered and the workstation orders them and counts the labels
     // per box. A filter on the traceability code or the SIF drops rows after the count, which
     // still covers them: then the server counts.
-    const bool serverCounts = !f.rastreabilidade.trimmed().isEmpty() || !f.sif.trimmed().isEmpty();
-    if (serverCounts) {
+    if (outerFilters) {
         activate(query, QStringLiteral("P_CONTAGEM_CAIXA"));
     }
     query.setShaping({{QStringLiteral("CODIGO_PRODUTO"), QStringLiteral("DATA_PRODUCAO")},
-                      serverCounts ? QString() : QStringLiteral("QUANTIDADE_ETIQUETA"),
-                      serverCounts ? QString() : QStringLiteral("NUMERO_CAIXA")});
+                      outerFilters ? QString() : QStringLiteral("QUANTIDADE_ETIQUETA"),
+                      outerFilters ? QString() : QStringLiteral("NUMERO_CAIXA")});
 
     query.paramByName(QStringLiteral("BLOQUEADO")).setAsFloat(double(f.situacao));
     query.paramByName(QStringLiteral("selecionar")).setAsInteger(f.selecionar);

@@ -82,7 +82,8 @@ QSize GridHeader::sizeHint() const {
 
 void GridHeader::initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const {
     QHeaderView::initStyleOptionForIndex(option, logicalIndex);
-    if (wrapsCaption(logicalIndex))
+    // Painting asks for every section: the measuring is left out while no caption wraps.
+    if (wrapping_ && wrapsCaption(logicalIndex))
         option->text = twoLines(option->text, fontMetrics());
 }
 
